@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace orvane {
+
+constexpr int LowestCatalogueNumber = 900;
+constexpr int HighestCatalogueNumber = 99999;
+
+// Characters 3 to 7 of an element line (fewer when the line is shorter).
+std::string CatalogueNumberText(std::string_view elementLine);
+
+// Characters 19 to 32 of an element line 1 (fewer when the line is shorter).
+std::string EpochText(std::string_view line1);
+
+// Five digits with leading zeros: 5 gives "00005".
+std::string FormatCatalogueNumber(int number);
+
+// Leading and trailing characters of code 32 or below removed.
+std::string TrimControl(std::string_view text);
+
+} // namespace orvane

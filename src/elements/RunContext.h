@@ -1,0 +1,26 @@
+#pragma once
+
+#include "CatalogueIndex.h"
+#include "utils/DateTime.h"
+#include "utils/UserInterface.h"
+
+#include <string>
+
+namespace orvane {
+
+class HttpClient;
+
+// What the retrieval and archive operations work with: the window, the catalogue index, the
+// HTTP client and the places and clock of this run.
+struct RunContext {
+    UserInterface& ui;
+    CatalogueIndex& activeList;
+    HttpClient& http;
+    std::string elementsHost;  // host[:port] of the element-set service
+    std::string secondaryHost; // host[:port] of the secondary service
+    Clock now;                 // NowUTC in the program
+    std::string currentDir;    // folder of relative files; empty for the process's current directory
+    std::string programDir;    // folder of the executable, where the curl program is looked for
+};
+
+} // namespace orvane

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "SystemClock.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Paths are UTF-8 everywhere in the program; the Windows implementation converts them to UTF-16.
+namespace orvane::platform {
+
+// The separator between folders in a path: '\\' on Windows, '/' elsewhere.
+char PathDelimiter();
+
+// True when ch ends the folder part of a path ("\\" and ":" on Windows, "/" elsewhere).
+bool IsFolderDelimiter(char ch);
+
+struct DirectoryEntryInfo {
+    bool isDirectory = false;
+    CalendarTime lastWriteUtc; // finer parts than milliseconds dropped
+};
+
+// Looks the path up in its folder's directory without opening it, so a file held open
+// elsewhere still answers. Nothing when the path does not exist.
+std::optional<DirectoryEntryInfo> LookUpEntry(const std::string& path);
+
+// Size in bytes (low 32 bits) of an existing file opened for reading while others may
+// read and write it. Throws IoError when it cannot be opened.
+std::int32_t OpenFileSize(const std::string& path);
+
+// Appends the names (without folder) of the entries of the wildcard's folder whose names
+// match its last component, in the order the system lists them. "*" and "?" wildcards, compared
+// without regard to letter case; files, folders and hidden entries all count. A missing folder
+// appends nothing.
+void ListMatchingNames(const std::string& wildcardPath, std::vector<std::string>& names);
+
+// The whole content of a file. Throws IoError when it cannot be opened or read (a folder included).
+std::string ReadWholeFile(const std::string& path);
+
+// Replaces path with bytes so that the file afterwards holds either its old content or all of
+// the new: the bytes go to a temporary file in the same folder (never named *.txt, *.tle or
+// *.List), are flushed, and the temporary file is renamed over the target. On failure the
+// temporary file is removed, the old file stays as it was, and IoError is thrown.
+void WriteFileAtomically(const std::string& path, std::string_view bytes);
+
+// Deletes a file; false when it could not be deleted (missing included).
+bool DeleteFile(const std::string& path);
+
+bool DirectoryExists(const std::string& path);
+
+// Full path of the running executable.
+std::string ExecutablePath();
+
+} // namespace orvane::platform

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform/Registry.h"
+
+#include <string>
+
+namespace orvane {
+
+// Where the settings live: "\Software\" + RegistryVendor under RegistryRoot. Fixed by
+// InitialiseRegistryGlobals before any setting object exists.
+extern std::string RegistryVendor;
+extern platform::registry::Hive RegistryRoot;
+
+// The executable whose name keys the settings; platform::ExecutablePath() unless set (tests set it).
+const std::string& ExecutablePath();
+void SetExecutablePath(const std::string& path);
+
+// The executable's file name without folder and extension.
+std::string ExecutableBaseName();
+
+// Records the executable path and applies the OEM switch for that executable's name.
+void InitialiseRegistryGlobals(const std::string& executablePath);
+
+// "\Software\<vendor>" and "\Software\<vendor>\<executable base name>".
+std::string VendorKeyPath();
+std::string SettingsKeyPath();
+
+// A setting kept in one registry value of the settings key. Loads at construction, writes on
+// Save and again on destruction. Registry failures are silent.
+class TRegistryVariable {
+public:
+    virtual ~TRegistryVariable() = default;
+    virtual void Save() = 0;
+
+protected:
+    explicit TRegistryVariable(const std::string& valueName);
+
+    std::string FValueName;
+    std::string FKeyPath;
+    platform::registry::Hive FRootKey;
+};
+
+class TRegistryBoolean : public TRegistryVariable {
+public:
+    TRegistryBoolean(const std::string& valueName, bool defaultValue);
+    ~TRegistryBoolean() override;
+    void Save() override;
+
+    bool Value;
+};
+
+class TRegistryString : public TRegistryVariable {
+public:
+    TRegistryString(const std::string& valueName, const std::string& defaultValue);
+    ~TRegistryString() override;
+    void Save() override;
+
+    std::string Value;
+};
+
+// Writes the executable's full path under the vendor key's "App Paths".
+void RegisterAppPath();
+
+} // namespace orvane

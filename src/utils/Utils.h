@@ -1,0 +1,27 @@
+#pragma once
+
+#include "DateTime.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace orvane {
+
+TDateTime NowUTC();
+
+// Last-write time of a file as a UTC date-time; 0 when the path is missing or a folder.
+TDateTime FileTimeUTC(const std::string& path);
+
+// Size of a file in bytes; throws IoError when it cannot be opened.
+std::int32_t FileSizeOf(const std::string& path);
+
+// Appends to list the folder part of wildcardPath (up to its last folder delimiter) followed by
+// the name of every matching entry, files and folders alike, in the order the system lists them.
+void ListFiles(const std::string& wildcardPath, std::vector<std::string>& list);
+
+// Runs a program without a shell and waits for it; see platform::RunAndWait.
+int RunAndWait(const std::string& program, const std::vector<std::string>& arguments,
+               int showState, int timeoutMs);
+
+} // namespace orvane

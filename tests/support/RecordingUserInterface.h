@@ -1,0 +1,30 @@
+#pragma once
+
+#include "utils/UserInterface.h"
+
+#include <string>
+#include <vector>
+
+namespace orvane::test {
+
+// Records what the operations tell the window, in order, as "log: ...", "status: ...",
+// "status!: ..." (repainted at once), "hint: ..." and "box: <caption>: <text>".
+class RecordingUserInterface : public UserInterface {
+public:
+    void AddToLog(const std::string& message) override;
+    void SetStatusText(const std::string& text, bool repaint) override;
+    void SetStatusHint(const std::string& hint) override;
+    void MessageBoxTimed(const std::string& text, const std::string& caption,
+                         int timeoutMs) override;
+    bool UseEumetsat() const override { return useEumetsat; }
+
+    // Only the log lines, in order.
+    std::vector<std::string> LogLines() const;
+
+    std::vector<std::string> events;
+    std::string statusText;
+    std::string statusHint;
+    bool useEumetsat = true;
+};
+
+} // namespace orvane::test
