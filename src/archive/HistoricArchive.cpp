@@ -1,1 +1,144 @@
-// placeholder
+#include "archive/HistoricArchive.h"
+
+#include "archive/SecondarySource.h"
+#include "elements/ElementSet.h"
+#include "elements/IntegerText.h"
+#include "elements/TextFile.h"
+#include "utils/Paths.h"
+#include "utils/Utils.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace orvane {
+
+namespace {
+
+const std::string CatalogueSource = "CelesTrak";
+
+// The first characters of the whole text (every line followed by CR LF), at most length of them.
+std::string JoinedPrefix(const std::vector<std::string>& lines, std::size_t length)
+{
+    std::string prefix;
+    for (const auto& line : lines) {
+        if (prefix.size() >= length)
+            break;
+        prefix += line;
+        prefix += "\r\n";
+    }
+    prefix.resize(std::min(prefix.size(), length));
+    return prefix;
+}
+
+// The catalogue number text of a valid historic file; nothing when the file is not one.
+std::optional<std::string> HistoricCatalogueNumber(const std::vector<std::string>& lines)
+{
+    if (lines.size() < 2)
+        return std::nullopt;
+    const std::string_view lastLine = lines.back();
+    if (!lastLine.starts_with("2 ") || !std::string_view(lines[lines.size() - 2]).starts_with("1 "))
+        return std::nullopt;
+
+    // The number must first occur in the whole text at character 3, i.e. in the first line's
+    // number columns with nothing (no name line) before it. Only the text up to the end of that
+    // position can hold an earlier occurrence.
+    std::string number = CatalogueNumberText(lastLine);
+    if (JoinedPrefix(lines, number.size() + 2).find(number) != 2)
+        return std::nullopt;
+
+    const std::int32_t value = ParseIntegerOr(number, -1);
+    if (value < LowestCatalogueNumber || value > HighestCatalogueNumber)
+        return std::nullopt;
+    return number;
+}
+
+// An epoch field as a number with "." as decimal separator, whatever the locale. Blanks around
+// it and a leading sign are allowed; anything else that is not part of the number makes it none.
+std::optional<double> ParseEpoch(std::string_view text)
+{
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    if (text.starts_with('+') && !text.substr(1).starts_with('-'))
+        text.remove_prefix(1);
+
+    double value = 0;
+    const auto [end, error] =
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+void UpdateHistoricData(RunContext& ctx, const std::string& folder)
+{
+    std::vector<std::string> paths;
+    ListFiles(folder + "*.txt", paths);
+    for (const auto& path : paths) {
+        // An entry that cannot be read ends the scan: the caller shows the error.
+        const auto number = HistoricCatalogueNumber(ReadTextLines(path));
+        if (!number)
+            continue;
+        if (!UpdateFromEumetsat(ctx, *number, path))
+            UpdateFromActiveList(ctx, *number, path);
+    }
+}
+
+bool UpdateFromActiveList(RunContext& ctx, const std::string& catalogueNumber,
+                          const std::string& path)
+{
+    try {
+        const auto fields = CatalogueIndex::Split(ctx.activeList.LookUp(catalogueNumber));
+        if (fields.size() != 3)
+            return false;
+        return AppendIfNewer(ctx, catalogueNumber, fields[1], fields[2], path, CatalogueSource);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool AppendIfNewer(RunContext& ctx, const std::string& catalogueNumber, const std::string& line1,
+                   const std::string& line2, const std::string& path, const std::string& source)
+{
+    if (!std::string_view(line1).starts_with("1 " + catalogueNumber) ||
+        !std::string_view(line2).starts_with("2 " + catalogueNumber))
+        return false;
+
+    bool answered = false;
+    try {
+        const std::string newEpochText = EpochText(line1);
+        auto lines = ReadTextLines(path);
+        if (lines.size() < 2)
+            return false;
+        const std::string oldEpochText = EpochText(lines[lines.size() - 2]);
+        // From here on this source has answered for the file, whatever follows.
+        answered = true;
+
+        const auto newEpoch = ParseEpoch(newEpochText);
+        const auto oldEpoch = ParseEpoch(oldEpochText);
+        if (!newEpoch || !oldEpoch)
+            return answered;
+
+        const std::string name = AsciiLowerCase(ExtractFileName(path));
+        if (*oldEpoch < *newEpoch) {
+            lines.push_back(line1);
+            lines.push_back(line2);
+            WriteTextLines(path, lines);
+            ctx.ui.AddToLog(source + " update " + name);
+        } else {
+            ctx.ui.AddToLog(name + " is up to date");
+        }
+    } catch (...) {
+        // A file that cannot be read or written is passed over without a word.
+    }
+    return answered;
+}
+
+} // namespace orvane

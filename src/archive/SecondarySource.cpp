@@ -1,1 +1,89 @@
-// placeholder
+#include "archive/SecondarySource.h"
+
+#include "archive/HistoricArchive.h"
+#include "elements/IntegerText.h"
+#include "elements/TextFile.h"
+#include "platform/Files.h"
+#include "platform/Process.h"
+#include "utils/Paths.h"
+#include "utils/Utils.h"
+
+#include <array>
+#include <cstddef>
+
+namespace orvane {
+
+namespace {
+
+struct SecondarySatellite {
+    int catalogueNumber;
+    const char* remoteFileName;
+};
+
+constexpr std::array<SecondarySatellite, 6> SecondarySatellites{{
+    {29499, "latest_m02_tle.txt"},
+    {37849, "latest_npp_tle.txt"},
+    {38771, "latest_m01_tle.txt"},
+    {43013, "latest_n20_tle.txt"},
+    {43689, "latest_m03_tle.txt"},
+    {54234, "latest_n21_tle.txt"},
+}};
+
+const std::string SecondarySourceLabel = "EUMETSAT";
+constexpr int DownloadTimeoutMs = 7500;
+// Two element lines of 69 characters each come to this many bytes before any line break.
+constexpr std::size_t SmallestUsableDelivery = 138;
+
+} // namespace
+
+std::string SecondaryFileName(int catalogueNumber)
+{
+    for (const auto& satellite : SecondarySatellites)
+        if (satellite.catalogueNumber == catalogueNumber)
+            return satellite.remoteFileName;
+    return {};
+}
+
+std::string CurlProgramPath(const std::string& programDir)
+{
+#ifdef _WIN32
+    return JoinPath(programDir, "curl.exe");
+#else
+    return JoinPath(programDir, "curl");
+#endif
+}
+
+bool UpdateFromEumetsat(RunContext& ctx, const std::string& catalogueNumber,
+                        const std::string& path)
+{
+    try {
+        if (!ctx.ui.UseEumetsat())
+            return false;
+        const std::string remoteName = SecondaryFileName(ParseIntegerOr(catalogueNumber, -1));
+        if (remoteName.empty())
+            return false;
+
+        const std::string url = "https://" + ctx.secondaryHost + "/tle/data_out/" + remoteName;
+        const std::string localFile = JoinPath(ctx.currentDir, remoteName);
+
+        // A file left from an earlier call must never pass for this call's download.
+        platform::DeleteFile(localFile);
+        // Only the file curl leaves behind tells whether it succeeded; its exit code says nothing
+        // more that the tests below would not catch.
+        RunAndWait(CurlProgramPath(ctx.programDir), {url, "-o", localFile}, platform::ShowHidden,
+                   DownloadTimeoutMs);
+        const std::string content = platform::ReadWholeFile(localFile);
+        platform::DeleteFile(localFile);
+
+        if (content.size() < SmallestUsableDelivery)
+            return false;
+        const auto lines = SplitTextLines(content);
+        if (lines.size() < 2)
+            return false;
+        return AppendIfNewer(ctx, catalogueNumber, lines[0], lines[1], path, SecondarySourceLabel);
+    } catch (...) {
+        return false;
+    }
+}
+
+} // namespace orvane
