@@ -1,1 +1,92 @@
-// placeholder
+#include "platform/Process.h"
+
+#include "WideText_win.h"
+
+namespace orvane::platform {
+
+namespace {
+
+// Quotes an argument so that the usual Windows parsing (CommandLineToArgvW, the C run-time's
+// argv) gives it back unchanged: backslashes count only before a double quote.
+void AppendArgument(std::wstring& commandLine, const std::wstring& argument)
+{
+    commandLine += L' ';
+    if (!argument.empty() && argument.find_first_of(L" \t\n\v\"") == std::wstring::npos) {
+        commandLine += argument;
+        return;
+    }
+    commandLine += L'"';
+    std::size_t backslashes = 0;
+    for (const wchar_t ch : argument) {
+        if (ch == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        if (ch == L'"')
+            backslashes = backslashes * 2 + 1;
+        commandLine.append(backslashes, L'\\');
+        backslashes = 0;
+        commandLine += ch;
+    }
+    commandLine.append(backslashes * 2, L'\\');
+    commandLine += L'"';
+}
+
+// The program path is always quoted: unquoted, "C:\Program Files\x\curl.exe" would make Windows
+// try "C:\Program.exe" first. No Windows file name holds a double quote, so none can end the quoted
+// path early; a path that holds one is refused.
+bool BuildCommandLine(const std::string& program, const std::vector<std::string>& arguments,
+                      std::wstring& commandLine)
+{
+    const std::wstring path = win::ToWide(program);
+    if (path.find(L'"') != std::wstring::npos)
+        return false;
+    commandLine = L'"' + path + L'"';
+    for (const std::string& argument : arguments)
+        AppendArgument(commandLine, win::ToWide(argument));
+    return true;
+}
+
+} // namespace
+
+int RunAndWait(const std::string& program, const std::vector<std::string>& arguments,
+               int showState, int timeoutMs)
+{
+    std::wstring commandLine;
+    if (!BuildCommandLine(program, arguments, commandLine))
+        return -1;
+
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = static_cast<WORD>(showState);
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS,
+                        nullptr, nullptr, &startup, &process))
+        return -1;
+
+    int result = -1;
+    const DWORD timeout = timeoutMs < 0 ? 0 : static_cast<DWORD>(timeoutMs);
+    WaitForInputIdle(process.hProcess, timeout);
+    switch (WaitForSingleObject(process.hProcess, timeout)) {
+    case WAIT_OBJECT_0: {
+        DWORD exitCode = 0;
+        if (GetExitCodeProcess(process.hProcess, &exitCode))
+            result = static_cast<int>(exitCode);
+        break;
+    }
+    case WAIT_TIMEOUT:
+        TerminateProcess(process.hProcess, static_cast<UINT>(-1));
+        // Termination completes asynchronously; waiting for it means the program's files are
+        // closed when the caller looks at them.
+        WaitForSingleObject(process.hProcess, 5000);
+        break;
+    default:
+        break;
+    }
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return result;
+}
+
+} // namespace orvane::platform

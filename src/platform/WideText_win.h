@@ -1,0 +1,38 @@
+#pragma once
+
+// UTF-8 <-> UTF-16 at the boundary to the wide-character Windows API. Only the *_win.cpp files
+// include this header.
+
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+
+namespace orvane::platform::win {
+
+// Invalid UTF-8 becomes U+FFFD rather than failing: a path or text with a broken byte still
+// reaches the API, which then simply does not find it.
+inline std::wstring ToWide(std::string_view utf8)
+{
+    if (utf8.empty())
+        return {};
+    const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
+                                           nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
+    return wide;
+}
+
+inline std::string ToUtf8(std::wstring_view wide)
+{
+    if (wide.empty())
+        return {};
+    const int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
+                                           nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), length,
+                        nullptr, nullptr);
+    return utf8;
+}
+
+} // namespace orvane::platform::win
