@@ -11,7 +11,7 @@ packages=(
   locales-all xvfb
 )
 if [[ "${1:-}" == "--windows" ]]; then
-  packages+=(g++-mingw-w64-x86-64 wine64 wine)
+  packages+=(g++-mingw-w64-x86-64 wine64 wine googletest)
 fi
 
 missing=()
