@@ -88,7 +88,12 @@ LocaleTimeFormat FormatOf(locale_t locale)
     static constexpr nl_item MonthItems[12] = {ABMON_1, ABMON_2, ABMON_3,  ABMON_4,
                                                ABMON_5, ABMON_6, ABMON_7,  ABMON_8,
                                                ABMON_9, ABMON_10, ABMON_11, ABMON_12};
+#ifdef __GLIBC__
+    // CODESET belongs to LC_CTYPE; glibc records the character set of LC_TIME's own texts.
+    const char* codeset = nl_langinfo_l(_NL_TIME_CODESET, locale);
+#else
     const char* codeset = nl_langinfo_l(CODESET, locale);
+#endif
     LocaleTimeFormat format;
     for (int i = 0; i < 12; ++i)
         format.shortMonthNames[i] = ToUtf8(nl_langinfo_l(MonthItems[i], locale), codeset);
