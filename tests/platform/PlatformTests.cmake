@@ -4,7 +4,7 @@ add_executable(orvane_test_child ChildProgram.cpp)
 
 set(ORVANE_PLATFORM_TEST_SOURCES FilesTests.cpp ProcessTests.cpp)
 if(NOT WIN32)
-  list(APPEND ORVANE_PLATFORM_TEST_SOURCES FilesPosixTests.cpp)
+  list(APPEND ORVANE_PLATFORM_TEST_SOURCES FilesPosixTests.cpp UserLocalePosixTests.cpp)
 endif()
 
 orvane_add_test(orvane_platform_tests
