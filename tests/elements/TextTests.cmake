@@ -1,1 +1,3 @@
-# Filled in with the first tests.
+orvane_add_test(orvane_text_tests
+  SOURCES CatalogueIndexTests.cpp ElementSetTests.cpp IntegerTextTests.cpp TextFileTests.cpp
+  LIBS orvane_elements)
