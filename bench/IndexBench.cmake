@@ -1,1 +1,2 @@
-# Filled in with the first tests.
+add_executable(orvane_index_bench IndexBench.cpp)
+target_link_libraries(orvane_index_bench PRIVATE orvane_elements benchmark::benchmark_main)

@@ -1,0 +1,79 @@
+// Building the catalogue index from an Active List and looking satellites up in it, at about
+// six times the size of today's list.
+#include "elements/CatalogueIndex.h"
+#include "elements/ElementSet.h"
+#include "elements/TextFile.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <random>
+
+namespace {
+
+constexpr int SetCount = 100'000;
+constexpr int LookUpCount = 100'000;
+
+// A list as the service sends it: names padded to 24 characters, CR LF after every line.
+std::string ActiveListText()
+{
+    std::string text;
+    text.reserve(static_cast<std::size_t>(SetCount) * 170);
+    char line[128];
+    for (int number = 0; number < SetCount; ++number) {
+        std::snprintf(line, sizeof line, "%-24s\r\n", ("SATELLITE " + std::to_string(number)).c_str());
+        text += line;
+        std::snprintf(line, sizeof line,
+                      "1 %05dU 98067A   24001.50000000  .00016717  00000-0  30306-3 0  9994\r\n", number);
+        text += line;
+        std::snprintf(line, sizeof line,
+                      "2 %05d  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391428176\r\n", number);
+        text += line;
+    }
+    return text;
+}
+
+orvane::CatalogueIndex BuildIndex(const std::string& text)
+{
+    const std::vector<std::string> lines = orvane::SplitTextLines(text);
+    orvane::CatalogueIndex index;
+    for (std::size_t i = lines.size(); i >= 3; i -= 3)
+        index.Append(orvane::CatalogueIndex::MakeEntry(orvane::CatalogueNumberText(lines[i - 1]),
+                                                       lines[i - 3], lines[i - 2], lines[i - 1]));
+    return index;
+}
+
+void BM_BuildIndexFromText(benchmark::State& state)
+{
+    const std::string text = ActiveListText();
+    for (auto _ : state) {
+        orvane::CatalogueIndex index = BuildIndex(text);
+        benchmark::DoNotOptimize(index.Count());
+    }
+    state.SetItemsProcessed(state.iterations() * SetCount);
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_BuildIndexFromText)->Unit(benchmark::kMillisecond);
+
+void BM_LookUp(benchmark::State& state)
+{
+    const orvane::CatalogueIndex index = BuildIndex(ActiveListText());
+    std::mt19937 random(42);
+    std::uniform_int_distribution<int> number(0, SetCount - 1);
+    std::vector<std::string> keys;
+    for (int i = 0; i < LookUpCount; ++i)
+        keys.push_back(orvane::FormatCatalogueNumber(number(random)));
+
+    for (auto _ : state) {
+        std::size_t found = 0;
+        for (const std::string& key : keys)
+            found += !index.LookUp(key).empty();
+        if (found != keys.size())
+            state.SkipWithError("a look-up missed");
+        benchmark::DoNotOptimize(found);
+    }
+    state.SetItemsProcessed(state.iterations() * LookUpCount);
+}
+BENCHMARK(BM_LookUp)->Unit(benchmark::kMillisecond);
+
+} // namespace
