@@ -1,0 +1,295 @@
+#include "ArchiveTest.h"
+#include "UnprivilegedChild.h"
+
+#include "archive/HistoricArchive.h"
+#include "platform/IoError.h"
+#include "utils/Utils.h"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <clocale>
+#include <filesystem>
+
+namespace orvane::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class HistoricArchiveTest : public ArchiveTest {};
+
+TEST_F(HistoricArchiveTest, RealSetFromTheIndexIsAppendedAfterTheUnchangedFile)
+{
+    auto pairs = RealLines(Noaa20History);
+    const std::string newLine1 = pairs[pairs.size() - 2];
+    const std::string newLine2 = pairs.back();
+    pairs.resize(pairs.size() - 2);
+    const std::string path = WriteHistoric("noaa 20.txt", pairs);
+    AddToIndex(newLine1, newLine2, "NOAA 20 (JPSS-1)");
+
+    UpdateHistoricData(ctx, Folder());
+
+    EXPECT_EQ(ReadBytes(path), CrLfText(pairs) + newLine1 + "\r\n" + newLine2 + "\r\n");
+    EXPECT_THAT(ui.LogLines(), ElementsAre("CelesTrak update noaa 20.txt"));
+}
+
+struct EpochCase {
+    const char* fileEpoch;
+    const char* newEpoch;
+    bool appended;
+
+    friend std::ostream& operator<<(std::ostream& out, const EpochCase& c)
+    {
+        return out << c.fileEpoch << " then " << c.newEpoch;
+    }
+};
+
+class EpochComparisonTest : public HistoricArchiveTest,
+                            public ::testing::WithParamInterface<EpochCase> {};
+
+TEST_P(EpochComparisonTest, OnlyAStrictlyLargerEpochIsAppended)
+{
+    const auto& param = GetParam();
+    const std::vector<std::string> lines = {Line1("25544", "23365.10000000"), Line2("25544"),
+                                            Line1("25544", param.fileEpoch), Line2("25544")};
+    const std::string path = WriteHistoric("iss.txt", lines);
+    const std::string newLine1 = Line1("25544", param.newEpoch);
+    AddToIndex(newLine1, Line2("25544"));
+
+    UpdateHistoricData(ctx, Folder());
+
+    if (param.appended) {
+        EXPECT_EQ(ReadBytes(path), CrLfText(lines) + newLine1 + "\r\n" + Line2("25544") + "\r\n");
+        EXPECT_THAT(ui.LogLines(), ElementsAre("CelesTrak update iss.txt"));
+    } else {
+        EXPECT_EQ(ReadBytes(path), CrLfText(lines));
+        EXPECT_THAT(ui.LogLines(), ElementsAre("iss.txt is up to date"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Epochs, EpochComparisonTest,
+    ::testing::Values(EpochCase{"24001.50000000", "24001.50000001", true},
+                      EpochCase{"24001.50000000", "24001.50000000", false},
+                      EpochCase{"24001.50000000", "24001.49999999", false},
+                      // Across the change of century the later set is the smaller number.
+                      EpochCase{"99365.90000000", "00001.10000000", false}));
+
+TEST_F(HistoricArchiveTest, EpochsAreReadWithAPointUnderALocaleWithADecimalComma)
+{
+    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr)
+        GTEST_SKIP() << "locale de_DE.UTF-8 is not installed";
+    const std::vector<std::string> lines = {Line1("25544", "24001.50000000"), Line2("25544")};
+    const std::string path = WriteHistoric("iss.txt", lines);
+    AddToIndex(Line1("25544", "24001.75000000"), Line2("25544"));
+
+    UpdateHistoricData(ctx, Folder());
+    std::setlocale(LC_ALL, "C");
+
+    EXPECT_THAT(ui.LogLines(), ElementsAre("CelesTrak update iss.txt"));
+}
+
+struct InvalidFileCase {
+    const char* what;
+    std::vector<std::string> lines;
+
+    friend std::ostream& operator<<(std::ostream& out, const InvalidFileCase& c)
+    {
+        return out << c.what;
+    }
+};
+
+class InvalidHistoricFileTest : public HistoricArchiveTest,
+                                public ::testing::WithParamInterface<InvalidFileCase> {};
+
+// The index holds a newer set for every number used, so a file that were not skipped would be
+// updated and logged.
+TEST_P(InvalidHistoricFileTest, IsSkippedWithoutTrace)
+{
+    for (const char* number : {"25544", "00005", "T0000", "25545"})
+        AddToIndex(Line1(number, "25001.00000000"), Line2(number));
+    const std::string bytes = CrLfText(GetParam().lines);
+    const std::string path = historic.File("sat.txt");
+    WriteBytes(path, bytes);
+
+    UpdateHistoricData(ctx, Folder());
+
+    EXPECT_EQ(ReadBytes(path), bytes);
+    EXPECT_THAT(ui.LogLines(), IsEmpty());
+}
+
+const std::string OldLine1 = Line1("25544", "24001.50000000");
+const std::string OldLine2 = Line2("25544");
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, InvalidHistoricFileTest,
+    ::testing::Values(
+        InvalidFileCase{"Empty", {}}, InvalidFileCase{"OneLine", {OldLine2}},
+        InvalidFileCase{"NameLineFirst", {"ISS (ZARYA)", OldLine1, OldLine2}},
+        InvalidFileCase{"EmptyLineAtTheEnd", {OldLine1, OldLine2, ""}},
+        InvalidFileCase{"LastLineIsALine1", {OldLine1, OldLine2, OldLine1}},
+        InvalidFileCase{"TwoLines2", {OldLine2, OldLine2}},
+        InvalidFileCase{"FirstPairOfAnotherNumber",
+                        {Line1("25545", "24001.00000000"), Line2("25545"), OldLine1, OldLine2}},
+        InvalidFileCase{"NumberBelow900", {Line1("00005", "24001.5"), Line2("00005")}},
+        InvalidFileCase{"NumberBeginsWithALetter", {Line1("T0000", "24001.5"), Line2("T0000")}},
+        InvalidFileCase{"LastLineEndsBeforeTheNumber", {"1 ", "2 "}}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(HistoricArchiveTest, FileNameIsLoggedWithAsciiLettersInLowerCase)
+{
+    WriteHistoric("NOAA 19.TXT", {Line1("33591", "24001.50000000"), Line2("33591")});
+    WriteHistoric("NOAA 18.Txt", {Line1("28654", "24001.50000000"), Line2("28654")});
+    AddToIndex(Line1("33591", "24002.50000000"), Line2("33591"));
+    AddToIndex(Line1("28654", "24001.50000000"), Line2("28654"));
+
+    UpdateHistoricData(ctx, Folder());
+
+    EXPECT_THAT(ui.LogLines(), ::testing::UnorderedElementsAre("CelesTrak update noaa 19.txt",
+                                                               "noaa 18.txt is up to date"));
+}
+
+struct IndexEntryCase {
+    const char* what;
+    std::string entry;
+
+    friend std::ostream& operator<<(std::ostream& out, const IndexEntryCase& c)
+    {
+        return out << c.what;
+    }
+};
+
+class UnusableIndexEntryTest : public HistoricArchiveTest,
+                               public ::testing::WithParamInterface<IndexEntryCase> {};
+
+TEST_P(UnusableIndexEntryTest, ChangesNothing)
+{
+    const std::vector<std::string> lines = {OldLine1, OldLine2};
+    const std::string path = WriteHistoric("iss.txt", lines);
+    if (!GetParam().entry.empty())
+        index.Append(GetParam().entry);
+
+    EXPECT_FALSE(UpdateFromActiveList(ctx, "25544", path));
+    UpdateHistoricData(ctx, Folder());
+
+    EXPECT_EQ(ReadBytes(path), CrLfText(lines));
+    EXPECT_THAT(ui.LogLines(), IsEmpty());
+}
+
+const std::string NewLine1 = Line1("25544", "24002.50000000");
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, UnusableIndexEntryTest,
+    ::testing::Values(
+        IndexEntryCase{"NotInTheIndex", ""},
+        IndexEntryCase{"Line1OfAnotherNumber",
+                       "25544=ISS|" + Line1("25545", "24002.50000000") + "|" + OldLine2},
+        IndexEntryCase{"Line2OfAnotherNumber", "25544=ISS|" + NewLine1 + "|" + Line2("25545")},
+        IndexEntryCase{"NameWithABar", "25544=ISS|ZARYA|" + NewLine1 + "|" + OldLine2},
+        IndexEntryCase{"LinesSwapped", "25544=ISS|" + OldLine2 + "|" + NewLine1}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+struct AppendCase {
+    const char* what;
+    std::string newLine1;
+    std::string fileBytes; // nothing written when empty
+    bool result;
+
+    friend std::ostream& operator<<(std::ostream& out, const AppendCase& c)
+    {
+        return out << c.what;
+    }
+};
+
+class AppendIfNewerResultTest : public HistoricArchiveTest,
+                                public ::testing::WithParamInterface<AppendCase> {};
+
+// Whenever nothing can be compared the file stays as it was and nothing is logged; the result
+// says whether the source counts as having answered.
+TEST_P(AppendIfNewerResultTest, LeavesTheFileAndTheLogAlone)
+{
+    const auto& param = GetParam();
+    const std::string path = historic.File("iss.txt");
+    if (!param.fileBytes.empty())
+        WriteBytes(path, param.fileBytes);
+
+    EXPECT_EQ(AppendIfNewer(ctx, "25544", param.newLine1, OldLine2, path, "CelesTrak"),
+              param.result);
+
+    EXPECT_EQ(ReadBytes(path), param.fileBytes);
+    EXPECT_THAT(ui.LogLines(), IsEmpty());
+}
+
+const std::string ValidFile = CrLfText({OldLine1, OldLine2});
+
+INSTANTIATE_TEST_SUITE_P(
+    Results, AppendIfNewerResultTest,
+    ::testing::Values(
+        AppendCase{"OtherNumber", Line1("25545", "24002.5"), ValidFile, false},
+        AppendCase{"MissingFile", NewLine1, "", false},
+        AppendCase{"FileOfOneLine", NewLine1, CrLfText({OldLine1}), false},
+        AppendCase{"NewLine1EndsBeforeTheEpoch", "1 25544U 98067A", ValidFile, true},
+        AppendCase{"EpochWithDecimalComma", Line1("25544", "24002,50000000"), ValidFile, true},
+        AppendCase{"EpochWithTrailingLetter", Line1("25544", "24002.5000000X"), ValidFile, true},
+        AppendCase{"FileEpochNoNumber", NewLine1,
+                   CrLfText({"1 25544U 98067A   not-an-epoch  ", OldLine2}), true}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(HistoricArchiveTest, UnreadableEntryEndsTheScanAfterTheFilesBeforeIt)
+{
+    const std::vector<std::string> numbers = {"25544", "25545", "25546", "25547", "25548", "25549"};
+    for (const auto& number : numbers) {
+        WriteHistoric(number + ".txt", {Line1(number, "24001.50000000"), Line2(number)});
+        AddToIndex(Line1(number, "24002.50000000"), Line2(number));
+    }
+    std::filesystem::create_directory(historic.File("x.txt"));
+    std::vector<std::string> listed;
+    ListFiles(Folder() + "*.txt", listed);
+    const auto blocker = std::find(listed.begin(), listed.end(), historic.File("x.txt"));
+    ASSERT_NE(blocker, listed.end());
+
+    EXPECT_THROW(UpdateHistoricData(ctx, Folder()), IoError);
+
+    std::vector<std::string> expectedLog;
+    for (auto it = listed.begin(); it != blocker; ++it)
+        expectedLog.push_back("CelesTrak update " + std::filesystem::path(*it).filename().string());
+    EXPECT_EQ(ui.LogLines(), expectedLog);
+    for (auto it = blocker + 1; it != listed.end(); ++it) {
+        const std::string number = std::filesystem::path(*it).stem().string();
+        EXPECT_EQ(ReadBytes(*it), CrLfText({Line1(number, "24001.50000000"), Line2(number)}));
+    }
+}
+
+TEST_F(HistoricArchiveTest, MissingFolderVisitsNothing)
+{
+    AddToIndex(NewLine1, OldLine2);
+
+    UpdateHistoricData(ctx, Folder() + "missing/");
+
+    EXPECT_THAT(ui.LogLines(), IsEmpty());
+}
+
+TEST_F(HistoricArchiveTest, FileThatCannotBeWrittenStaysWholeAndIsNotLogged)
+{
+    const std::vector<std::string> lines = {OldLine1, OldLine2};
+    const std::string path = WriteHistoric("iss.txt", lines);
+    AddToIndex(NewLine1, OldLine2);
+    std::filesystem::permissions(historic.Path(), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
+
+    // The child reports through its exit code: 0 when the update answered without a log line.
+    const int childResult = RunUnprivileged([&] {
+        const bool answered = UpdateFromActiveList(ctx, "25544", path);
+        return answered && ui.LogLines().empty() ? 0 : 1;
+    });
+
+    EXPECT_EQ(childResult, 0);
+    EXPECT_EQ(ReadBytes(path), CrLfText(lines));
+    const auto entries = std::distance(std::filesystem::directory_iterator(historic.Path()),
+                                       std::filesystem::directory_iterator());
+    EXPECT_EQ(entries, 1) << "no temporary file may be left beside iss.txt";
+}
+
+} // namespace
+} // namespace orvane::test

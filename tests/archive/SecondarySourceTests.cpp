@@ -1,0 +1,217 @@
+#include "ArchiveTest.h"
+
+#include "archive/HistoricArchive.h"
+#include "archive/SecondarySource.h"
+#include "support/HttpTestServer.h"
+#include "support/TestCertificateAuthority.h"
+
+#include <gmock/gmock.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+namespace orvane::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+const std::string Noaa20Remote = "latest_n20_tle.txt";
+const std::string Noaa20Target = "/tle/data_out/" + Noaa20Remote;
+
+// The real curl program fetches from a real HTTPS server on 127.0.0.1 whose certificate comes
+// from a test authority; curl is told to trust it through CURL_CA_BUNDLE, which it inherits.
+class SecondarySourceTest : public ArchiveTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        authority = std::make_unique<TestCertificateAuthority>();
+        setenv("CURL_CA_BUNDLE", authority->CaCertificatePath().c_str(), 1);
+    }
+
+    static void TearDownTestSuite()
+    {
+        unsetenv("CURL_CA_BUNDLE");
+        authority.reset();
+    }
+
+    SecondarySourceTest() : server(authority->ServerCertificatePath(), authority->ServerKeyPath())
+    {
+        ui.useEumetsat = true;
+        ctx.secondaryHost = server.HostPort();
+    }
+
+    void PutCurlInProgramFolder()
+    {
+        std::filesystem::create_symlink(ORVANE_TEST_CURL, CurlProgramPath(program.Path()));
+    }
+
+    // The NOAA 20 history without its newest pair, which becomes the set the sources offer.
+    void SetUpNoaa20History()
+    {
+        history = RealLines(Noaa20History);
+        newest = {history[history.size() - 2], history.back()};
+        history.resize(history.size() - 2);
+        path = WriteHistoric("NOAA 20.txt", history);
+    }
+
+    std::string LocalFile() const { return current.File(Noaa20Remote); }
+
+    static std::unique_ptr<TestCertificateAuthority> authority;
+    HttpTestServer server;
+    std::vector<std::string> history;
+    std::vector<std::string> newest;
+    std::string path;
+};
+
+std::unique_ptr<TestCertificateAuthority> SecondarySourceTest::authority;
+
+// An index set for NOAA 20 later than anything the secondary source delivers, so that a file the
+// index was asked for shows it.
+const std::string IndexLine1 = Line1("43013", "26200.00000000");
+const std::string IndexLine2 = Line2("43013");
+
+TEST_F(SecondarySourceTest, DeliveredNewerSetIsAppendedAndTheIndexIsNotAsked)
+{
+    PutCurlInProgramFolder();
+    SetUpNoaa20History();
+    AddToIndex(IndexLine1, IndexLine2);
+    // 139 bytes, the smallest real delivery: two lines of 69 characters with one LF between.
+    server.Serve(Noaa20Target, newest[0] + "\n" + newest[1]);
+
+    UpdateHistoricData(ctx, Folder());
+
+    EXPECT_EQ(ReadBytes(path), CrLfText(history) + CrLfText(newest));
+    EXPECT_THAT(ui.LogLines(), ElementsAre("EUMETSAT update noaa 20.txt"));
+    ASSERT_EQ(server.Requests().size(), 1u);
+    EXPECT_EQ(server.Requests()[0].target, Noaa20Target);
+    EXPECT_FALSE(FileExists(LocalFile()));
+}
+
+TEST_F(SecondarySourceTest, DeliveredSetThatIsNotNewerStillKeepsTheIndexOut)
+{
+    PutCurlInProgramFolder();
+    SetUpNoaa20History();
+    history.insert(history.end(), newest.begin(), newest.end());
+    WriteHistoric("NOAA 20.txt", history);
+    AddToIndex(IndexLine1, IndexLine2);
+    server.Serve(Noaa20Target, CrLfText(newest));
+
+    UpdateHistoricData(ctx, Folder());
+
+    EXPECT_EQ(ReadBytes(path), CrLfText(history));
+    EXPECT_THAT(ui.LogLines(), ElementsAre("noaa 20.txt is up to date"));
+    EXPECT_FALSE(FileExists(LocalFile()));
+}
+
+struct NotAskedCase {
+    const char* what;
+    bool useEumetsat;
+    const char* number;
+
+    friend std::ostream& operator<<(std::ostream& out, const NotAskedCase& c)
+    {
+        return out << c.what;
+    }
+};
+
+class SecondarySourceNotAskedTest : public SecondarySourceTest,
+                                    public ::testing::WithParamInterface<NotAskedCase> {};
+
+TEST_P(SecondarySourceNotAskedTest, CurlNeverRunsAndTheIndexAnswers)
+{
+    PutCurlInProgramFolder();
+    ui.useEumetsat = GetParam().useEumetsat;
+    const std::string number = GetParam().number;
+    WriteHistoric("sat.txt", {Line1(number, "24001.50000000"), Line2(number)});
+    AddToIndex(Line1(number, "24002.50000000"), Line2(number));
+
+    EXPECT_FALSE(UpdateFromEumetsat(ctx, number, historic.File("sat.txt")));
+    UpdateHistoricData(ctx, Folder());
+
+    EXPECT_EQ(server.RequestCount(), 0);
+    EXPECT_THAT(ui.LogLines(), ElementsAre("CelesTrak update sat.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SecondarySourceNotAskedTest,
+                         ::testing::Values(NotAskedCase{"OptionOff", false, "43013"},
+                                           NotAskedCase{"NotOneOfTheSix", true, "25544"}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+struct FallbackCase {
+    const char* what;
+    bool curlPresent;
+    int status;
+    // The body from the newest real pair.
+    std::function<std::string(const std::vector<std::string>& newest)> body;
+
+    friend std::ostream& operator<<(std::ostream& out, const FallbackCase& c)
+    {
+        return out << c.what;
+    }
+};
+
+class SecondarySourceFallbackTest : public SecondarySourceTest,
+                                    public ::testing::WithParamInterface<FallbackCase> {};
+
+// Whatever curl leaves behind that is not a usable set, the index is asked in the same visit.
+TEST_P(SecondarySourceFallbackTest, IndexIsAskedAndNoLocalFileIsLeft)
+{
+    const auto& param = GetParam();
+    if (param.curlPresent)
+        PutCurlInProgramFolder();
+    SetUpNoaa20History();
+    AddToIndex(IndexLine1, IndexLine2);
+    TestAnswer answer;
+    answer.status = param.status;
+    answer.body = param.body(newest);
+    server.Answer(Noaa20Target, answer);
+
+    UpdateHistoricData(ctx, Folder());
+
+    EXPECT_EQ(ReadBytes(path), CrLfText(history) + CrLfText({IndexLine1, IndexLine2}));
+    EXPECT_THAT(ui.LogLines(), ElementsAre("CelesTrak update noaa 20.txt"));
+    EXPECT_EQ(server.RequestCount(), param.curlPresent ? 1 : 0);
+    EXPECT_FALSE(FileExists(LocalFile()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Deliveries, SecondarySourceFallbackTest,
+    ::testing::Values(
+        FallbackCase{"CurlMissing", false, 200,
+                     [](const auto& newest) { return CrLfText(newest); }},
+        FallbackCase{
+            "Only137Bytes", true, 200,
+            [](const auto& newest) { return (newest[0] + "\n" + newest[1]).substr(0, 137); }},
+        FallbackCase{"ErrorPage", true, 404,
+                     [](const auto&) {
+                         return "<!DOCTYPE html>\r\n<html><head><title>404 Not Found</title>"
+                                "</head>\r\n<body><h1>Not Found</h1><p>The requested URL was not "
+                                "found on this server.</p></body></html>\r\n";
+                     }},
+        FallbackCase{"OneLongLine", true, 200,
+                     [](const auto& newest) { return newest[0] + newest[1]; }},
+        FallbackCase{"NameLineFirst", true, 200,
+                     [](const auto& newest) {
+                         return CrLfText({"NOAA 20 (JPSS-1)", newest[0], newest[1]});
+                     }}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(SecondarySourceTest, LocalFileLeftFromEarlierIsNeverTakenForAFailedDownload)
+{
+    PutCurlInProgramFolder();
+    SetUpNoaa20History();
+    ctx.secondaryHost = RefusingHostPort();
+    WriteBytes(LocalFile(), CrLfText(newest));
+
+    EXPECT_FALSE(UpdateFromEumetsat(ctx, "43013", path));
+
+    EXPECT_EQ(ReadBytes(path), CrLfText(history));
+    EXPECT_THAT(ui.LogLines(), IsEmpty());
+    EXPECT_FALSE(FileExists(LocalFile()));
+}
+
+} // namespace
+} // namespace orvane::test

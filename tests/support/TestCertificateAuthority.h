@@ -1,0 +1,28 @@
+#pragma once
+
+#include "support/TempDir.h"
+
+#include <string>
+
+namespace orvane::test {
+
+// A certificate authority of its own and a server certificate for https://127.0.0.1 signed by it
+// (subjectAltName IP:127.0.0.1), made with the openssl program in a temporary folder that is
+// removed with this object. Clients trust the server by taking CaCertificatePath() as their CA
+// bundle (CURL_CA_BUNDLE for the curl program, CURLOPT_CAINFO for libcurl).
+class TestCertificateAuthority {
+public:
+    TestCertificateAuthority();
+
+    const std::string& CaCertificatePath() const { return caCertificate_; }
+    const std::string& ServerCertificatePath() const { return serverCertificate_; }
+    const std::string& ServerKeyPath() const { return serverKey_; }
+
+private:
+    TempDir folder_;
+    std::string caCertificate_;
+    std::string serverCertificate_;
+    std::string serverKey_;
+};
+
+} // namespace orvane::test
