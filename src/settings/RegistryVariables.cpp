@@ -1,1 +1,148 @@
-// placeholder
+#include "settings/RegistryVariables.h"
+
+#include "platform/Files.h"
+#include "settings/RegistryText.h"
+#include "utils/Paths.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace orvane {
+
+namespace registry = platform::registry;
+
+std::string RegistryVendor = "Brenmoor";
+registry::Hive RegistryRoot = registry::Hive::CurrentUser;
+
+namespace {
+
+std::optional<std::string>& ExecutablePathOverride()
+{
+    static std::optional<std::string> path;
+    return path;
+}
+
+// The one executable name whose settings are kept machine-wide under another vendor's key.
+constexpr const char* OemExecutableName = "HALDORIN.EXE";
+
+// Settings never report registry trouble: a failed read keeps the default, a failed write keeps
+// the registry as it was. Callers catch what the store might still throw.
+void WriteValue(registry::Hive hive, const std::string& keyPath, const std::string& valueName,
+                const registry::Value& value)
+{
+    if (const auto key = registry::CreateKey(hive, keyPath))
+        key->SetValue(valueName, value);
+}
+
+} // namespace
+
+const std::string& ExecutablePath()
+{
+    std::optional<std::string>& path = ExecutablePathOverride();
+    if (!path)
+        path = platform::ExecutablePath();
+    return *path;
+}
+
+void SetExecutablePath(const std::string& path)
+{
+    ExecutablePathOverride() = path;
+}
+
+std::string ExecutableBaseName()
+{
+    return ExtractBaseName(ExecutablePath());
+}
+
+void InitialiseRegistryGlobals(const std::string& executablePath)
+{
+    SetExecutablePath(executablePath);
+    if (AsciiUpperCase(ExtractFileName(executablePath)) == OemExecutableName) {
+        RegistryVendor = "Quillanor";
+        RegistryRoot = registry::Hive::LocalMachine;
+    }
+}
+
+std::string VendorKeyPath()
+{
+    return "\\Software\\" + RegistryVendor;
+}
+
+std::string SettingsKeyPath()
+{
+    return VendorKeyPath() + "\\" + ExecutableBaseName();
+}
+
+TRegistryVariable::TRegistryVariable(const std::string& valueName)
+    : FValueName(valueName), FKeyPath(SettingsKeyPath()), FRootKey(RegistryRoot)
+{
+}
+
+TRegistryBoolean::TRegistryBoolean(const std::string& valueName, bool defaultValue)
+    : TRegistryVariable(valueName), Value(defaultValue)
+{
+    try {
+        if (!registry::KeyExists(FRootKey, FKeyPath))
+            return; // first start: nothing is created until the first save
+        const auto key = registry::OpenKey(FRootKey, FKeyPath);
+        registry::Value stored;
+        if (!key || !key->QueryValue(FValueName, stored) || stored.type != registry::TypeDword ||
+            stored.data.size() > 4)
+            return;
+        std::uint32_t number = 0;
+        for (std::size_t i = 0; i < stored.data.size(); ++i)
+            number |= static_cast<std::uint32_t>(stored.data[i]) << (8 * i);
+        Value = number != 0;
+    } catch (...) {
+    }
+}
+
+TRegistryBoolean::~TRegistryBoolean()
+{
+    Save();
+}
+
+void TRegistryBoolean::Save()
+{
+    try {
+        registry::Value stored;
+        stored.type = registry::TypeDword;
+        stored.data = {static_cast<std::uint8_t>(Value ? 1 : 0), 0, 0, 0};
+        WriteValue(FRootKey, FKeyPath, FValueName, stored);
+    } catch (...) {
+    }
+}
+
+TRegistryString::TRegistryString(const std::string& valueName, const std::string& defaultValue)
+    : TRegistryVariable(valueName), Value(defaultValue)
+{
+    try {
+        if (auto stored = ReadTextValue(FRootKey, FKeyPath, FValueName))
+            Value = std::move(*stored);
+    } catch (...) {
+    }
+}
+
+TRegistryString::~TRegistryString()
+{
+    Save();
+}
+
+void TRegistryString::Save()
+{
+    try {
+        WriteValue(FRootKey, FKeyPath, FValueName, TextValue(Value));
+    } catch (...) {
+    }
+}
+
+void RegisterAppPath()
+{
+    try {
+        WriteValue(RegistryRoot, VendorKeyPath() + "\\App Paths", ExecutableBaseName(),
+                   TextValue(ExecutablePath()));
+    } catch (...) {
+    }
+}
+
+} // namespace orvane

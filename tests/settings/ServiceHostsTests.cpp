@@ -1,0 +1,33 @@
+#include "SettingsTest.h"
+
+#include "settings/ServiceHosts.h"
+#include "support/TempDir.h"
+
+namespace orvane::test {
+namespace {
+
+using platform::registry::Hive;
+
+using ServiceHostsTest = SettingsTest;
+
+TEST_F(ServiceHostsTest, WithoutSettingsTheHostsAreThePublicServicesAndNothingIsCreated)
+{
+    const ServiceHosts hosts = ReadServiceHosts();
+    EXPECT_EQ(hosts.elements, "celestrak.org");
+    EXPECT_EQ(hosts.secondary, "service.eumetsat.int");
+    EXPECT_FALSE(FileExists(folder.HiveFile(Hive::CurrentUser)));
+}
+
+TEST_F(ServiceHostsTest, AHostIsTakenFromTheSettingsKeyOnlyWhenItIsNonEmptyText)
+{
+    ASSERT_TRUE(StoreValue(Hive::CurrentUser, settingsKey, "ElementsHost", TextData("127.0.0.1:8080")));
+    ASSERT_TRUE(StoreValue(Hive::CurrentUser, settingsKey, "SecondaryHost", TextData("")));
+    EXPECT_EQ(ReadServiceHosts().elements, "127.0.0.1:8080");
+    EXPECT_EQ(ReadServiceHosts().secondary, "service.eumetsat.int");
+
+    ASSERT_TRUE(StoreValue(Hive::CurrentUser, settingsKey, "SecondaryHost", DwordData(1)));
+    EXPECT_EQ(ReadServiceHosts().secondary, "service.eumetsat.int");
+}
+
+} // namespace
+} // namespace orvane::test
