@@ -215,7 +215,9 @@ TEST_F(RegistryStoreTest, ProcessesSavingAtTheSameTimeLoseNothing)
 {
     constexpr int Children = 4;
     constexpr int ValuesEach = 40;
-    auto name = [](int child, int index) { return "Child" + std::to_string(child) + "Value" + std::to_string(index); };
+    auto name = [](int child, int index) {
+        return "Child" + std::to_string(child) + "Value" + std::to_string(index);
+    };
 
     std::vector<int> children;
     for (int child = 0; child < Children; ++child) {

@@ -168,8 +168,9 @@ TEST_F(RegistryVariablesTest, OnlyTheOemExecutableNameSwitchesVendorAndHive)
 TEST_F(RegistryVariablesTest, TheOemExecutableKeepsItsSettingsMachineWideButReadsSiblingsOfTheUser)
 {
     InitialiseRegistryGlobals("/opt/orvane/HalDorin.EXE");
-    ASSERT_TRUE(StoreValue(Hive::CurrentUser, "Software\\Quillanor\\Corvath", "TwoLineDataPath", TextData("user")));
-    ASSERT_TRUE(StoreValue(Hive::LocalMachine, "Software\\Quillanor\\Corvath", "TwoLineDataPath", TextData("machine")));
+    const std::string corvath = "Software\\Quillanor\\Corvath";
+    ASSERT_TRUE(StoreValue(Hive::CurrentUser, corvath, "TwoLineDataPath", TextData("user")));
+    ASSERT_TRUE(StoreValue(Hive::LocalMachine, corvath, "TwoLineDataPath", TextData("machine")));
     const std::string userHive = ReadBytes(folder.HiveFile(Hive::CurrentUser));
 
     RegisterAppPath();
