@@ -1,7 +1,40 @@
-#include <cstdio>
+#include "HeadlessPlatform.h"
+#include "OrvaneForm.h"
+#include "platform/Files.h"
+#include "settings/RegistryVariables.h"
 
-int main()
+#include <QApplication>
+#include <QTimer>
+
+namespace {
+
+// ORVANE_SCREENSHOT=<file.png>: save a picture of the window as first shown, then quit without
+// running anything (used to draw the documentation).
+void SaveScreenshotWhenAsked(TFormOrvane& window)
 {
-    std::printf("Orvane %s\n", ORVANE_VERSION);
-    return 0;
+    const QString file = qEnvironmentVariable("ORVANE_SCREENSHOT");
+    if (file.isEmpty())
+        return;
+    QTimer::singleShot(0, &window, [&window, file] {
+        const bool saved = window.grab().save(file);
+        QCoreApplication::exit(saved ? 0 : 1);
+    });
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    orvane::InitialiseRegistryGlobals(orvane::platform::ExecutablePath());
+
+    FormOrvaneSetup setup;
+    for (int i = 1; i < argc; ++i)
+        setup.arguments.append(QString::fromLocal8Bit(argv[i]));
+
+    UseOffscreenWhenHeadless();
+    QApplication application(argc, argv);
+    TFormOrvane FormOrvane(std::move(setup));
+    FormOrvane.show();
+    SaveScreenshotWhenAsked(FormOrvane);
+    return application.exec();
 }

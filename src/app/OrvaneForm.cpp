@@ -1,0 +1,334 @@
+#include "OrvaneForm.h"
+
+#include "ui_OrvaneForm.h"
+
+#include "CommandLineSwitch.h"
+#include "ExceptionReport.h"
+#include "archive/HistoricArchive.h"
+#include "elements/ActiveList.h"
+#include "elements/Favourites.h"
+#include "elements/GroupDownload.h"
+#include "elements/TextFile.h"
+#include "platform/Files.h"
+#include "platform/VersionInfo.h"
+#include "settings/CorvathInfo.h"
+#include "utils/CommaText.h"
+#include "utils/Paths.h"
+#include "utils/Utils.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QFocusEvent>
+#include <QFontDatabase>
+#include <QMessageBox>
+#include <QShowEvent>
+
+#include <chrono>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int StartupDelayMs = 900;
+constexpr int MessageTimeoutMs = 5000;
+constexpr std::chrono::milliseconds AutoCloseDelay{1200};
+constexpr const char* DefaultFavourites = "25544,43689";
+constexpr const char* LogFileName = "Orvane.log";
+
+QFont WindowFont()
+{
+    QFont font = QFontDatabase::hasFamily(QStringLiteral("Tahoma"))
+                     ? QFont(QStringLiteral("Tahoma"))
+                     : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setPointSize(8);
+    return font;
+}
+
+// The memo's lines as a string list sees them: an empty memo has none, and a line break at the
+// very end adds no empty line.
+std::vector<std::string> MemoLines(const QPlainTextEdit* memo)
+{
+    QString text = memo->toPlainText();
+    std::vector<std::string> lines;
+    if (text.isEmpty())
+        return lines;
+    if (text.endsWith('\n'))
+        text.chop(1);
+    for (const QString& line : text.split('\n'))
+        lines.push_back(line.toStdString());
+    return lines;
+}
+
+void SetMemoLines(QPlainTextEdit* memo, const std::vector<std::string>& lines)
+{
+    QStringList text;
+    for (const std::string& line : lines)
+        text.append(QString::fromStdString(line));
+    memo->setPlainText(text.join('\n'));
+}
+
+// A folder a sibling program keeps, when it still exists; else the folder of this program.
+std::string DefaultFolder(const std::string& programName, const std::string& valueName)
+{
+    const std::string folder = orvane::ReadProgramSetting(programName, valueName);
+    if (!folder.empty() && orvane::platform::DirectoryExists(folder))
+        return folder;
+    return orvane::ExtractFilePath(orvane::ExecutablePath());
+}
+
+void LoadSelfPersistingControls(QWidget* form)
+{
+    for (TzelCheckListBox* control : form->findChildren<TzelCheckListBox*>())
+        control->Loaded();
+    for (TzelLabeledEdit* control : form->findChildren<TzelLabeledEdit*>())
+        control->Loaded();
+    for (TzelCheckBox* control : form->findChildren<TzelCheckBox*>())
+        control->Loaded();
+}
+
+} // namespace
+
+TFormOrvane::TFormOrvane(FormOrvaneSetup setup, QWidget* parent)
+    : QMainWindow(parent)
+    , ui(std::make_unique<Ui::TFormOrvane>())
+    , FSetup(std::move(setup))
+{
+    if (!FSetup.now)
+        FSetup.now = orvane::NowUTC;
+
+    ui->setupUi(this);
+    setFont(WindowFont());
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(size());
+    LoadSelfPersistingControls(this);
+
+    TimerStartup.setInterval(StartupDelayMs);
+    const auto handle = [this](void (TFormOrvane::*handler)()) {
+        return [this, handler] { RunReportingErrors(this, [this, handler] { (this->*handler)(); }); };
+    };
+    connect(&TimerStartup, &QTimer::timeout, this, handle(&TFormOrvane::TimerStartupTimer));
+    connect(ui->ButtonRun, &QPushButton::clicked, this, handle(&TFormOrvane::ButtonRunClick));
+    connect(ui->ButtonClose, &QPushButton::clicked, this, handle(&TFormOrvane::ButtonCloseClick));
+    for (QPushButton* button : {ui->ButtonGroupSavePath, ui->ButtonHistoricKeplerPath}) {
+        connect(button, &QPushButton::clicked, this, [this, button] {
+            RunReportingErrors(this, [this, button] { ButtonSavePathClick(button); });
+        });
+    }
+    ui->MemoMyFavourites->installEventFilter(this);
+
+    RunReportingErrors(this, [this] { FormCreate(); });
+}
+
+TFormOrvane::~TFormOrvane()
+{
+    ui->MemoMyFavourites->removeEventFilter(this);
+    FormDestroy();
+}
+
+void TFormOrvane::FormCreate()
+{
+    orvane::RegisterAppPath();
+    FHosts = orvane::ReadServiceHosts();
+
+    if (ui->LabeledEditSaveGroupPath->text().isEmpty())
+        ui->LabeledEditSaveGroupPath->setText(
+            QString::fromStdString(DefaultFolder("Corvath", "TwoLineDataPath")));
+    if (ui->LabeledEditHistoricPath->text().isEmpty())
+        ui->LabeledEditHistoricPath->setText(
+            QString::fromStdString(DefaultFolder("Lunderby", "HistoricDataPath")));
+
+    std::string favourites = orvane::ReadProgramSetting("Lunderby", "MyFavourites");
+    if (favourites.empty())
+        favourites = DefaultFavourites;
+    FFavourites = std::make_unique<orvane::TRegistryString>("MyFavourites", favourites);
+    SetMemoLines(ui->MemoMyFavourites, orvane::FromCommaText(FFavourites->Value));
+
+    FAutoMode = FindCmdLineSwitch(FSetup.arguments, QStringLiteral("AUTO")) ||
+                FindCmdLineSwitch(FSetup.arguments, QStringLiteral("START"));
+
+    ui->MemoProcessLog->clear();
+    AddToLog(FAutoMode ? "Program start (auto)" : "Program start");
+
+    setWindowTitle(windowTitle() + QStringLiteral("  -  V") +
+                   QString::fromStdString(orvane::platform::ProgramFileVersion()) +
+                   QStringLiteral("  -  From: Brenmoor"));
+}
+
+void TFormOrvane::FormShow()
+{
+    ui->LabeledEditSaveGroupPath->setToolTip(ui->LabeledEditSaveGroupPath->text());
+    TimerStartup.start();
+}
+
+void TFormOrvane::TimerStartupTimer()
+{
+    TimerStartup.stop();
+    AddToLog("Get active list");
+    orvane::RunContext ctx = Context();
+    if (!orvane::LoadActiveList(ctx)) {
+        MessageBoxTimed(orvane::ActiveListUrl(FHosts.elements),
+                        "Could not get this file from " + FHosts.elements, MessageTimeoutMs);
+        close();
+    }
+    ui->ButtonRun->setEnabled(true);
+    if (FAutoMode)
+        ButtonRunClick();
+}
+
+void TFormOrvane::ButtonRunClick()
+{
+    orvane::RunContext ctx = Context();
+    TzelCheckListBox* groups = ui->CheckListBoxGroups;
+    if (groups->count() > 0) {
+        SetStatusText("Getting selected groups from " + FHosts.elements, true);
+        AddToLog("Get groups");
+        for (int i = 0; i < groups->count(); ++i) {
+            if (groups->item(i)->checkState() != Qt::Checked)
+                continue;
+            const std::string name = groups->item(i)->text().toStdString();
+            SetStatusText("Getting group: " + name, true);
+            orvane::GetGroup(ctx, name, GroupFolder());
+        }
+        SetStatusText("Groups complete", false);
+    }
+
+    const std::vector<std::string> favourites = MemoLines(ui->MemoMyFavourites);
+    if (!favourites.empty()) {
+        SetStatusText("Getting favourites from the Active List", true);
+        const std::string fileName =
+            GroupFolder() + ui->LabeledEditFavouritesFilename->text().toStdString();
+        orvane::SaveFavourites(ctx, favourites, fileName);
+        SetStatusText("Favourites complete", true);
+    }
+
+    orvane::UpdateHistoricData(
+        ctx, orvane::IncludeTrailingPathDelimiter(ui->LabeledEditHistoricPath->text().toStdString()));
+
+    if (FAutoMode) {
+        std::this_thread::sleep_for(AutoCloseDelay);
+        close();
+    }
+}
+
+void TFormOrvane::ButtonCloseClick()
+{
+    close();
+}
+
+void TFormOrvane::ButtonSavePathClick(QObject* sender)
+{
+    if (sender == ui->ButtonGroupSavePath)
+        BrowseForFolder(ui->LabeledEditSaveGroupPath);
+    if (sender == ui->ButtonHistoricKeplerPath)
+        BrowseForFolder(ui->LabeledEditHistoricPath);
+}
+
+void TFormOrvane::BrowseForFolder(TzelLabeledEdit* edit)
+{
+    QFileDialog picker(this, edit->EditLabelCaption(), edit->text());
+    picker.setFileMode(QFileDialog::Directory);
+    picker.setOption(QFileDialog::ShowDirsOnly);
+    if (picker.exec() == QDialog::Accepted && !picker.selectedFiles().isEmpty()) {
+        const QString folder = QDir::toNativeSeparators(picker.selectedFiles().constFirst());
+        edit->setText(
+            QString::fromStdString(orvane::IncludeTrailingPathDelimiter(folder.toStdString())));
+    }
+    edit->setToolTip(edit->text());
+}
+
+void TFormOrvane::FormCloseQuery()
+{
+    // Closing must always succeed; a log that cannot be written is given up silently.
+    try {
+        AddToLog("Program close");
+        orvane::WriteTextLines(GroupFolder() + LogFileName, MemoLines(ui->MemoProcessLog));
+    } catch (...) {
+    }
+}
+
+void TFormOrvane::FormDestroy()
+{
+    FFavourites.reset();
+}
+
+void TFormOrvane::MemoMyFavouritesExit()
+{
+    SetMemoLines(ui->MemoMyFavourites,
+                 orvane::NormaliseFavourites(MemoLines(ui->MemoMyFavourites)));
+    if (!FFavourites)
+        return;
+    FFavourites->Value = orvane::ToCommaText(MemoLines(ui->MemoMyFavourites));
+    FFavourites->Save();
+}
+
+void TFormOrvane::AddToLog(const std::string& message)
+{
+    const std::string stamp = orvane::FormatDateTime("mmm-dd hh:nn:ss: ", FSetup.now());
+    ui->MemoProcessLog->appendPlainText(QString::fromStdString(stamp + message));
+    ui->MemoProcessLog->viewport()->repaint();
+}
+
+void TFormOrvane::SetStatusText(const std::string& text, bool repaint)
+{
+    ui->StatusBar->showMessage(QString::fromStdString(text));
+    if (repaint)
+        ui->StatusBar->repaint();
+}
+
+void TFormOrvane::SetStatusHint(const std::string& hint)
+{
+    ui->StatusBar->setToolTip(QString::fromStdString(hint));
+}
+
+void TFormOrvane::MessageBoxTimed(const std::string& text, const std::string& caption,
+                                  int timeoutMs)
+{
+    QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(caption),
+                    QString::fromStdString(text), QMessageBox::Ok, this);
+    QTimer::singleShot(timeoutMs, &box, &QMessageBox::close);
+    box.exec();
+}
+
+bool TFormOrvane::UseEumetsat() const
+{
+    return ui->CheckBoxUseEumetsat->isChecked();
+}
+
+void TFormOrvane::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!event->spontaneous())
+        RunReportingErrors(this, [this] { FormShow(); });
+}
+
+void TFormOrvane::closeEvent(QCloseEvent* event)
+{
+    FormCloseQuery();
+    event->accept();
+}
+
+bool TFormOrvane::eventFilter(QObject* watched, QEvent* event)
+{
+    // Leaving the memo for another control of this window, not switching to another window.
+    if (watched == ui->MemoMyFavourites && event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            RunReportingErrors(this, [this] { MemoMyFavouritesExit(); });
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+orvane::RunContext TFormOrvane::Context()
+{
+    return {*this,         FActiveList,   IdHTTP,       FHosts.elements,
+            FHosts.secondary, FSetup.now, FSetup.currentDir,
+            orvane::ExtractFilePath(orvane::ExecutablePath())};
+}
+
+std::string TFormOrvane::GroupFolder() const
+{
+    return orvane::IncludeTrailingPathDelimiter(ui->LabeledEditSaveGroupPath->text().toStdString());
+}

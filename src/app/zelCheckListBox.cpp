@@ -1,0 +1,115 @@
+#include "zelCheckListBox.h"
+
+#include "utils/CommaText.h"
+
+#include <QSignalBlocker>
+#include <QStyledItemDelegate>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Draws the items at a fixed height and reports the marks the user toggles; marks set by the
+// program never pass through here.
+class CheckItemDelegate : public QStyledItemDelegate {
+public:
+    CheckItemDelegate(QObject* parent, std::function<void(const QModelIndex&)> toggled)
+        : QStyledItemDelegate(parent)
+        , toggled_(std::move(toggled))
+    {
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return {QStyledItemDelegate::sizeHint(option, index).width(),
+                TzelCheckListBox::ItemHeight};
+    }
+
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override
+    {
+        const QVariant before = index.data(Qt::CheckStateRole);
+        const bool handled = QStyledItemDelegate::editorEvent(event, model, option, index);
+        if (handled && index.data(Qt::CheckStateRole) != before)
+            toggled_(index);
+        return handled;
+    }
+
+private:
+    std::function<void(const QModelIndex&)> toggled_;
+};
+
+} // namespace
+
+TzelCheckListBox::TzelCheckListBox(QWidget* parent)
+    : QListWidget(parent)
+{
+    setItemDelegate(new CheckItemDelegate(this, [this](const QModelIndex& index) {
+        ClickCheck(item(index.row()));
+    }));
+}
+
+TzelCheckListBox::~TzelCheckListBox() = default;
+
+QString TzelCheckListBox::GetCheckedList() const
+{
+    return FRegistryString ? QString::fromStdString(FRegistryString->Value) : QString();
+}
+
+void TzelCheckListBox::SetCheckedList(const QString& text)
+{
+    if (!FRegistryString)
+        return;
+    FRegistryString->Value = text.toStdString();
+    ApplyCheckedList();
+}
+
+void TzelCheckListBox::Loaded()
+{
+    if (FRegistryString)
+        return;
+    if (FNamedAs.isEmpty())
+        FNamedAs = objectName();
+    FRegistryString = std::make_unique<orvane::TRegistryString>(FNamedAs.toStdString(),
+                                                                BuildCheckedList().toStdString());
+    ApplyCheckedList();
+}
+
+void TzelCheckListBox::ClickCheck(QListWidgetItem* item)
+{
+    emit itemCheckClicked(item);
+    if (FRegistryString)
+        FRegistryString->Value = BuildCheckedList().toStdString();
+}
+
+void TzelCheckListBox::focusOutEvent(QFocusEvent* event)
+{
+    if (FRegistryString)
+        FRegistryString->Value = BuildCheckedList().toStdString();
+    QListWidget::focusOutEvent(event);
+}
+
+QString TzelCheckListBox::BuildCheckedList() const
+{
+    std::vector<std::string> captions;
+    for (int i = 0; i < count(); ++i) {
+        if (item(i)->checkState() == Qt::Checked)
+            captions.push_back(item(i)->text().toStdString());
+    }
+    return QString::fromStdString(orvane::ToCommaText(captions));
+}
+
+void TzelCheckListBox::ApplyCheckedList()
+{
+    const QSignalBlocker quiet(this);
+    const std::vector<std::string> names = orvane::FromCommaText(FRegistryString->Value);
+    for (int i = 0; i < count(); ++i) {
+        const QString caption = item(i)->text();
+        bool named = false;
+        for (const std::string& name : names)
+            named = named || caption.compare(QString::fromStdString(name), Qt::CaseInsensitive) == 0;
+        item(i)->setCheckState(named ? Qt::Checked : Qt::Unchecked);
+    }
+}

@@ -1,0 +1,67 @@
+#include "zelLabeledEdit.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QResizeEvent>
+#include <QSignalBlocker>
+
+TzelLabeledEdit::TzelLabeledEdit(QWidget* parent)
+    : QWidget(parent)
+    , FLabel(new QLabel(this))
+    , FEdit(new QLineEdit(this))
+{
+    FLabel->setObjectName("EditLabel");
+    FEdit->setObjectName("Edit");
+    FLabel->setBuddy(FEdit);
+    setFocusProxy(FEdit);
+    setFocusPolicy(FEdit->focusPolicy());
+    connect(FEdit, &QLineEdit::textChanged, this, &TzelLabeledEdit::Change);
+}
+
+TzelLabeledEdit::~TzelLabeledEdit() = default;
+
+QString TzelLabeledEdit::EditLabelCaption() const
+{
+    return FLabel->text();
+}
+
+void TzelLabeledEdit::SetEditLabelCaption(const QString& caption)
+{
+    FLabel->setText(caption);
+}
+
+QString TzelLabeledEdit::text() const
+{
+    return FEdit->text();
+}
+
+void TzelLabeledEdit::setText(const QString& text)
+{
+    FEdit->setText(text);
+}
+
+void TzelLabeledEdit::Loaded()
+{
+    if (FRegistryString)
+        return;
+    if (FNamedAs.isEmpty())
+        FNamedAs = objectName();
+    FRegistryString =
+        std::make_unique<orvane::TRegistryString>(FNamedAs.toStdString(), text().toStdString());
+    const QSignalBlocker quiet(FEdit);
+    FEdit->setText(QString::fromStdString(FRegistryString->Value));
+}
+
+void TzelLabeledEdit::Change()
+{
+    emit textChanged(text());
+    if (FRegistryString)
+        FRegistryString->Value = text().toStdString();
+}
+
+void TzelLabeledEdit::resizeEvent(QResizeEvent* event)
+{
+    const int width = event->size().width();
+    FLabel->setGeometry(0, 0, width, EditTop - 3);
+    FEdit->setGeometry(0, EditTop, width, event->size().height() - EditTop);
+}

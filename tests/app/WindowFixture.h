@@ -1,0 +1,70 @@
+#pragma once
+
+#include "OrvaneForm.h"
+#include "platform/Registry.h"
+#include "support/TempDir.h"
+#include "utils/DateTime.h"
+
+#include <QStringList>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace orvane::test {
+
+// 29 June 2024, 14:05:09 UTC.
+TDateTime FixedTime();
+
+// A window test with its own settings store, program folder and current directory in a temporary
+// folder, so that the user's settings and files are never touched.
+class WindowTest : public ::testing::Test {
+protected:
+    WindowTest();
+    ~WindowTest() override;
+
+    // The window as the program opens it, with the clock given (NowUTC when empty).
+    std::unique_ptr<TFormOrvane> OpenWindow(const QStringList& arguments = {},
+                                            Clock now = FixedTime);
+
+    // Folders inside the temporary folder, each ending in a delimiter; created on first use.
+    std::string Folder(const std::string& name) const;
+    std::string ProgramFolder() const { return Folder("program"); }
+    std::string WorkFolder() const { return Folder("work"); }
+
+    // Values in the program's own settings key.
+    std::optional<platform::registry::Value> StoredValue(const std::string& name) const;
+    std::optional<std::string> StoredText(const std::string& name) const;
+    void StoreText(const std::string& name, const std::string& text) const;
+    void StoreDword(const std::string& name, std::uint32_t number) const;
+
+    // A text value of a sibling program of the same vendor.
+    void StoreSiblingText(const std::string& program, const std::string& name,
+                          const std::string& text) const;
+
+    TempDir temp_;
+};
+
+template <typename Control>
+Control* Find(QWidget* window, const char* name)
+{
+    Control* control = window->findChild<Control*>(QString::fromLatin1(name));
+    EXPECT_NE(control, nullptr) << name;
+    return control;
+}
+
+// The lines of a plain text edit.
+QStringList Lines(QWidget* window, const char* memoName);
+
+// Calls answer with the next modal window to open (a message box or the folder picker) while the
+// caller is blocked in it.
+void AnswerNextModal(std::function<void(QWidget*)> answer);
+
+// Waits, processing events, until the condition holds; false at the time-out.
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 10000);
+
+} // namespace orvane::test

@@ -1,0 +1,414 @@
+// The main window: its controls on a first start, the defaults it takes from sibling programs, the
+// start switches, the favourites memo, the folder pickers and the start-up fetch.
+#include "WindowFixture.h"
+
+#include "elements/ActiveList.h"
+#include "platform/VersionInfo.h"
+#include "settings/RegistryVariables.h"
+#include "support/HttpTestServer.h"
+#include "utils/Paths.h"
+#include "utils/Utils.h"
+#include "zelCheckBox.h"
+#include "zelCheckListBox.h"
+#include "zelLabeledEdit.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+
+#include <filesystem>
+
+namespace orvane::test {
+namespace {
+
+const QStringList GroupCaptions = {"Amateur",  "Beidou",  "Galileo",  "Geo",     "GLO-ops",
+                                   "GPS-ops",  "Iridium", "Orbcomm",  "Resource", "Science",
+                                   "Starlink", "Stations", "Weather"};
+
+// Where a control sits in the client area; for a labelled edit, where its edit sits.
+QRect ClientRect(QWidget* window, QWidget* control)
+{
+    if (auto* labeled = qobject_cast<TzelLabeledEdit*>(control))
+        control = labeled->Edit();
+    return {control->mapTo(window, QPoint(0, 0)), control->size()};
+}
+
+QString FocusedControlName()
+{
+    QWidget* focused = QApplication::focusWidget();
+    if (focused && qobject_cast<TzelLabeledEdit*>(focused->parentWidget()))
+        focused = focused->parentWidget();
+    return focused ? focused->objectName() : QString();
+}
+
+class MainWindowTest : public WindowTest {};
+
+TEST_F(MainWindowTest, FirstStartShowsEveryControlInPlaceWithItsDefaults)
+{
+    const std::unique_ptr<TFormOrvane> window = OpenWindow();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+
+    EXPECT_EQ(window->size(), QSize(633, 374));
+    EXPECT_EQ(window->minimumSize(), window->maximumSize());
+    EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(window->font().pointSize(), 8);
+    EXPECT_EQ(window->font().family(), QFontDatabase::hasFamily("Tahoma")
+                                           ? QString("Tahoma")
+                                           : QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
+    EXPECT_EQ(window->windowTitle().toStdString(),
+              "Orvane  -  V" + platform::ProgramFileVersion() + "  -  From: Brenmoor");
+
+    struct Expected {
+        const char* name;
+        const char* kind;
+        QRect rect; // an empty size: only the position is fixed (labels size themselves)
+        QString tooltip;
+    };
+    const QString groupFolder = QString::fromStdString(ProgramFolder());
+    const Expected controls[] = {
+        {"LabelGroups", "QLabel", {8, 8, 0, 0}, {}},
+        {"CheckListBoxGroups", "TzelCheckListBox", {8, 27, 121, 202}, {}},
+        {"LabelMyFavourites", "QLabel", {160, 8, 0, 0}, "Enter NORAD numbers"},
+        {"MemoMyFavourites", "QPlainTextEdit", {160, 27, 153, 158}, {}},
+        {"LabeledEditFavouritesFilename", "TzelLabeledEdit", {160, 208, 153, 21}, {}},
+        {"LabelProcessLog", "QLabel", {344, 8, 0, 0}, {}},
+        {"MemoProcessLog", "QPlainTextEdit", {344, 27, 281, 202}, {}},
+        {"CheckBoxUseEumetsat", "TzelCheckBox", {472, 240, 129, 25},
+         "Get Kepler data from EUMETSAT if possible"},
+        {"LabeledEditSaveGroupPath", "TzelLabeledEdit", {8, 256, 353, 21}, groupFolder},
+        {"ButtonGroupSavePath", "QPushButton", {376, 255, 33, 23}, {}},
+        {"LabeledEditHistoricPath", "TzelLabeledEdit", {8, 310, 353, 21}, {}},
+        {"ButtonHistoricKeplerPath", "QPushButton", {376, 309, 33, 23}, {}},
+        {"ButtonRun", "QPushButton", {456, 323, 73, 25}, {}},
+        {"ButtonClose", "QPushButton", {544, 323, 73, 25}, {}},
+        {"StatusBar", "QStatusBar", {0, 354, 633, 20}, {}},
+    };
+    for (const Expected& expected : controls) {
+        SCOPED_TRACE(expected.name);
+        QWidget* control = Find<QWidget>(window.get(), expected.name);
+        ASSERT_NE(control, nullptr);
+        EXPECT_TRUE(control->inherits(expected.kind)) << control->metaObject()->className();
+        const QRect actual = ClientRect(window.get(), control);
+        if (expected.rect.isEmpty())
+            EXPECT_EQ(actual.topLeft(), expected.rect.topLeft());
+        else
+            EXPECT_EQ(actual, expected.rect);
+        EXPECT_EQ(control->toolTip(), expected.tooltip);
+    }
+
+    const struct {
+        const char* name;
+        QString caption;
+    } captions[] = {
+        {"LabelGroups", "Select Satellite Groups"},
+        {"LabelMyFavourites", "My Favourites"},
+        {"LabelProcessLog", "Activity log (times in UTC)"},
+    };
+    for (const auto& label : captions)
+        EXPECT_EQ(Find<QLabel>(window.get(), label.name)->text(), label.caption);
+    const struct {
+        const char* name;
+        QString label;
+        QString text;
+    } edits[] = {
+        {"LabeledEditFavouritesFilename", "Save favourites to this file", "MyFavourites.tle"},
+        {"LabeledEditSaveGroupPath", "Save group data to folder...", groupFolder},
+        {"LabeledEditHistoricPath", "Location of historic Kepler data", groupFolder},
+    };
+    for (const auto& edit : edits) {
+        auto* control = Find<TzelLabeledEdit>(window.get(), edit.name);
+        EXPECT_EQ(control->EditLabel()->text(), edit.label);
+        EXPECT_LT(ClientRect(window.get(), control->EditLabel()).bottom(),
+                  ClientRect(window.get(), control).top());
+        EXPECT_EQ(control->text(), edit.text);
+    }
+    const struct {
+        const char* name;
+        QString caption;
+        bool enabled;
+    } buttons[] = {
+        {"ButtonGroupSavePath", "...", true},
+        {"ButtonHistoricKeplerPath", "...", true},
+        {"ButtonRun", "Run", false},
+        {"ButtonClose", "Close", true},
+    };
+    for (const auto& button : buttons) {
+        EXPECT_EQ(Find<QPushButton>(window.get(), button.name)->text(), button.caption);
+        EXPECT_EQ(Find<QPushButton>(window.get(), button.name)->isEnabled(), button.enabled);
+    }
+
+    auto* groups = Find<TzelCheckListBox>(window.get(), "CheckListBoxGroups");
+    ASSERT_EQ(groups->count(), GroupCaptions.size());
+    for (int i = 0; i < groups->count(); ++i) {
+        EXPECT_EQ(groups->item(i)->text(), GroupCaptions[i]);
+        EXPECT_EQ(groups->item(i)->checkState(), Qt::Unchecked);
+        EXPECT_EQ(groups->visualItemRect(groups->item(i)).height(), 13);
+    }
+    EXPECT_EQ(Lines(window.get(), "MemoMyFavourites"), QStringList({"25544", "43689"}));
+    EXPECT_EQ(Lines(window.get(), "MemoProcessLog"), QStringList({"Jun-29 14:05:09: Program start"}));
+    EXPECT_TRUE(Find<TzelCheckBox>(window.get(), "CheckBoxUseEumetsat")->isChecked());
+    EXPECT_EQ(Find<TzelCheckBox>(window.get(), "CheckBoxUseEumetsat")->text(), "Use EUMETSAT");
+    EXPECT_TRUE(Find<QStatusBar>(window.get(), "StatusBar")->currentMessage().isEmpty());
+
+    // Tab goes round the controls in their order; the disabled Run button is passed over.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    Find<QWidget>(window.get(), "ButtonClose")->setFocus();
+    const QStringList expectedOrder = {
+        "CheckListBoxGroups", "LabeledEditSaveGroupPath", "ButtonGroupSavePath",
+        "MemoMyFavourites", "LabeledEditFavouritesFilename", "LabeledEditHistoricPath",
+        "ButtonHistoricKeplerPath", "MemoProcessLog", "CheckBoxUseEumetsat", "ButtonClose"};
+    QStringList order;
+    for (int i = 0; i < expectedOrder.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        order.append(FocusedControlName());
+    }
+    EXPECT_EQ(order, expectedOrder);
+}
+
+TEST_F(MainWindowTest, FirstStartStoresEverySettingWhenTheWindowIsDestroyed)
+{
+    EXPECT_FALSE(StoredValue("Groups"));
+    OpenWindow().reset();
+
+    const std::optional<platform::registry::Value> useEumetsat = StoredValue("UseEumetsat");
+    ASSERT_TRUE(useEumetsat);
+    EXPECT_EQ(useEumetsat->type, platform::registry::TypeDword);
+    EXPECT_EQ(useEumetsat->data, (std::vector<std::uint8_t>{1, 0, 0, 0}));
+    EXPECT_EQ(StoredText("Groups"), "");
+    EXPECT_EQ(StoredText("SaveGroupPath"), ProgramFolder());
+    EXPECT_EQ(StoredText("HistoricPath"), ProgramFolder());
+    EXPECT_EQ(StoredText("FavouritesFilename"), "MyFavourites.tle");
+    EXPECT_EQ(StoredText("MyFavourites"), "25544,43689");
+}
+
+TEST_F(MainWindowTest, EmptySettingsAreFilledFromTheSiblingPrograms)
+{
+    const std::string corvathFolder = Folder("corvath tle");
+    StoreSiblingText("Corvath", "TwoLineDataPath", corvathFolder.substr(0, corvathFolder.size() - 1));
+    StoreSiblingText("Lunderby", "HistoricDataPath", temp_.File("no such folder"));
+    StoreSiblingText("Lunderby", "MyFavourites", "5, 25544");
+
+    const std::unique_ptr<TFormOrvane> window = OpenWindow();
+
+    // Taken as it is, without a delimiter added; a folder that does not exist is not taken.
+    EXPECT_EQ(Find<TzelLabeledEdit>(window.get(), "LabeledEditSaveGroupPath")->text().toStdString(),
+              corvathFolder.substr(0, corvathFolder.size() - 1));
+    EXPECT_EQ(Find<TzelLabeledEdit>(window.get(), "LabeledEditHistoricPath")->text().toStdString(),
+              ProgramFolder());
+    EXPECT_EQ(Lines(window.get(), "MemoMyFavourites"), QStringList({"5", "25544"}));
+}
+
+TEST_F(MainWindowTest, OwnSettingsWinOverSiblingsAndMissingFoldersAreKept)
+{
+    StoreSiblingText("Corvath", "TwoLineDataPath", Folder("corvath"));
+    StoreSiblingText("Lunderby", "MyFavourites", "5");
+    StoreText("SaveGroupPath", temp_.File("gone"));
+    StoreText("MyFavourites", "");
+
+    const std::unique_ptr<TFormOrvane> window = OpenWindow();
+
+    EXPECT_EQ(Find<TzelLabeledEdit>(window.get(), "LabeledEditSaveGroupPath")->text().toStdString(),
+              temp_.File("gone"));
+    EXPECT_TRUE(Lines(window.get(), "MemoMyFavourites").isEmpty());
+}
+
+TEST_F(MainWindowTest, OnlyADashOrSlashSwitchNamedAutoOrStartSelectsAutomaticMode)
+{
+    const struct {
+        QStringList arguments;
+        bool automatic;
+    } cases[] = {
+        {{"/auto"}, true},   {{"-Auto"}, true},     {{"/START"}, true},  {{"x", "-start"}, true},
+        {{}, false},         {{"AUTO"}, false},     {{"/autorun"}, false}, {{"/auto:1"}, false},
+        {{"--auto"}, false}, {{"/"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const std::unique_ptr<TFormOrvane> window = OpenWindow(c.arguments);
+        EXPECT_EQ(Lines(window.get(), "MemoProcessLog"),
+                  QStringList({c.automatic ? "Jun-29 14:05:09: Program start (auto)"
+                                           : "Jun-29 14:05:09: Program start"}));
+    }
+}
+
+TEST_F(MainWindowTest, LeavingTheFavouritesNormalisesAndStoresThemAtOnce)
+{
+    const std::unique_ptr<TFormOrvane> window = OpenWindow();
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    auto* memo = Find<QPlainTextEdit>(window.get(), "MemoMyFavourites");
+    memo->setFocus();
+    memo->setPlainText("25544\n  900  \n25544\n899\n100000\nISS\n43689\n25544 ISS");
+
+    QTest::keyClick(memo, Qt::Key_Tab);
+
+    EXPECT_EQ(FocusedControlName(), "LabeledEditFavouritesFilename");
+    EXPECT_EQ(Lines(window.get(), "MemoMyFavourites"), QStringList({"00900", "25544", "43689"}));
+    EXPECT_EQ(StoredText("MyFavourites"), "00900,25544,43689");
+}
+
+TEST_F(MainWindowTest, FolderPickerStartsAtTheFolderAndSetsItOnlyWhenConfirmed)
+{
+    const struct {
+        const char* button;
+        const char* edit;
+        const char* title;
+        const char* valueName;
+    } pickers[] = {
+        {"ButtonGroupSavePath", "LabeledEditSaveGroupPath", "Save group data to folder...",
+         "SaveGroupPath"},
+        {"ButtonHistoricKeplerPath", "LabeledEditHistoricPath", "Location of historic Kepler data",
+         "HistoricPath"},
+    };
+    const std::string chosen = Folder("chosen folder");
+    for (const auto& picker : pickers) {
+        SCOPED_TRACE(picker.button);
+        std::unique_ptr<TFormOrvane> window = OpenWindow();
+        window->show();
+        auto* edit = Find<TzelLabeledEdit>(window.get(), picker.edit);
+        const QString before = edit->text();
+
+        QString title;
+        QString initialFolder;
+        AnswerNextModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            dialog->reject();
+        });
+        QTest::mouseClick(Find<QPushButton>(window.get(), picker.button), Qt::LeftButton);
+        EXPECT_EQ(edit->text(), before);
+        EXPECT_EQ(edit->toolTip(), before);
+
+        AnswerNextModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            title = dialog->windowTitle();
+            initialFolder = dialog->directory().absolutePath();
+            dialog->setDirectory(QString::fromStdString(chosen));
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        QTest::mouseClick(Find<QPushButton>(window.get(), picker.button), Qt::LeftButton);
+        EXPECT_EQ(title, picker.title);
+        EXPECT_EQ(initialFolder.toStdString() + "/", before.toStdString());
+        EXPECT_EQ(edit->text().toStdString(), chosen);
+        EXPECT_EQ(edit->toolTip().toStdString(), chosen);
+
+        window.reset();
+        EXPECT_EQ(StoredText(picker.valueName), chosen);
+    }
+}
+
+// The start-up fetch runs 900 ms after the window is shown.
+class StartupFetchTest : public WindowTest {
+protected:
+    QPushButton* RunButton(TFormOrvane* window) { return Find<QPushButton>(window, "ButtonRun"); }
+    QString Status(TFormOrvane* window)
+    {
+        return Find<QStatusBar>(window, "StatusBar")->currentMessage();
+    }
+};
+
+TEST_F(StartupFetchTest, FreshCacheIsReusedAndARunWithNothingChosenStillReportsGroups)
+{
+    std::filesystem::copy_file(std::string(ORVANE_TESTDATA_DIR) + "/celestrak_active_2026-03.txt",
+                               WorkFolder() + ActiveListCacheName);
+    StoreText("MyFavourites", "");
+    StoreText("HistoricPath", Folder("historic"));
+    StoreText("ElementsHost", RefusingHostPort());
+    const std::unique_ptr<TFormOrvane> window = OpenWindow({}, NowUTC);
+    window->show();
+
+    ASSERT_TRUE(WaitFor([&] { return RunButton(window.get())->isEnabled(); }));
+    EXPECT_EQ(Find<QStatusBar>(window.get(), "StatusBar")->toolTip(),
+              "Active List has 14710 entries");
+    EXPECT_EQ(Status(window.get()), "Reusing Active List from previous download");
+
+    QTest::mouseClick(RunButton(window.get()), Qt::LeftButton);
+    EXPECT_EQ(Status(window.get()), "Groups complete");
+    QTest::mouseClick(Find<QPushButton>(window.get(), "ButtonClose"), Qt::LeftButton);
+    EXPECT_FALSE(window->isVisible());
+
+    const QStringList lines = Lines(window.get(), "MemoProcessLog");
+    QStringList messages;
+    for (const QString& line : lines)
+        messages.append(line.mid(17));
+    ASSERT_EQ(messages.size(), 6);
+    EXPECT_EQ(messages[0], "Program start");
+    EXPECT_EQ(messages[1], "Get active list");
+    EXPECT_TRUE(messages[2].startsWith("List from ") && messages[2].endsWith(" re-used"));
+    EXPECT_EQ(messages[3], "... 14710 entries");
+    EXPECT_EQ(messages[4], "Get groups");
+    EXPECT_EQ(messages[5], "Program close");
+
+    // The log file holds every line, each ended by CR LF; no group or favourites file appeared.
+    EXPECT_EQ(ReadBytes(ProgramFolder() + "Orvane.log"), (lines.join("\r\n") + "\r\n").toStdString());
+    EXPECT_FALSE(FileExists(ProgramFolder() + "MyFavourites.tle"));
+}
+
+TEST_F(StartupFetchTest, UnusableActiveListShowsTheAddressThenClosesTheWindow)
+{
+    // Fresh but far too small to be the whole list.
+    WriteBytes(WorkFolder() + ActiveListCacheName,
+               "ISS (ZARYA)\r\n"
+               "1 25544U 98067A   24181.50000000  .00016717  00000-0  10270-3 0  9990\r\n"
+               "2 25544  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391563537\r\n");
+    StoreText("ElementsHost", "elements.example:8080");
+    const std::unique_ptr<TFormOrvane> window = OpenWindow({}, NowUTC);
+
+    QString text;
+    QString caption;
+    bool plain = false;
+    AnswerNextModal([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        text = box->text();
+        caption = box->windowTitle();
+        plain = box->icon() == QMessageBox::NoIcon && box->buttons().size() == 1;
+        box->button(QMessageBox::Ok)->click();
+    });
+    window->show();
+
+    ASSERT_TRUE(WaitFor([&] { return RunButton(window.get())->isEnabled(); }));
+    EXPECT_EQ(text, "http://elements.example:8080/NORAD/elements/gp.php?GROUP=active&FORMAT=tle");
+    EXPECT_EQ(caption, "Could not get this file from elements.example:8080");
+    EXPECT_TRUE(plain);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(Lines(window.get(), "MemoProcessLog").last().endsWith("Program close"));
+    EXPECT_TRUE(FileExists(ProgramFolder() + "Orvane.log"));
+}
+
+TEST_F(StartupFetchTest, FailedRequestIsReportedAndLeavesTheWindowOpenWithoutRun)
+{
+    const std::string refusing = RefusingHostPort();
+    StoreText("ElementsHost", refusing);
+    const std::unique_ptr<TFormOrvane> window = OpenWindow({"/AUTO"}, NowUTC);
+
+    QString reported;
+    AnswerNextModal([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        reported = box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    window->show();
+
+    ASSERT_TRUE(WaitFor([&] { return !reported.isEmpty(); }));
+    EXPECT_TRUE(reported.contains(QString::fromStdString(refusing))) << reported.toStdString();
+    QTest::qWait(100);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(RunButton(window.get())->isEnabled());
+    EXPECT_TRUE(Lines(window.get(), "MemoProcessLog").last().endsWith("Get active list"));
+}
+
+} // namespace
+} // namespace orvane::test
