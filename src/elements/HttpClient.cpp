@@ -1,1 +1,166 @@
-// placeholder
+#include "HttpClient.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <memory>
+#include <string_view>
+
+namespace orvane {
+
+namespace {
+
+constexpr const char* UserAgent = "Mozilla/3.0 (compatible; Indy Library)";
+constexpr const char* AcceptHeader = "Accept: text/html, */*";
+
+// An unattended run must end even when the service stops answering: give up on a connection
+// that cannot be made within this time, or that delivers nothing for LowSpeedTimeSeconds.
+constexpr long ConnectTimeoutSeconds = 30;
+constexpr long LowSpeedLimitBytesPerSecond = 1;
+constexpr long LowSpeedTimeSeconds = 60;
+
+void InitialiseCurlOnce()
+{
+    static const CURLcode result = curl_global_init(CURL_GLOBAL_DEFAULT);
+    if (result != CURLE_OK)
+        throw HttpError(std::string("libcurl cannot start: ") + curl_easy_strerror(result));
+}
+
+struct UrlHandleDeleter {
+    void operator()(CURLU* handle) const { curl_url_cleanup(handle); }
+};
+using UrlHandle = std::unique_ptr<CURLU, UrlHandleDeleter>;
+
+struct CurlStringDeleter {
+    void operator()(char* text) const { curl_free(text); }
+};
+
+void SetUrlPart(CURLU* handle, CURLUPart part, const std::string& content, unsigned flags,
+                const std::string& url)
+{
+    const CURLUcode result = curl_url_set(handle, part, content.c_str(), flags);
+    if (result != CURLUE_OK)
+        throw HttpError("Cannot encode URL " + url + ": " + curl_url_strerror(result));
+}
+
+// Percent-encodes what may not stand in the path or the query, leaving the folder slashes and
+// the "&" and first "=" of each query parameter as they are, so that an already well-formed URL
+// comes out unchanged.
+std::string EncodeUrl(const std::string& url)
+{
+    const std::size_t schemeEnd = url.find("://");
+    if (schemeEnd == std::string::npos)
+        throw HttpError("Cannot encode URL " + url + ": no scheme");
+    const std::size_t pathStart = url.find_first_of("/?", schemeEnd + 3);
+    const std::size_t queryStart = url.find('?', schemeEnd + 3);
+
+    UrlHandle handle(curl_url());
+    if (!handle)
+        throw HttpError("Cannot encode URL " + url + ": out of memory");
+    SetUrlPart(handle.get(), CURLUPART_URL, url.substr(0, pathStart), 0, url);
+    if (pathStart != std::string::npos && pathStart != queryStart)
+        SetUrlPart(handle.get(), CURLUPART_PATH, url.substr(pathStart, queryStart - pathStart),
+                   CURLU_URLENCODE, url);
+    if (queryStart != std::string::npos) {
+        const std::string_view query = std::string_view(url).substr(queryStart + 1);
+        std::size_t start = 0;
+        while (start <= query.size()) {
+            const std::size_t end = std::min(query.find('&', start), query.size());
+            if (end > start)
+                SetUrlPart(handle.get(), CURLUPART_QUERY,
+                           std::string(query.substr(start, end - start)),
+                           CURLU_APPENDQUERY | CURLU_URLENCODE, url);
+            start = end + 1;
+        }
+    }
+
+    char* encoded = nullptr;
+    const CURLUcode result = curl_url_get(handle.get(), CURLUPART_URL, &encoded, 0);
+    if (result != CURLUE_OK)
+        throw HttpError("Cannot encode URL " + url + ": " + curl_url_strerror(result));
+    const std::unique_ptr<char, CurlStringDeleter> owner(encoded);
+    return encoded;
+}
+
+std::size_t AppendToBody(char* data, std::size_t size, std::size_t count, void* body)
+{
+    static_cast<std::string*>(body)->append(data, size * count);
+    return size * count;
+}
+
+} // namespace
+
+struct HttpClient::Impl {
+    CURL* easy = nullptr;
+    curl_slist* headers = nullptr;
+    char errorText[CURL_ERROR_SIZE] = {};
+    std::string body;
+
+    ~Impl()
+    {
+        curl_easy_cleanup(easy);
+        curl_slist_free_all(headers);
+    }
+};
+
+HttpClient::HttpClient() : impl_(std::make_unique<Impl>())
+{
+    InitialiseCurlOnce();
+    impl_->easy = curl_easy_init();
+    impl_->headers = curl_slist_append(nullptr, AcceptHeader);
+    if (!impl_->easy || !impl_->headers)
+        throw HttpError("libcurl cannot create an HTTP client");
+
+    CURL* easy = impl_->easy;
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, UserAgent);
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, impl_->headers);
+    curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, ConnectTimeoutSeconds);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, LowSpeedLimitBytesPerSecond);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, LowSpeedTimeSeconds);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, impl_->errorText);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, AppendToBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &impl_->body);
+}
+
+HttpClient::~HttpClient() = default;
+
+std::string HttpClient::Get(const std::string& url)
+{
+    const std::string encoded = EncodeUrl(url);
+    CURL* easy = impl_->easy;
+    impl_->body.clear();
+    impl_->errorText[0] = '\0';
+    curl_easy_setopt(easy, CURLOPT_URL, encoded.c_str());
+
+    const CURLcode result = curl_easy_perform(easy);
+    if (result != CURLE_OK) {
+        impl_->body.clear();
+        const std::string reason =
+            impl_->errorText[0] != '\0' ? impl_->errorText : curl_easy_strerror(result);
+        throw HttpError("GET " + encoded + " failed: " + reason);
+    }
+
+    // The status is read here rather than with CURLOPT_FAILONERROR, which would close the
+    // connection that the next request of the run could reuse.
+    long status = 0;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    if (status < 200 || status > 299) {
+        impl_->body.clear();
+        throw HttpError("GET " + encoded + " failed: HTTP status " + std::to_string(status));
+    }
+    return std::move(impl_->body);
+}
+
+void HttpClient::SetCaBundle(const std::string& path)
+{
+    curl_easy_setopt(impl_->easy, CURLOPT_CAINFO, path.c_str());
+}
+
+} // namespace orvane

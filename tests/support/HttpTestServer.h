@@ -1,0 +1,91 @@
+#pragma once
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace orvane::test {
+
+// How the server answers one request target (path with query).
+struct TestAnswer {
+    int status = 200;
+    std::string body;
+    std::vector<std::pair<std::string, std::string>> headers; // e.g. {"Set-Cookie", "a=b"}
+
+    // Sent as text/plain, which the server compresses when the client accepts that; otherwise
+    // sent as it is, which is much faster for large bodies.
+    bool compressible = false;
+
+    // Waits this long before answering.
+    std::chrono::milliseconds delay{0};
+
+    // After the headers and the first half of the body, the connection is closed.
+    bool closeMidBody = false;
+
+    // After the headers and the first half of the body, nothing more is sent until the server
+    // is destroyed.
+    bool stall = false;
+};
+
+// What the server received.
+struct ReceivedRequest {
+    std::string target;                          // path with query, as sent
+    std::multimap<std::string, std::string> headers; // names as sent
+
+    // The first value of the header, its name compared without regard to letter case; empty
+    // when absent.
+    std::string Header(const std::string& name) const;
+};
+
+// A real HTTP or HTTPS server on 127.0.0.1 at a port of the system's choosing, answering GET
+// requests from a background thread until it is destroyed. A target that was not given an
+// answer gets 404. Connections are kept alive for many requests, so that clients can reuse them.
+// Destroy clients that keep connections open before the server, or its end waits for them to
+// time out.
+class HttpTestServer {
+public:
+    HttpTestServer();
+
+    // HTTPS with the given certificate chain and private key (PEM files).
+    HttpTestServer(const std::string& certificatePath, const std::string& privateKeyPath);
+
+    ~HttpTestServer();
+    HttpTestServer(const HttpTestServer&) = delete;
+    HttpTestServer& operator=(const HttpTestServer&) = delete;
+
+    // Answers target with status 200 and body.
+    void Serve(const std::string& target, std::string body);
+
+    void Answer(const std::string& target, TestAnswer answer);
+
+    // Answers target with 301 Moved Permanently to location.
+    void Redirect(const std::string& target, const std::string& location);
+
+    int Port() const;
+
+    // "127.0.0.1:" + port, the form the program's host settings take.
+    std::string HostPort() const;
+
+    // Scheme, host and port, then target.
+    std::string Url(const std::string& target) const;
+
+    int RequestCount() const;
+    int RequestCount(const std::string& target) const;
+
+    // Connections accepted so far.
+    int ConnectionCount() const;
+
+    std::vector<ReceivedRequest> Requests() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+// "127.0.0.1:" + a port on which nothing listens, so that connecting is refused.
+std::string RefusingHostPort();
+
+} // namespace orvane::test
