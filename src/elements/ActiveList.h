@@ -2,14 +2,26 @@
 
 #include "RunContext.h"
 
+#include <cstdint>
 #include <string>
 
 namespace orvane {
 
 inline constexpr const char* ActiveListCacheName = "ActiveSatellites.List";
 
+// "http://" + host + "/NORAD/elements/gp.php?GROUP=" + group + "&FORMAT=tle": the element-set
+// service's query for one group, "active" being the Active List.
+std::string ElementsQueryUrl(const std::string& host, const std::string& group);
+
 // "http://" + host + the Active List's path and query.
 std::string ActiveListUrl(const std::string& host);
+
+// Whether the downloaded file at path may be used again at now instead of being requested anew:
+// it exists and is at most eight hours old, a last-write time in the future counting as fresh.
+bool IsFreshDownload(const std::string& path, TDateTime now);
+
+// Whether the file exists and is larger than threshold bytes.
+bool IsFileLargerThan(const std::string& path, std::int32_t threshold);
 
 // Reuses the cache file when at most eight hours old, else downloads it; then indexes it into
 // ctx.activeList. True when the cache file exists and is larger than 300,000 bytes. A failed

@@ -1,1 +1,43 @@
-// placeholder
+#include "elements/GroupDownload.h"
+
+#include "elements/ActiveList.h"
+#include "elements/HttpClient.h"
+#include "platform/Files.h"
+#include "utils/Paths.h"
+
+#include <cstdint>
+#include <exception>
+
+namespace orvane {
+
+namespace {
+
+constexpr std::int32_t GroupThresholdBytes = 300;
+
+} // namespace
+
+bool GetGroup(RunContext& ctx, const std::string& groupName, const std::string& groupFolder)
+{
+    ctx.ui.AddToLog("Getting group " + groupName);
+    const std::string lowerCaseName = AsciiLowerCase(groupName);
+    const std::string path = IncludeTrailingPathDelimiter(groupFolder) + lowerCaseName + ".tle";
+
+    if (!IsFreshDownload(path, ctx.now()))
+        DownloadGroup(ctx, lowerCaseName, path);
+    return IsFileLargerThan(path, GroupThresholdBytes);
+}
+
+void DownloadGroup(RunContext& ctx, const std::string& lowerCaseName, const std::string& path)
+{
+    try {
+        const std::string body = ctx.http.Get(ElementsQueryUrl(ctx.elementsHost, lowerCaseName));
+        if (body.size() > static_cast<std::size_t>(GroupThresholdBytes))
+            platform::WriteFileAtomically(path, body);
+    } catch (const std::exception&) {
+        // One group's failure must not keep the other groups, the favourites and the archive
+        // from their turn; the group is simply tried again on the next run.
+        ctx.ui.AddToLog("*** Group " + lowerCaseName + " FAILED");
+    }
+}
+
+} // namespace orvane

@@ -1,0 +1,295 @@
+#include "RetrievalFixture.h"
+#include "SyntheticElementSets.h"
+
+#include "elements/ActiveList.h"
+#include "platform/IoError.h"
+#include "utils/DateTime.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace orvane::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+const std::string ActiveTarget = "/NORAD/elements/gp.php?GROUP=active&FORMAT=tle";
+constexpr TDateTime OneSecond = 1.0 / 86'400;
+
+// 29 June 2024 14:05:09.250 UTC.
+const TDateTime CacheTime =
+    EncodeDateTime({.year = 2024, .month = 6, .day = 29, .hour = 14, .minute = 5, .second = 9,
+                    .millisecond = 250});
+
+std::string HintAndCount(std::size_t entries)
+{
+    return "hint: Active List has " + std::to_string(entries) + " entries|log: ... " +
+           std::to_string(entries) + " entries";
+}
+
+class ActiveListTest : public RetrievalFixture {
+protected:
+    std::string Cache() const { return dir.File(ActiveListCacheName); }
+
+    // Writes the cache file and sets the clock so that it is `age` days old.
+    void WriteCache(const std::string& text, TDateTime age)
+    {
+        WriteBytes(Cache(), text);
+        SetFileTimeUTC(Cache(), CacheTime);
+        now = FileTimeUTC(Cache()) + age;
+    }
+
+    void WriteFreshCache(const std::string& text) { WriteCache(text, 0); }
+
+    std::string Events() const
+    {
+        std::string joined;
+        for (const std::string& event : ui.events)
+            joined += (joined.empty() ? "" : "|") + event;
+        return joined;
+    }
+
+    std::string Reused() const
+    {
+        return "status!: Reusing Active List from previous download|"
+               "log: List from Jun-29 14:05 re-used|";
+    }
+
+    std::string Downloading() const
+    {
+        return "status!: Getting Active List from " + server.HostPort() + "|";
+    }
+
+    std::string Downloaded() const
+    {
+        return Downloading() + "log: Active List downloaded|status!: Active List downloaded|";
+    }
+};
+
+struct AgeCase {
+    const char* name;
+    TDateTime age;
+    bool fresh;
+};
+
+void PrintTo(const AgeCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class CacheAgeTest : public ActiveListTest, public ::testing::WithParamInterface<AgeCase> {};
+
+TEST_P(CacheAgeTest, ReusesTheCacheUpToEightHoursOldAndDownloadsItAfterwards)
+{
+    const std::string cached = SyntheticActiveList(300'001);
+    const std::string served = SyntheticActiveList(1'000'001);
+    server.Serve(ActiveTarget, served);
+    WriteCache(cached, GetParam().age);
+
+    EXPECT_TRUE(LoadActiveList(ctx));
+
+    if (GetParam().fresh) {
+        const std::size_t sets = SyntheticActiveListSets(300'001);
+        EXPECT_EQ(server.RequestCount(), 0);
+        EXPECT_EQ(Events(), Reused() + HintAndCount(sets));
+        EXPECT_EQ(ReadBytes(Cache()), cached);
+        EXPECT_EQ(index.Count(), sets);
+    } else {
+        const std::size_t sets = SyntheticActiveListSets(1'000'001);
+        EXPECT_EQ(server.RequestCount(ActiveTarget), 1);
+        EXPECT_EQ(Events(), Downloaded() + HintAndCount(sets));
+        EXPECT_EQ(ReadBytes(Cache()), served);
+        EXPECT_EQ(index.Count(), sets);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ages, CacheAgeTest,
+    ::testing::Values(AgeCase{"ExactlyEightHours", OneThirdOfADay, true},
+                      AgeCase{"DatedInTheFuture", -1.0, true},
+                      AgeCase{"EightHoursAndOneSecond", OneThirdOfADay + OneSecond, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class DownloadSizeTest : public ActiveListTest,
+                         public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(DownloadSizeTest, SavesOnlyABodyLargerThanOneMillionBytes)
+{
+    const std::size_t bytes = GetParam();
+    const bool saved = bytes > 1'000'000;
+    const std::string served = SyntheticActiveList(bytes);
+    server.Serve(ActiveTarget, served);
+
+    EXPECT_EQ(LoadActiveList(ctx), saved);
+
+    if (saved) {
+        EXPECT_EQ(ReadBytes(Cache()), served);
+        EXPECT_EQ(Events(), Downloaded() + HintAndCount(SyntheticActiveListSets(bytes)));
+    } else {
+        EXPECT_FALSE(FileExists(Cache()));
+        EXPECT_EQ(Events(), Downloading() + HintAndCount(0));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, DownloadSizeTest, ::testing::Values(1'000'000, 1'000'001));
+
+TEST_F(ActiveListTest, TooSmallADownloadLeavesTheStaleCacheInUse)
+{
+    const std::string cached = SyntheticElementSet("25544", "ISS (ZARYA)");
+    WriteCache(cached, 2.0);
+    server.Serve(ActiveTarget, SyntheticActiveList(1'000'000));
+
+    EXPECT_FALSE(LoadActiveList(ctx));
+
+    EXPECT_EQ(server.RequestCount(), 1);
+    EXPECT_EQ(ReadBytes(Cache()), cached);
+    EXPECT_EQ(Events(), Downloading() + HintAndCount(1));
+}
+
+class CacheSizeTest : public ActiveListTest, public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(CacheSizeTest, TheListCountsAsObtainedWhenLargerThan300000Bytes)
+{
+    WriteFreshCache(SyntheticActiveList(GetParam()));
+
+    EXPECT_EQ(LoadActiveList(ctx), GetParam() > 300'000);
+    EXPECT_EQ(index.Count(), SyntheticActiveListSets(GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, CacheSizeTest, ::testing::Values(300'000, 300'001));
+
+TEST_F(ActiveListTest, AnEmptyCacheGivesNoEntries)
+{
+    WriteFreshCache("");
+
+    EXPECT_FALSE(LoadActiveList(ctx));
+
+    EXPECT_EQ(index.Count(), 0u);
+    EXPECT_EQ(ui.statusHint, "Active List has 0 entries");
+    EXPECT_EQ(Events(), Reused() + HintAndCount(0));
+}
+
+class LineCountTest : public ActiveListTest, public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(LineCountTest, ALineCountThatIsNoMultipleOfThreeIndexesNothing)
+{
+    const std::string text = SyntheticActiveList(GetParam()) + "ONE LINE TOO MANY\r\n";
+    WriteFreshCache(text);
+
+    EXPECT_EQ(LoadActiveList(ctx), text.size() > 300'000);
+
+    EXPECT_EQ(index.Count(), 0u);
+    EXPECT_EQ(Events(), Reused() +
+                            "box: Error: Wrong number of entries in Active List from CelesTrak "
+                            "(5000 ms)|log: Bad active list|" +
+                            HintAndCount(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, LineCountTest, ::testing::Values(1'000, 300'001));
+
+TEST_F(ActiveListTest, IndexesFromTheLastSetToTheFirstLeavingOutKeysThatAreNoNumber)
+{
+    WriteFreshCache(SyntheticElementSet("00005", "  VANGUARD 1") +
+                    SyntheticElementSet("ABCDE", "NO NUMBER") +
+                    SyntheticElementSet("25544", "ISS (ZARYA)"));
+
+    LoadActiveList(ctx);
+
+    EXPECT_THAT(Entries(),
+                ElementsAre("25544=ISS (ZARYA)|" + SyntheticLine1("25544") + "|" +
+                                SyntheticLine2("25544"),
+                            "00005=VANGUARD 1|" + SyntheticLine1("00005") + "|" +
+                                SyntheticLine2("00005")));
+}
+
+TEST_F(ActiveListTest, IndexesTheServicesOwnActiveList)
+{
+    const std::string real = ReadBytes(std::string(ORVANE_TESTDATA_DIR) +
+                                       "/celestrak_active_2026-06_crlf.tle");
+    ASSERT_FALSE(real.empty());
+    WriteFreshCache(real);
+
+    EXPECT_TRUE(LoadActiveList(ctx));
+
+    EXPECT_EQ(index.Count(), 15699u);
+    EXPECT_THAT(index.LookUp("25544"), StartsWith("ISS (ZARYA)|1 25544U "));
+}
+
+struct FailureCase {
+    const char* name;
+    bool refused;
+    bool staleCache;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class FailedDownloadTest : public ActiveListTest,
+                           public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(FailedDownloadTest, AFailedRequestEscapesAndIndexesNothing)
+{
+    const std::string cached = SyntheticActiveList(300'001);
+    if (GetParam().staleCache)
+        WriteCache(cached, 1.0);
+    TestAnswer error;
+    error.status = 500;
+    error.body = SyntheticActiveList(1'000'001);
+    server.Answer(ActiveTarget, error);
+    if (GetParam().refused)
+        ctx.elementsHost = RefusingHostPort();
+
+    try {
+        LoadActiveList(ctx);
+        FAIL() << "no error";
+    } catch (const HttpError& failure) {
+        EXPECT_THAT(failure.what(), HasSubstr(ActiveListUrl(ctx.elementsHost)));
+    }
+
+    EXPECT_EQ(index.Count(), 0u);
+    EXPECT_THAT(ui.events, ElementsAre("status!: Getting Active List from " + ctx.elementsHost));
+    if (GetParam().staleCache) {
+        EXPECT_EQ(ReadBytes(Cache()), cached);
+    } else {
+        EXPECT_FALSE(FileExists(Cache()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, FailedDownloadTest,
+                         ::testing::Values(FailureCase{"ErrorStatus", false, false},
+                                           FailureCase{"ErrorStatusWithStaleCache", false, true},
+                                           FailureCase{"Refused", true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ActiveListTest, AFailedCacheWriteEscapes)
+{
+    server.Serve(ActiveTarget, SyntheticActiveList(1'000'001));
+    ctx.currentDir = dir.File("missing");
+
+    EXPECT_THROW(LoadActiveList(ctx), IoError);
+    EXPECT_EQ(index.Count(), 0u);
+}
+
+TEST_F(ActiveListTest, WithoutAFolderTheCacheLiesInTheProcesssCurrentDirectory)
+{
+    const std::string served = SyntheticActiveList(1'000'001);
+    server.Serve(ActiveTarget, served);
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir.Path());
+    ctx.currentDir.clear();
+
+    const bool obtained = LoadActiveList(ctx);
+    std::filesystem::current_path(previous);
+
+    EXPECT_TRUE(obtained);
+    EXPECT_EQ(ReadBytes(Cache()), served);
+}
+
+} // namespace
+} // namespace orvane::test

@@ -1,0 +1,170 @@
+#include "elements/HttpClient.h"
+#include "support/HttpTestServer.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace orvane::test {
+namespace {
+
+using ::testing::HasSubstr;
+
+class HttpClientTest : public ::testing::Test {
+protected:
+    HttpTestServer server; // first, so that the client's connection is closed before it stops
+    HttpClient client;
+};
+
+TEST_F(HttpClientTest, SendsTheProgramsHeadersAndGivesTheDecodedBody)
+{
+    TestAnswer compressed;
+    for (int i = 0; i < 20'000; ++i)
+        compressed.body += "ISS (ZARYA) " + std::to_string(i) + "\r\n";
+    compressed.compressible = true;
+    server.Answer("/list", compressed);
+    const std::string body = compressed.body;
+
+    EXPECT_EQ(client.Get(server.Url("/list")), body);
+
+    const ReceivedRequest request = server.Requests().at(0);
+    EXPECT_EQ(request.Header("User-Agent"), "Mozilla/3.0 (compatible; Indy Library)");
+    EXPECT_EQ(request.Header("Accept"), "text/html, */*");
+    EXPECT_THAT(request.Header("Accept-Encoding"), HasSubstr("gzip"));
+}
+
+TEST_F(HttpClientTest, KeepsCookiesForLaterRequests)
+{
+    TestAnswer withCookie;
+    withCookie.body = "first";
+    withCookie.headers.emplace_back("Set-Cookie", "session=4711; Path=/");
+    server.Answer("/first", withCookie);
+    server.Serve("/second", "second");
+
+    client.Get(server.Url("/first"));
+    client.Get(server.Url("/second"));
+
+    EXPECT_EQ(server.Requests().at(1).Header("Cookie"), "session=4711");
+}
+
+TEST_F(HttpClientTest, ReusesOneConnectionAcrossRequestsAndErrorStatuses)
+{
+    server.Serve("/ok", "fine");
+    TestAnswer missing;
+    missing.status = 404;
+    missing.body = "not here";
+    server.Answer("/missing", missing);
+
+    client.Get(server.Url("/ok"));
+    EXPECT_THROW(client.Get(server.Url("/missing")), HttpError);
+    EXPECT_EQ(client.Get(server.Url("/ok")), "fine");
+
+    EXPECT_EQ(server.RequestCount(), 3);
+    EXPECT_EQ(server.ConnectionCount(), 1);
+}
+
+struct EncodingCase {
+    const char* name;
+    const char* target;
+    const char* sent;
+};
+
+void PrintTo(const EncodingCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class UrlEncodingTest : public HttpClientTest,
+                        public ::testing::WithParamInterface<EncodingCase> {};
+
+TEST_P(UrlEncodingTest, EncodesOnlyWhatMayNotStandInPathOrQuery)
+{
+    server.Serve(GetParam().sent, "answer");
+
+    EXPECT_EQ(client.Get(server.Url(GetParam().target)), "answer");
+    EXPECT_EQ(server.Requests().at(0).target, GetParam().sent);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Urls, UrlEncodingTest,
+    ::testing::Values(EncodingCase{"ElementSetQuery",
+                                   "/NORAD/elements/gp.php?GROUP=glo-ops&FORMAT=tle",
+                                   "/NORAD/elements/gp.php?GROUP=glo-ops&FORMAT=tle"},
+                      EncodingCase{"BlanksAndBrackets", "/two words/[x].php?A=b c&D=<e>",
+                                   "/two%20words/%5bx%5d.php?A=b+c&D=%3ce%3e"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct ErrorCase {
+    const char* name;
+    std::function<std::string(HttpTestServer&)> arrange; // gives the URL to ask for
+    const char* cause;
+};
+
+void PrintTo(const ErrorCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class HttpErrorTest : public HttpClientTest, public ::testing::WithParamInterface<ErrorCase> {};
+
+TEST_P(HttpErrorTest, FailuresThrowNamingTheUrlAndTheCause)
+{
+    const std::string url = GetParam().arrange(server);
+
+    try {
+        client.Get(url);
+        FAIL() << "no error";
+    } catch (const HttpError& error) {
+        EXPECT_THAT(error.what(), HasSubstr(url));
+        EXPECT_THAT(error.what(), HasSubstr(GetParam().cause));
+    }
+    EXPECT_EQ(server.RequestCount("/elsewhere"), 0);
+}
+
+TestAnswer Status(int status)
+{
+    TestAnswer answer;
+    answer.status = status;
+    answer.body = "a page about the error";
+    return answer;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, HttpErrorTest,
+    ::testing::Values(
+        ErrorCase{"NotFound",
+                  [](HttpTestServer& server) {
+                      server.Answer("/x", Status(404));
+                      return server.Url("/x");
+                  },
+                  "HTTP status 404"},
+        ErrorCase{"ServerError",
+                  [](HttpTestServer& server) {
+                      server.Answer("/x", Status(503));
+                      return server.Url("/x");
+                  },
+                  "HTTP status 503"},
+        ErrorCase{"RedirectNotFollowed",
+                  [](HttpTestServer& server) {
+                      server.Redirect("/x", server.Url("/elsewhere"));
+                      server.Serve("/elsewhere", "moved here");
+                      return server.Url("/x");
+                  },
+                  "HTTP status 301"},
+        ErrorCase{"ClosedMidBody",
+                  [](HttpTestServer& server) {
+                      TestAnswer answer;
+                      answer.body = std::string(10'000, 'x');
+                      answer.closeMidBody = true;
+                      server.Answer("/x", answer);
+                      return server.Url("/x");
+                  },
+                  "transfer closed"},
+        ErrorCase{"Refused",
+                  [](HttpTestServer&) { return "http://" + RefusingHostPort() + "/x"; },
+                  "onnect"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace orvane::test

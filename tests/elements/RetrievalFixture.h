@@ -1,0 +1,39 @@
+#pragma once
+
+#include "elements/CatalogueIndex.h"
+#include "elements/HttpClient.h"
+#include "elements/RunContext.h"
+#include "support/HttpTestServer.h"
+#include "support/RecordingUserInterface.h"
+#include "support/TempDir.h"
+#include "utils/Utils.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace orvane::test {
+
+// A run against a local element-set service, in a temporary folder, with a clock the test sets.
+class RetrievalFixture : public ::testing::Test {
+protected:
+    HttpTestServer server; // first, so that the client's connection is closed before it stops
+    HttpClient http;
+    TempDir dir;
+    RecordingUserInterface ui;
+    CatalogueIndex index;
+    TDateTime now = NowUTC();
+    RunContext ctx{ui, index, http, server.HostPort(), "", [this] { return now; }, dir.Path(), ""};
+
+    std::vector<std::string> Entries() const;
+};
+
+template <class Param>
+class RetrievalFixtureWithParam : public RetrievalFixture,
+                                  public ::testing::WithParamInterface<Param> {};
+
+// Sets the last-write time of a file, given as a UTC date-time.
+void SetFileTimeUTC(const std::string& path, TDateTime time);
+
+} // namespace orvane::test

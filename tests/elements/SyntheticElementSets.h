@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace orvane::test {
+
+// Element lines of the service's shape (69 characters) with key at characters 3 to 7.
+std::string SyntheticLine1(const std::string& key);
+std::string SyntheticLine2(const std::string& key);
+
+// One element set as the service sends it: the name padded with blanks to 24 characters, then
+// lines 1 and 2; every line ended by CR LF.
+std::string SyntheticElementSet(const std::string& key, const std::string& name);
+
+// An Active List of exactly `bytes` bytes (at least one element set's 168): element sets with
+// catalogue numbers 00001, 00002, ... (starting again after 99999), the last name line padded
+// with further blanks to make up the size.
+std::string SyntheticActiveList(std::size_t bytes);
+
+// The number of element sets in SyntheticActiveList(bytes).
+std::size_t SyntheticActiveListSets(std::size_t bytes);
+
+} // namespace orvane::test
