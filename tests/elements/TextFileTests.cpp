@@ -1,5 +1,6 @@
 #include "elements/TextFile.h"
 
+#include "platform/AnsiCodePage.h"
 #include "platform/Files.h"
 #include "platform/IoError.h"
 #include "support/TempDir.h"
@@ -87,8 +88,9 @@ TEST(WriteTextLines, EndsEveryLineWithCrLfAndReadsBackTheSame)
     const Lines lines = {"ISS (ZARYA)", "1 25544U 98067A   24001.50000000  ", "",
                          "2 25544  51.6416   ", "caf\xC3\xA9"};
     WriteTextLines(file, lines);
-    EXPECT_EQ(test::ReadBytes(file), "ISS (ZARYA)\r\n1 25544U 98067A   24001.50000000  \r\n\r\n"
-                                     "2 25544  51.6416   \r\ncaf\xC3\xA9\r\n");
+    EXPECT_EQ(test::ReadBytes(file),
+              "ISS (ZARYA)\r\n1 25544U 98067A   24001.50000000  \r\n\r\n2 25544  51.6416   \r\n" +
+                  platform::Utf8ToAnsi("caf\xC3\xA9") + "\r\n");
     EXPECT_EQ(ReadTextLines(file), lines);
 
     WriteTextLines(file, {});

@@ -22,6 +22,15 @@ std::vector<std::string> NamesIn(const std::string& folder)
     return names;
 }
 
+TEST(LookUpEntry, TellsFoldersFromFilesAndMissingPaths)
+{
+    test::TempDir dir;
+    test::WriteBytes(dir.File("f.tle"), "x");
+    EXPECT_FALSE(LookUpEntry(dir.File("f.tle"))->isDirectory);
+    EXPECT_TRUE(LookUpEntry(dir.Path())->isDirectory);
+    EXPECT_FALSE(LookUpEntry(dir.File("missing")));
+}
+
 TEST(LookUpEntry, GivesLastWriteTimeInUtcWithMilliseconds)
 {
     test::TempDir dir;
@@ -30,16 +39,15 @@ TEST(LookUpEntry, GivesLastWriteTimeInUtcWithMilliseconds)
     using namespace std::chrono;
     const sys_time<microseconds> written = sys_days{2024y / 1 / 1} + 12h + 34min + 56s + 789'999us;
     fs::last_write_time(file, file_clock::from_sys(written));
+    if (file_clock::to_sys(fs::last_write_time(file)) != written)
+        GTEST_SKIP() << "std::filesystem sets whole seconds only here";
 
     const auto entry = LookUpEntry(file);
     ASSERT_TRUE(entry);
-    EXPECT_FALSE(entry->isDirectory);
     const CalendarTime& t = entry->lastWriteUtc;
     EXPECT_EQ((std::vector<int>{t.year, t.month, t.day, t.hour, t.minute, t.second, t.millisecond}),
               (std::vector<int>{2024, 1, 1, 12, 34, 56, 789}));
 
-    EXPECT_TRUE(LookUpEntry(dir.Path())->isDirectory);
-    EXPECT_FALSE(LookUpEntry(dir.File("missing")));
 }
 
 TEST(ListMatchingNames, MatchesTheLastComponentLikeWindows)

@@ -70,6 +70,8 @@ TEST(FileTimeUTC, IsTheLastWriteTimeInUtcWhateverTheLocalZone)
     SetLastWriteTime(file, sys_days{2024y / 1 / 1} + 12h);
     EXPECT_EQ(FileTimeUTC(file), 45292.5);
     SetLastWriteTime(file, sys_days{2024y / 1 / 1} + 12h + 250ms);
+    if (file_clock::to_sys(fs::last_write_time(file)) != sys_days{2024y / 1 / 1} + 12h + 250ms)
+        GTEST_SKIP() << "std::filesystem sets whole seconds only here";
     EXPECT_DOUBLE_EQ(FileTimeUTC(file), 45292.5 + 250.0 / 86'400'000);
 }
 
