@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Cross-builds the Qt-free core and its tests for 64-bit Windows with MinGW-w64 and runs the tests
+# under Wine, in a Wine prefix of their own that is removed afterwards. Needs no display.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh --windows
+jobs=$(nproc)
+
+cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw64.cmake \
+  -DCMAKE_BUILD_TYPE=Release -DORVANE_BUILD_APP=OFF -DORVANE_BUILD_HTTP=OFF >/dev/null
+cmake --build build-windows -j"$jobs"
+
+WINEPREFIX=$(mktemp -d -t orvane-wine.XXXXXX)
+export WINEPREFIX WINEDEBUG=-all
+# Wine takes its ANSI code page from the Unix locale: an English one gives 1252, as on most
+# Western Windows systems.
+export LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8
+cleanup() {
+  wineserver -k 2>/dev/null || true
+  rm -rf "$WINEPREFIX"
+}
+trap cleanup EXIT
+
+# A persistent, warmed-up wineserver: otherwise every test program waits for Wine's helper
+# processes to start and stop, and CTest can hang on them.
+wineserver -p
+wine cmd /c exit </dev/null >/dev/null 2>&1
+
+cd build-windows && ctest --output-on-failure -j"$jobs"
