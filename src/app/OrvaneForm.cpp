@@ -171,7 +171,7 @@ void TFormOrvane::TimerStartupTimer()
     if (!orvane::LoadActiveList(ctx)) {
         MessageBoxTimed(orvane::ActiveListUrl(FHosts.elements),
                         "Could not get this file from " + FHosts.elements, MessageTimeoutMs);
-        close();
+        Close();
     }
     ui->ButtonRun->setEnabled(true);
     if (FAutoMode)
@@ -209,13 +209,13 @@ void TFormOrvane::ButtonRunClick()
 
     if (FAutoMode) {
         std::this_thread::sleep_for(AutoCloseDelay);
-        close();
+        Close();
     }
 }
 
 void TFormOrvane::ButtonCloseClick()
 {
-    close();
+    Close();
 }
 
 void TFormOrvane::ButtonSavePathClick(QObject* sender)
@@ -237,6 +237,16 @@ void TFormOrvane::BrowseForFolder(TzelLabeledEdit* edit)
             QString::fromStdString(orvane::IncludeTrailingPathDelimiter(folder.toStdString())));
     }
     edit->setToolTip(edit->text());
+}
+
+void TFormOrvane::Close()
+{
+    // Qt sends no close event to a window that an earlier close has hidden already, yet every
+    // close logs and saves the log (after a failed start-up fetch the automatic run closes again).
+    if (isHidden())
+        FormCloseQuery();
+    else
+        close();
 }
 
 void TFormOrvane::FormCloseQuery()

@@ -61,6 +61,7 @@ private:
     void FormDestroy();
     void MemoMyFavouritesExit();
     void BrowseForFolder(TzelLabeledEdit* edit);
+    void Close();
 
     orvane::RunContext Context();
     std::string GroupFolder() const;

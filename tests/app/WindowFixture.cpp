@@ -1,6 +1,5 @@
 #include "WindowFixture.h"
 
-#include "settings/RegistryText.h"
 #include "settings/RegistryVariables.h"
 #include "utils/Paths.h"
 
@@ -12,8 +11,6 @@
 #include <filesystem>
 
 namespace orvane::test {
-
-namespace registry = platform::registry;
 
 TDateTime FixedTime()
 {
@@ -41,44 +38,6 @@ std::string WindowTest::Folder(const std::string& name) const
     const std::string folder = IncludeTrailingPathDelimiter(JoinPath(temp_.Path(), name));
     std::filesystem::create_directories(folder);
     return folder;
-}
-
-std::optional<registry::Value> WindowTest::StoredValue(const std::string& name) const
-{
-    const std::unique_ptr<registry::Key> key =
-        registry::OpenKey(registry::Hive::CurrentUser, SettingsKeyPath());
-    registry::Value value;
-    if (!key || !key->QueryValue(name, value))
-        return std::nullopt;
-    return value;
-}
-
-std::optional<std::string> WindowTest::StoredText(const std::string& name) const
-{
-    const std::optional<registry::Value> value = StoredValue(name);
-    return value ? ValueAsText(*value) : std::nullopt;
-}
-
-void WindowTest::StoreText(const std::string& name, const std::string& text) const
-{
-    ASSERT_TRUE(registry::CreateKey(registry::Hive::CurrentUser, SettingsKeyPath())
-                    ->SetValue(name, TextValue(text)));
-}
-
-void WindowTest::StoreDword(const std::string& name, std::uint32_t number) const
-{
-    registry::Value value{registry::TypeDword, {}};
-    for (int shift = 0; shift < 32; shift += 8)
-        value.data.push_back(static_cast<std::uint8_t>(number >> shift));
-    ASSERT_TRUE(registry::CreateKey(registry::Hive::CurrentUser, SettingsKeyPath())
-                    ->SetValue(name, value));
-}
-
-void WindowTest::StoreSiblingText(const std::string& program, const std::string& name,
-                                  const std::string& text) const
-{
-    ASSERT_TRUE(registry::CreateKey(registry::Hive::CurrentUser, VendorKeyPath() + "\\" + program)
-                    ->SetValue(name, TextValue(text)));
 }
 
 QStringList Lines(QWidget* window, const char* memoName)

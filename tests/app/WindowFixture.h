@@ -1,7 +1,7 @@
 #pragma once
 
 #include "OrvaneForm.h"
-#include "platform/Registry.h"
+#include "StoredSettings.h"
 #include "support/TempDir.h"
 #include "utils/DateTime.h"
 
@@ -12,7 +12,6 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 
 namespace orvane::test {
@@ -35,16 +34,6 @@ protected:
     std::string Folder(const std::string& name) const;
     std::string ProgramFolder() const { return Folder("program"); }
     std::string WorkFolder() const { return Folder("work"); }
-
-    // Values in the program's own settings key.
-    std::optional<platform::registry::Value> StoredValue(const std::string& name) const;
-    std::optional<std::string> StoredText(const std::string& name) const;
-    void StoreText(const std::string& name, const std::string& text) const;
-    void StoreDword(const std::string& name, std::uint32_t number) const;
-
-    // A text value of a sibling program of the same vendor.
-    void StoreSiblingText(const std::string& program, const std::string& name,
-                          const std::string& text) const;
 
     TempDir temp_;
 };

@@ -1,0 +1,264 @@
+// The built program started as a scheduler starts it: no display, its own settings store and
+// current directory, and the element-set service played by a local server.
+#include "StoredSettings.h"
+
+#include "settings/RegistryVariables.h"
+#include "support/HttpTestServer.h"
+#include "support/TempDir.h"
+#include "utils/Paths.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace orvane::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::string ActivePath = "/NORAD/elements/gp.php?GROUP=active&FORMAT=tle";
+
+std::string GroupPath(const std::string& lowerCaseName)
+{
+    return "/NORAD/elements/gp.php?GROUP=" + lowerCaseName + "&FORMAT=tle";
+}
+
+std::string Line1(int number)
+{
+    char line[80];
+    std::snprintf(line, sizeof line,
+                  "1 %05dU 98067A   26165.50000000  .00016717  00000-0  10270-3 0  9990", number);
+    return line;
+}
+
+std::string Line2(int number)
+{
+    char line[80];
+    std::snprintf(line, sizeof line,
+                  "2 %05d  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391563537", number);
+    return line;
+}
+
+// An Active List as the service sends it (names padded to 24 characters, CR LF), larger than
+// 1,000,000 bytes, with the two default favourites first.
+struct ActiveList {
+    std::string body;
+    int entries = 0;
+};
+
+ActiveList GeneratedActiveList()
+{
+    ActiveList list;
+    const auto add = [&list](const std::string& name, int number) {
+        list.body += name + std::string(24 - name.size(), ' ') + "\r\n" + Line1(number) + "\r\n" +
+                     Line2(number) + "\r\n";
+        ++list.entries;
+    };
+    add("ISS (ZARYA)", 25544);
+    add("METOP-C", 43689);
+    for (int number = 50000; list.body.size() <= 1'000'000; ++number)
+        add("OBJECT " + std::to_string(number), number);
+    return list;
+}
+
+std::string ReadTestData(const std::string& name)
+{
+    return ReadBytes(std::string(ORVANE_TESTDATA_DIR) + "/" + name);
+}
+
+class ScheduledRunTest : public ::testing::Test {
+protected:
+    ScheduledRunTest()
+    {
+        qputenv("ORVANE_REGISTRY_DIR", QByteArray::fromStdString(Folder("registry")));
+        SetExecutablePath(ORVANE_PROGRAM);
+        StoreText("ElementsHost", server_.HostPort());
+        StoreText("SecondaryHost", RefusingHostPort());
+        StoreText("SaveGroupPath", GroupFolder());
+        StoreText("HistoricPath", Folder("historic"));
+    }
+
+    ~ScheduledRunTest() override { qunsetenv("ORVANE_REGISTRY_DIR"); }
+
+    std::string Folder(const std::string& name) const
+    {
+        const std::string folder = IncludeTrailingPathDelimiter(JoinPath(temp_.Path(), name));
+        std::filesystem::create_directories(folder);
+        return folder;
+    }
+    std::string GroupFolder() const { return Folder("groups"); }
+
+    // Started as cron or systemd would: no display and no Qt platform chosen.
+    void Start(QProcess& program, const QStringList& arguments, const std::string& workFolder) const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            environment.remove(name);
+        environment.insert("ORVANE_REGISTRY_DIR", QString::fromStdString(Folder("registry")));
+        environment.insert("LC_ALL", "C.UTF-8");
+        program.setProcessEnvironment(environment);
+        program.setWorkingDirectory(QString::fromStdString(workFolder));
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        program.start(ORVANE_PROGRAM, arguments);
+        ASSERT_TRUE(program.waitForStarted());
+    }
+
+    struct Ending {
+        bool byItself = false;
+        int exitCode = -1;
+        std::chrono::milliseconds took{};
+    };
+
+    Ending RunUntilItEnds(const QStringList& arguments, std::chrono::milliseconds limit = 60s)
+    {
+        QProcess program;
+        const auto start = std::chrono::steady_clock::now();
+        Start(program, arguments, Folder("work"));
+        Ending ending;
+        ending.byItself = program.waitForFinished(static_cast<int>(limit.count()));
+        ending.took = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - start);
+        if (!ending.byItself) {
+            program.kill();
+            program.waitForFinished();
+        }
+        ending.exitCode = program.exitCode();
+        return ending;
+    }
+
+    // The log file's lines, each ended by CR LF, without their time stamps.
+    std::vector<std::string> LoggedMessages() const
+    {
+        const std::string text = ReadBytes(GroupFolder() + "Orvane.log");
+        std::vector<std::string> messages;
+        for (std::size_t start = 0, end; (end = text.find("\r\n", start)) != std::string::npos;
+             start = end + 2)
+            messages.push_back(text.substr(start, end - start).substr(17));
+        EXPECT_TRUE(text.ends_with("\r\n"));
+        return messages;
+    }
+
+    TempDir temp_;
+    HttpTestServer server_;
+};
+
+TEST_F(ScheduledRunTest, FirstRunFetchesEverythingAndTheNextWithinEightHoursReusesIt)
+{
+    const ActiveList active = GeneratedActiveList();
+    const std::string stations = ReadTestData("celestrak_stations_2026-05_crlf.tle");
+    const std::string weather = ReadTestData("celestrak_weather_2026-05_crlf.tle");
+    server_.Serve(ActivePath, active.body);
+    server_.Serve(GroupPath("stations"), stations);
+    server_.Serve(GroupPath("weather"), weather);
+    StoreText("Groups", "Stations,Weather");
+    const std::string history = ReadTestData("history_iss_25544_2024-12.txt");
+    WriteBytes(Folder("historic") + "ISS.txt", history);
+
+    const Ending first = RunUntilItEnds({"/AUTO"});
+
+    ASSERT_TRUE(first.byItself);
+    EXPECT_EQ(first.exitCode, 0);
+    const std::string entries = "... " + std::to_string(active.entries) + " entries";
+    EXPECT_EQ(LoggedMessages(), (std::vector<std::string>{
+                                    "Program start (auto)", "Get active list",
+                                    "Active List downloaded", entries, "Get groups",
+                                    "Getting group Stations", "Getting group Weather",
+                                    "Get your favourites", "Favourites saved",
+                                    "CelesTrak update iss.txt", "Program close"}));
+    EXPECT_EQ(ReadBytes(Folder("work") + "ActiveSatellites.List"), active.body);
+    EXPECT_EQ(ReadBytes(GroupFolder() + "stations.tle"), stations);
+    EXPECT_EQ(ReadBytes(GroupFolder() + "weather.tle"), weather);
+    EXPECT_EQ(ReadBytes(GroupFolder() + "MyFavourites.tle"),
+              "ISS (ZARYA)\r\n" + Line1(25544) + "\r\n" + Line2(25544) + "\r\n" + "METOP-C\r\n" +
+                  Line1(43689) + "\r\n" + Line2(43689) + "\r\n");
+    EXPECT_TRUE(ReadBytes(Folder("historic") + "ISS.txt").ends_with(Line1(25544) + "\r\n" +
+                                                                   Line2(25544) + "\r\n"));
+
+    // The settings as the normal close left them.
+    EXPECT_EQ(StoredText("Groups"), "Stations,Weather");
+    EXPECT_EQ(StoredText("SaveGroupPath"), GroupFolder());
+    EXPECT_EQ(StoredText("HistoricPath"), Folder("historic"));
+    EXPECT_EQ(StoredText("FavouritesFilename"), "MyFavourites.tle");
+    EXPECT_EQ(StoredText("MyFavourites"), "25544,43689");
+    ASSERT_TRUE(StoredValue("UseEumetsat"));
+    EXPECT_EQ(StoredValue("UseEumetsat")->type, platform::registry::TypeDword);
+    EXPECT_EQ(StoredValue("UseEumetsat")->data, (std::vector<std::uint8_t>{1, 0, 0, 0}));
+
+    const int requests = server_.RequestCount();
+    const Ending second = RunUntilItEnds({"-start"});
+
+    ASSERT_TRUE(second.byItself);
+    EXPECT_EQ(server_.RequestCount(), requests);
+    const std::vector<std::string> messages = LoggedMessages();
+    ASSERT_EQ(messages.size(), 11u);
+    EXPECT_TRUE(messages[2].starts_with("List from ") && messages[2].ends_with(" re-used"))
+        << messages[2];
+    EXPECT_EQ(messages[3], entries);
+    EXPECT_EQ(messages[9], "iss.txt is up to date");
+}
+
+TEST_F(ScheduledRunTest, FailedStartupFetchShowsATimedBoxThenStillRunsAndEnds)
+{
+    server_.Serve(ActivePath, "far too short to be the Active List");
+
+    const Ending ending = RunUntilItEnds({"/Auto"});
+
+    ASSERT_TRUE(ending.byItself);
+    // The start-up delay, the box's 5 s and the wait before closing.
+    EXPECT_GE(ending.took, 900ms + 5000ms + 1200ms);
+    const std::vector<std::string> messages = LoggedMessages();
+    ASSERT_GE(messages.size(), 6u);
+    EXPECT_EQ(messages[0], "Program start (auto)");
+    EXPECT_EQ(messages[1], "Get active list");
+    EXPECT_EQ(messages[2], "... 0 entries");
+    EXPECT_EQ(messages[3], "Program close");
+    EXPECT_EQ(messages[4], "Get groups");
+    EXPECT_EQ(messages.back(), "Program close");
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), "Program close"), 2);
+}
+
+TEST_F(ScheduledRunTest, SwitchesThatAreNotAutomaticLeaveTheProgramOpen)
+{
+    server_.Serve(ActivePath, GeneratedActiveList().body);
+    const QStringList switches = {"AUTO", "/autorun", "/auto:1"};
+    const auto workFolder = [this](int i) { return Folder("work " + std::to_string(i)); };
+    std::vector<std::unique_ptr<QProcess>> programs;
+    for (int i = 0; i < switches.size(); ++i) {
+        programs.push_back(std::make_unique<QProcess>());
+        Start(*programs.back(), {switches[i]}, workFolder(i));
+    }
+
+    // An automatic run with nothing to do would have ended after about 2.5 s.
+    std::this_thread::sleep_for(4s);
+
+    for (int i = 0; i < switches.size(); ++i) {
+        SCOPED_TRACE(switches[i].toStdString());
+        QProcess& program = *programs[static_cast<std::size_t>(i)];
+        EXPECT_EQ(program.state(), QProcess::Running);
+        EXPECT_TRUE(FileExists(workFolder(i) + "ActiveSatellites.List"));
+        program.kill();
+        program.waitForFinished();
+    }
+}
+
+} // namespace
+} // namespace orvane::test
+
+int main(int argc, char* argv[])
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    QCoreApplication application(argc, argv);
+    return RUN_ALL_TESTS();
+}
