@@ -11,7 +11,8 @@ cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw64.cmake
 cmake --build build-windows -j"$jobs"
 
 WINEPREFIX=$(mktemp -d -t orvane-wine.XXXXXX)
-export WINEPREFIX WINEDEBUG=-all
+# No Mono or Gecko: the prefix is made without asking to download them.
+export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 # Wine takes its ANSI code page from the Unix locale: an English one gives 1252, as on most
 # Western Windows systems.
 export LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8
