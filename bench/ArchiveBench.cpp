@@ -1,0 +1,201 @@
+// The historic step over an archive of 10,000 satellites with 200 element sets each, once when
+// nothing is newer and once when every file gets a set appended, beside the time the system's
+// own tools take to read and to copy the same files.
+#include "archive/HistoricArchive.h"
+#include "elements/CatalogueIndex.h"
+#include "elements/ElementSet.h"
+#include "elements/HttpClient.h"
+#include "elements/RunContext.h"
+#include "utils/UserInterface.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <stdexcept>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int FileCount = 10'000;
+constexpr int PairsPerFile = 200;
+constexpr int FirstCatalogueNumber = 10'000;
+constexpr double FirstEpoch = 24001.0;
+constexpr double EpochStep = 0.25;
+
+std::string Line1(int number, double epoch)
+{
+    char line[80];
+    std::snprintf(line, sizeof line,
+                  "1 %05dU 98067A   %014.8f  .00016717  00000-0  30306-3 0  9994", number, epoch);
+    return line;
+}
+
+std::string Line2(int number)
+{
+    char line[80];
+    std::snprintf(line, sizeof line,
+                  "2 %05d  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391428176", number);
+    return line;
+}
+
+double NewestEpochOnDisk()
+{
+    return FirstEpoch + (PairsPerFile - 1) * EpochStep;
+}
+
+// Counts log lines without keeping them, so that the log does not grow over the iterations.
+class CountingUserInterface : public orvane::UserInterface {
+public:
+    void AddToLog(const std::string&) override { ++logLines; }
+    void SetStatusText(const std::string&, bool) override {}
+    void SetStatusHint(const std::string&) override {}
+    void MessageBoxTimed(const std::string&, const std::string&, int) override {}
+    bool UseEumetsat() const override { return false; }
+
+    long logLines = 0;
+};
+
+// The archive in a temporary folder, written once for all benchmarks and removed at the end.
+class Archive {
+public:
+    Archive()
+    {
+        std::random_device random;
+        folder_ = fs::temp_directory_path() / ("orvane-archive-bench-" + std::to_string(random()));
+        fs::create_directories(folder_);
+        for (int i = 0; i < FileCount; ++i) {
+            const int number = FirstCatalogueNumber + i;
+            std::ofstream out(folder_ / ("sat " + std::to_string(number) + ".txt"),
+                              std::ios::binary);
+            for (int pair = 0; pair < PairsPerFile; ++pair)
+                out << Line1(number, FirstEpoch + pair * EpochStep) << "\r\n"
+                    << Line2(number) << "\r\n";
+            if (!out)
+                throw std::runtime_error("cannot write the benchmark archive");
+        }
+    }
+
+    ~Archive()
+    {
+        std::error_code ignored;
+        fs::remove_all(folder_, ignored);
+    }
+
+    // The folder with a trailing delimiter, as the run passes it.
+    std::string Folder() const { return (folder_ / "").string(); }
+    const fs::path& Path() const { return folder_; }
+
+private:
+    fs::path folder_;
+};
+
+const Archive& TheArchive()
+{
+    static const Archive archive;
+    return archive;
+}
+
+// An index with one set per satellite of the given epoch.
+orvane::CatalogueIndex IndexAt(double epoch)
+{
+    orvane::CatalogueIndex index;
+    for (int i = 0; i < FileCount; ++i) {
+        const int number = FirstCatalogueNumber + i;
+        index.Append(orvane::CatalogueIndex::MakeEntry(orvane::FormatCatalogueNumber(number),
+                                                       "SATELLITE", Line1(number, epoch),
+                                                       Line2(number)));
+    }
+    return index;
+}
+
+void RunHistoricStep(benchmark::State& state, double (*indexEpoch)(std::int64_t iteration))
+{
+    const Archive& archive = TheArchive();
+    CountingUserInterface ui;
+    orvane::HttpClient http;
+    std::int64_t iteration = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        orvane::CatalogueIndex index = IndexAt(indexEpoch(iteration++));
+        orvane::RunContext ctx{ui, index, http, "", "", {}, "", ""};
+        state.ResumeTiming();
+        orvane::UpdateHistoricData(ctx, archive.Folder());
+    }
+    if (ui.logLines != state.iterations() * FileCount)
+        state.SkipWithError("not every file was visited");
+    state.SetItemsProcessed(state.iterations() * FileCount);
+}
+
+void BM_HistoricStepNothingNewer(benchmark::State& state)
+{
+    RunHistoricStep(state, [](std::int64_t) { return NewestEpochOnDisk(); });
+}
+BENCHMARK(BM_HistoricStepNothingNewer)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// Each iteration offers a set later than the one the iteration before appended.
+void BM_HistoricStepEveryFileNewer(benchmark::State& state)
+{
+    RunHistoricStep(state, [](std::int64_t iteration) {
+        return NewestEpochOnDisk() + 1.0 + static_cast<double>(iteration);
+    });
+}
+BENCHMARK(BM_HistoricStepEveryFileNewer)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
+void RunCommand(benchmark::State& state, const std::string& command)
+{
+    if (std::system(command.c_str()) != 0)
+        state.SkipWithError(("failed: " + command).c_str());
+}
+
+void BM_CatEveryFile(benchmark::State& state)
+{
+    const Archive& archive = TheArchive();
+    const std::string command = "cat '" + archive.Path().string() + "'/*.txt >/dev/null";
+    for (auto _ : state)
+        RunCommand(state, command);
+    state.SetItemsProcessed(state.iterations() * FileCount);
+}
+BENCHMARK(BM_CatEveryFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_CopyArchiveWithCp(benchmark::State& state)
+{
+    const Archive& archive = TheArchive();
+    const fs::path copy = archive.Path().string() + "-copy";
+    const std::string command = "cp -r '" + archive.Path().string() + "' '" + copy.string() + "'";
+    for (auto _ : state) {
+        RunCommand(state, command);
+        state.PauseTiming();
+        fs::remove_all(copy);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * FileCount);
+}
+BENCHMARK(BM_CopyArchiveWithCp)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The copy made durable, as each rewrite of a historic file is.
+void BM_CopyArchiveWithCpAndSync(benchmark::State& state)
+{
+    const Archive& archive = TheArchive();
+    const fs::path copy = archive.Path().string() + "-copy";
+    const std::string command =
+        "cp -r '" + archive.Path().string() + "' '" + copy.string() + "' && sync";
+    for (auto _ : state) {
+        RunCommand(state, command);
+        state.PauseTiming();
+        fs::remove_all(copy);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * FileCount);
+}
+BENCHMARK(BM_CopyArchiveWithCpAndSync)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+} // namespace
