@@ -1,7 +1,7 @@
 #include "ArchiveTest.h"
-#include "UnprivilegedChild.h"
 
 #include "archive/HistoricArchive.h"
+#include "platform/ForkedChild.h"
 #include "platform/IoError.h"
 #include "utils/Utils.h"
 
@@ -279,10 +279,12 @@ TEST_F(HistoricArchiveTest, FileThatCannotBeWrittenStaysWholeAndIsNotLogged)
                                  std::filesystem::perm_options::remove);
 
     // The child reports through its exit code: 0 when the update answered without a log line.
-    const int childResult = RunUnprivileged([&] {
-        const bool answered = UpdateFromActiveList(ctx, "25544", path);
-        return answered && ui.LogLines().empty() ? 0 : 1;
-    });
+    const int childResult = RunInChild(
+        [&] {
+            const bool answered = UpdateFromActiveList(ctx, "25544", path);
+            return answered && ui.LogLines().empty() ? 0 : 1;
+        },
+        ChildRights::Unprivileged);
 
     EXPECT_EQ(childResult, 0);
     EXPECT_EQ(ReadBytes(path), CrLfText(lines));
