@@ -1,5 +1,6 @@
 #include "elements/HttpClient.h"
 #include "support/HttpTestServer.h"
+#include "support/TestCertificateAuthority.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -62,6 +63,21 @@ TEST_F(HttpClientTest, ReusesOneConnectionAcrossRequestsAndErrorStatuses)
 
     EXPECT_EQ(server.RequestCount(), 3);
     EXPECT_EQ(server.ConnectionCount(), 1);
+}
+
+TEST(HttpsClientTest, TrustsTheGivenCertificateAuthorityAndNoUnknownOne)
+{
+    const TestCertificateAuthority authority;
+    HttpTestServer server(authority.ServerCertificatePath(), authority.ServerKeyPath());
+    server.Serve("/x", "answer");
+
+    HttpClient systemTrust;
+    EXPECT_THROW(systemTrust.Get(server.Url("/x")), HttpError);
+
+    HttpClient testTrust;
+    testTrust.SetCaBundle(authority.CaCertificatePath());
+    EXPECT_EQ(testTrust.Get(server.Url("/x")), "answer");
+    EXPECT_EQ(server.RequestCount(), 1);
 }
 
 struct EncodingCase {
