@@ -105,6 +105,8 @@ TFormOrvane::TFormOrvane(FormOrvaneSetup setup, QWidget* parent)
     setFixedSize(size());
     LoadSelfPersistingControls(this);
 
+    // Qt's default coarse timers may fire up to 5 % early.
+    TimerStartup.setTimerType(Qt::PreciseTimer);
     TimerStartup.setInterval(StartupDelayMs);
     const auto handle = [this](void (TFormOrvane::*handler)()) {
         return [this, handler] { RunReportingErrors(this, [this, handler] { (this->*handler)(); }); };
@@ -298,7 +300,7 @@ void TFormOrvane::MessageBoxTimed(const std::string& text, const std::string& ca
 {
     QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(caption),
                     QString::fromStdString(text), QMessageBox::Ok, this);
-    QTimer::singleShot(timeoutMs, &box, &QMessageBox::close);
+    QTimer::singleShot(timeoutMs, Qt::PreciseTimer, &box, &QMessageBox::close);
     box.exec();
 }
 

@@ -240,14 +240,21 @@ TEST_F(ScheduledRunTest, SwitchesThatAreNotAutomaticLeaveTheProgramOpen)
         Start(*programs.back(), {switches[i]}, workFolder(i));
     }
 
-    // An automatic run with nothing to do would have ended after about 2.5 s.
-    std::this_thread::sleep_for(4s);
+    // Once the start-up fetch has saved the list, an automatic run with nothing to do would end
+    // 1.2 s later.
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    for (int i = 0; i < switches.size(); ++i) {
+        while (!FileExists(workFolder(i) + "ActiveSatellites.List") &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(50ms);
+    }
+    std::this_thread::sleep_for(3s);
 
     for (int i = 0; i < switches.size(); ++i) {
         SCOPED_TRACE(switches[i].toStdString());
         QProcess& program = *programs[static_cast<std::size_t>(i)];
-        EXPECT_EQ(program.state(), QProcess::Running);
         EXPECT_TRUE(FileExists(workFolder(i) + "ActiveSatellites.List"));
+        EXPECT_EQ(program.state(), QProcess::Running);
         program.kill();
         program.waitForFinished();
     }
