@@ -109,7 +109,9 @@ TFormOrvane::TFormOrvane(FormOrvaneSetup setup, QWidget* parent)
     TimerStartup.setTimerType(Qt::PreciseTimer);
     TimerStartup.setInterval(StartupDelayMs);
     const auto handle = [this](void (TFormOrvane::*handler)()) {
-        return [this, handler] { RunReportingErrors(this, [this, handler] { (this->*handler)(); }); };
+        return [this, handler] {
+            RunReportingErrors(this, [this, handler] { (this->*handler)(); });
+        };
     };
     connect(&TimerStartup, &QTimer::timeout, this, handle(&TFormOrvane::TimerStartupTimer));
     connect(ui->ButtonRun, &QPushButton::clicked, this, handle(&TFormOrvane::ButtonRunClick));
@@ -206,8 +208,8 @@ void TFormOrvane::ButtonRunClick()
         SetStatusText("Favourites complete", true);
     }
 
-    orvane::UpdateHistoricData(
-        ctx, orvane::IncludeTrailingPathDelimiter(ui->LabeledEditHistoricPath->text().toStdString()));
+    const std::string historicFolder = ui->LabeledEditHistoricPath->text().toStdString();
+    orvane::UpdateHistoricData(ctx, orvane::IncludeTrailingPathDelimiter(historicFolder));
 
     if (FAutoMode) {
         std::this_thread::sleep_for(AutoCloseDelay);
@@ -335,8 +337,13 @@ bool TFormOrvane::eventFilter(QObject* watched, QEvent* event)
 
 orvane::RunContext TFormOrvane::Context()
 {
-    return {*this,         FActiveList,   IdHTTP,       FHosts.elements,
-            FHosts.secondary, FSetup.now, FSetup.currentDir,
+    return {*this,
+            FActiveList,
+            IdHTTP,
+            FHosts.elements,
+            FHosts.secondary,
+            FSetup.now,
+            FSetup.currentDir,
             orvane::ExtractFilePath(orvane::ExecutablePath())};
 }
 

@@ -108,8 +108,10 @@ void TzelCheckListBox::ApplyCheckedList()
     for (int i = 0; i < count(); ++i) {
         const QString caption = item(i)->text();
         bool named = false;
-        for (const std::string& name : names)
-            named = named || caption.compare(QString::fromStdString(name), Qt::CaseInsensitive) == 0;
+        for (const std::string& name : names) {
+            if (caption.compare(QString::fromStdString(name), Qt::CaseInsensitive) == 0)
+                named = true;
+        }
         item(i)->setCheckState(named ? Qt::Checked : Qt::Unchecked);
     }
 }

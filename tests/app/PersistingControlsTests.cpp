@@ -46,7 +46,8 @@ void ClickMark(TzelCheckListBox& box, int row)
     option.initFrom(&box);
     option.rect = box.visualItemRect(box.item(row));
     option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
-    const QRect mark = box.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &box);
+    const QRect mark =
+        box.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &box);
     QTest::mouseClick(box.viewport(), Qt::LeftButton, {}, mark.center());
 }
 

@@ -60,9 +60,9 @@ TEST_F(MainWindowTest, FirstStartShowsEveryControlInPlaceWithItsDefaults)
     EXPECT_EQ(window->minimumSize(), window->maximumSize());
     EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_EQ(window->font().pointSize(), 8);
-    EXPECT_EQ(window->font().family(), QFontDatabase::hasFamily("Tahoma")
-                                           ? QString("Tahoma")
-                                           : QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
+    const QString sansSerif = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+    EXPECT_EQ(window->font().family(),
+              QFontDatabase::hasFamily("Tahoma") ? QString("Tahoma") : sansSerif);
     EXPECT_EQ(window->windowTitle().toStdString(),
               "Orvane  -  V" + platform::ProgramFileVersion() + "  -  From: Brenmoor");
 
@@ -153,7 +153,8 @@ TEST_F(MainWindowTest, FirstStartShowsEveryControlInPlaceWithItsDefaults)
         EXPECT_EQ(groups->visualItemRect(groups->item(i)).height(), 13);
     }
     EXPECT_EQ(Lines(window.get(), "MemoMyFavourites"), QStringList({"25544", "43689"}));
-    EXPECT_EQ(Lines(window.get(), "MemoProcessLog"), QStringList({"Jun-29 14:05:09: Program start"}));
+    EXPECT_EQ(Lines(window.get(), "MemoProcessLog"),
+              QStringList({"Jun-29 14:05:09: Program start"}));
     EXPECT_TRUE(Find<TzelCheckBox>(window.get(), "CheckBoxUseEumetsat")->isChecked());
     EXPECT_EQ(Find<TzelCheckBox>(window.get(), "CheckBoxUseEumetsat")->text(), "Use EUMETSAT");
     EXPECT_TRUE(Find<QStatusBar>(window.get(), "StatusBar")->currentMessage().isEmpty());
@@ -192,8 +193,9 @@ TEST_F(MainWindowTest, FirstStartStoresEverySettingWhenTheWindowIsDestroyed)
 
 TEST_F(MainWindowTest, EmptySettingsAreFilledFromTheSiblingPrograms)
 {
-    const std::string corvathFolder = Folder("corvath tle");
-    StoreSiblingText("Corvath", "TwoLineDataPath", corvathFolder.substr(0, corvathFolder.size() - 1));
+    const std::string corvathFolder = JoinPath(temp_.Path(), "corvath tle");
+    std::filesystem::create_directories(corvathFolder);
+    StoreSiblingText("Corvath", "TwoLineDataPath", corvathFolder);
     StoreSiblingText("Lunderby", "HistoricDataPath", temp_.File("no such folder"));
     StoreSiblingText("Lunderby", "MyFavourites", "5, 25544");
 
@@ -201,7 +203,7 @@ TEST_F(MainWindowTest, EmptySettingsAreFilledFromTheSiblingPrograms)
 
     // Taken as it is, without a delimiter added; a folder that does not exist is not taken.
     EXPECT_EQ(Find<TzelLabeledEdit>(window.get(), "LabeledEditSaveGroupPath")->text().toStdString(),
-              corvathFolder.substr(0, corvathFolder.size() - 1));
+              corvathFolder);
     EXPECT_EQ(Find<TzelLabeledEdit>(window.get(), "LabeledEditHistoricPath")->text().toStdString(),
               ProgramFolder());
     EXPECT_EQ(Lines(window.get(), "MemoMyFavourites"), QStringList({"5", "25544"}));
@@ -351,7 +353,8 @@ TEST_F(StartupFetchTest, FreshCacheIsReusedAndARunWithNothingChosenStillReportsG
     EXPECT_EQ(messages[5], "Program close");
 
     // The log file holds every line, each ended by CR LF; no group or favourites file appeared.
-    EXPECT_EQ(ReadBytes(ProgramFolder() + "Orvane.log"), (lines.join("\r\n") + "\r\n").toStdString());
+    EXPECT_EQ(ReadBytes(ProgramFolder() + "Orvane.log"),
+              (lines.join("\r\n") + "\r\n").toStdString());
     EXPECT_FALSE(FileExists(ProgramFolder() + "MyFavourites.tle"));
 }
 
