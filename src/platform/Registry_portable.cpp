@@ -278,7 +278,7 @@ std::string DecodeFileText(std::string_view bytes)
 {
     if (bytes.starts_with("\xFF\xFE")) {
         bytes.remove_prefix(2);
-        return Utf16LeToUtf8(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+        return Utf16ToUtf8(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     }
     if (bytes.starts_with("\xEF\xBB\xBF"))
         bytes.remove_prefix(3);
@@ -501,7 +501,7 @@ std::optional<std::string> PlainText(const Value& value)
     if (value.type != TypeString || data.size() < 2 || data.size() % 2 != 0 ||
         data[data.size() - 2] != 0 || data.back() != 0)
         return std::nullopt;
-    std::string text = Utf16LeToUtf8(data.data(), data.size() - 2);
+    std::string text = Utf16ToUtf8(data.data(), data.size() - 2);
     if (HasLineBreak(text))
         return std::nullopt;
     const std::vector<std::uint8_t> again = Utf8ToUtf16Le(text);
@@ -558,7 +558,13 @@ std::string FormatHive(const HiveDocument& document, std::string_view hiveName)
     for (const auto& [folded, key] : document.Keys()) {
         if (folded.empty() && key.values.empty())
             continue; // the hive itself needs no section of its own
-        text += "[" + std::string(hiveName) + (key.path.empty() ? "" : "\\" + key.path) + "]";
+        text += '[';
+        text += hiveName;
+        if (!key.path.empty()) {
+            text += '\\';
+            text += key.path;
+        }
+        text += ']';
         text += LineEnd;
         for (const NamedValue& entry : key.values)
             text += FormatValue(entry) + std::string(LineEnd);

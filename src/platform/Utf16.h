@@ -6,123 +6,18 @@
 #include <string_view>
 #include <vector>
 
-// UTF-8 <-> UTF-16LE, the registry's text encoding. Portable code, shared by the portable registry
-// store and the settings. Malformed input never fails: each bad sequence becomes U+FFFD.
+// UTF-8 <-> UTF-16: the registry's text encoding, and one a text file may announce with its
+// byte-order mark. Portable code. Malformed input never fails: each bad UTF-8 sequence and each
+// unpaired surrogate becomes U+FFFD.
 namespace orvane::platform {
 
-namespace utf16_detail {
-
-inline constexpr char32_t Replacement = 0xFFFD;
-
-inline void AppendUtf8(std::string& out, char32_t cp)
-{
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
-inline void AppendUnitLe(std::vector<std::uint8_t>& out, char32_t unit)
-{
-    out.push_back(static_cast<std::uint8_t>(unit & 0xFF));
-    out.push_back(static_cast<std::uint8_t>(unit >> 8));
-}
-
-// Decodes one code point starting at text[i] and advances i; a malformed sequence (overlong,
-// surrogate, beyond U+10FFFF, truncated) consumes one byte and gives U+FFFD.
-inline char32_t NextCodePoint(std::string_view text, std::size_t& i)
-{
-    const auto lead = static_cast<unsigned char>(text[i]);
-    if (lead < 0x80) {
-        ++i;
-        return lead;
-    }
-    int length = 0;
-    char32_t cp = 0;
-    char32_t minimum = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2, cp = lead & 0x1F, minimum = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3, cp = lead & 0x0F, minimum = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4, cp = lead & 0x07, minimum = 0x10000;
-    } else {
-        ++i;
-        return Replacement;
-    }
-    if (i + length > text.size()) {
-        ++i;
-        return Replacement;
-    }
-    for (int k = 1; k < length; ++k) {
-        const auto next = static_cast<unsigned char>(text[i + k]);
-        if ((next & 0xC0) != 0x80) {
-            ++i;
-            return Replacement;
-        }
-        cp = (cp << 6) | (next & 0x3F);
-    }
-    if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-        ++i;
-        return Replacement;
-    }
-    i += length;
-    return cp;
-}
-
-} // namespace utf16_detail
+enum class ByteOrder { LittleEndian, BigEndian };
 
 // UTF-16LE bytes of the text, without terminator.
-inline std::vector<std::uint8_t> Utf8ToUtf16Le(std::string_view utf8)
-{
-    using namespace utf16_detail;
-    std::vector<std::uint8_t> out;
-    out.reserve(utf8.size() * 2);
-    for (std::size_t i = 0; i < utf8.size();) {
-        const char32_t cp = NextCodePoint(utf8, i);
-        if (cp >= 0x10000) {
-            AppendUnitLe(out, 0xD800 + ((cp - 0x10000) >> 10));
-            AppendUnitLe(out, 0xDC00 + ((cp - 0x10000) & 0x3FF));
-        } else {
-            AppendUnitLe(out, cp);
-        }
-    }
-    return out;
-}
+std::vector<std::uint8_t> Utf8ToUtf16Le(std::string_view utf8);
 
-// UTF-8 of UTF-16LE bytes; NULs are kept, an unpaired surrogate becomes U+FFFD and an odd last
-// byte is dropped.
-inline std::string Utf16LeToUtf8(const std::uint8_t* data, std::size_t size)
-{
-    using namespace utf16_detail;
-    std::string out;
-    out.reserve(size / 2);
-    const std::size_t units = size / 2;
-    auto unitAt = [data](std::size_t k) -> char32_t { return data[2 * k] | (data[2 * k + 1] << 8); };
-    for (std::size_t k = 0; k < units; ++k) {
-        const char32_t unit = unitAt(k);
-        if (unit >= 0xD800 && unit <= 0xDBFF && k + 1 < units) {
-            const char32_t low = unitAt(k + 1);
-            if (low >= 0xDC00 && low <= 0xDFFF) {
-                AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
-                ++k;
-                continue;
-            }
-        }
-        AppendUtf8(out, unit >= 0xD800 && unit <= 0xDFFF ? Replacement : unit);
-    }
-    return out;
-}
+// UTF-8 of UTF-16 bytes in the given order; NULs are kept and an odd last byte is dropped.
+std::string Utf16ToUtf8(const std::uint8_t* data, std::size_t size,
+                        ByteOrder order = ByteOrder::LittleEndian);
 
 } // namespace orvane::platform

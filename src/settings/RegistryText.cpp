@@ -24,7 +24,7 @@ std::optional<std::string> ValueAsText(const registry::Value& value)
     std::size_t length = 0;
     while (length + 1 < value.data.size() && (value.data[length] != 0 || value.data[length + 1] != 0))
         length += 2;
-    return platform::Utf16LeToUtf8(value.data.data(), length);
+    return platform::Utf16ToUtf8(value.data.data(), length);
 }
 
 std::optional<std::string> ReadTextValue(registry::Hive hive, const std::string& keyPath,
