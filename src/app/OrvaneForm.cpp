@@ -4,6 +4,7 @@
 
 #include "CommandLineSwitch.h"
 #include "ExceptionReport.h"
+#include "FocusExit.h"
 #include "archive/HistoricArchive.h"
 #include "elements/ActiveList.h"
 #include "elements/Favourites.h"
@@ -19,7 +20,6 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
-#include <QFocusEvent>
 #include <QFontDatabase>
 #include <QMessageBox>
 #include <QShowEvent>
@@ -103,6 +103,8 @@ TFormOrvane::TFormOrvane(FormOrvaneSetup setup, QWidget* parent)
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(size());
+    // The window opens with the focus on the first control of the tab order.
+    ui->ButtonClose->setFocus();
     LoadSelfPersistingControls(this);
 
     // Qt's default coarse timers may fire up to 5 % early.
@@ -326,12 +328,9 @@ void TFormOrvane::closeEvent(QCloseEvent* event)
 
 bool TFormOrvane::eventFilter(QObject* watched, QEvent* event)
 {
-    // Leaving the memo for another control of this window, not switching to another window.
-    if (watched == ui->MemoMyFavourites && event->type() == QEvent::FocusOut) {
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            RunReportingErrors(this, [this] { MemoMyFavouritesExit(); });
-    }
+    if (watched == ui->MemoMyFavourites && event->type() == QEvent::FocusOut &&
+        LeavesForAnotherControl(*static_cast<QFocusEvent*>(event)))
+        RunReportingErrors(this, [this] { MemoMyFavouritesExit(); });
     return QMainWindow::eventFilter(watched, event);
 }
 

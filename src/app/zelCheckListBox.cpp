@@ -1,5 +1,6 @@
 #include "zelCheckListBox.h"
 
+#include "FocusExit.h"
 #include "utils/CommaText.h"
 
 #include <QSignalBlocker>
@@ -86,7 +87,7 @@ void TzelCheckListBox::ClickCheck(QListWidgetItem* item)
 
 void TzelCheckListBox::focusOutEvent(QFocusEvent* event)
 {
-    if (FRegistryString)
+    if (FRegistryString && LeavesForAnotherControl(*event))
         FRegistryString->Value = BuildCheckedList().toStdString();
     QListWidget::focusOutEvent(event);
 }

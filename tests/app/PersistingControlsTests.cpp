@@ -118,16 +118,29 @@ TEST_F(SelfPersistingControlTest, TogglingByMouseOrKeyboardGivesTheCheckedCaptio
     }
 }
 
-TEST_F(SelfPersistingControlTest, LeavingTheListRebuildsTheStoredText)
+TEST_F(SelfPersistingControlTest, LeavingTheListForAnotherControlRebuildsTheStoredText)
 {
-    StoreText("Groups", "weather nothing");
-    std::unique_ptr<TzelCheckListBox> box = GroupList("Groups");
-    box->Loaded();
+    // Switching to another window, closing this one or opening a menu is not leaving the list.
+    const struct {
+        Qt::FocusReason reason;
+        const char* after;
+    } cases[] = {
+        {Qt::TabFocusReason, "Weather"},
+        {Qt::MouseFocusReason, "Weather"},
+        {Qt::ActiveWindowFocusReason, "weather nothing"},
+        {Qt::PopupFocusReason, "weather nothing"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        StoreText("Groups", "weather nothing");
+        std::unique_ptr<TzelCheckListBox> box = GroupList("Groups");
+        box->Loaded();
 
-    QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(box.get(), &leave);
+        QFocusEvent leave(QEvent::FocusOut, c.reason);
+        QApplication::sendEvent(box.get(), &leave);
 
-    EXPECT_EQ(box->GetCheckedList(), "Weather");
+        EXPECT_EQ(box->GetCheckedList(), c.after);
+    }
 }
 
 TEST_F(SelfPersistingControlTest, CheckedListSetsTheMarksWithoutCountingAsAToggle)

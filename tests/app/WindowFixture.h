@@ -12,7 +12,14 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
+
+// Failure messages show texts rather than their bytes.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace orvane::test {
 

@@ -159,10 +159,11 @@ TEST_F(MainWindowTest, FirstStartShowsEveryControlInPlaceWithItsDefaults)
     EXPECT_EQ(Find<TzelCheckBox>(window.get(), "CheckBoxUseEumetsat")->text(), "Use EUMETSAT");
     EXPECT_TRUE(Find<QStatusBar>(window.get(), "StatusBar")->currentMessage().isEmpty());
 
-    // Tab goes round the controls in their order; the disabled Run button is passed over.
+    // The focus starts on the first control of the tab order, and Tab goes round the controls in
+    // their order; the disabled Run button is passed over.
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    Find<QWidget>(window.get(), "ButtonClose")->setFocus();
+    EXPECT_EQ(FocusedControlName(), "ButtonClose");
     const QStringList expectedOrder = {
         "CheckListBoxGroups", "LabeledEditSaveGroupPath", "ButtonGroupSavePath",
         "MemoMyFavourites", "LabeledEditFavouritesFilename", "LabeledEditHistoricPath",
@@ -221,6 +222,13 @@ TEST_F(MainWindowTest, OwnSettingsWinOverSiblingsAndMissingFoldersAreKept)
     EXPECT_EQ(Find<TzelLabeledEdit>(window.get(), "LabeledEditSaveGroupPath")->text().toStdString(),
               temp_.File("gone"));
     EXPECT_TRUE(Lines(window.get(), "MemoMyFavourites").isEmpty());
+
+    // The log file cannot be written into the missing folder; the window closes all the same.
+    window->show();
+    EXPECT_TRUE(window->close());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(Lines(window.get(), "MemoProcessLog").last().endsWith("Program close"));
+    EXPECT_FALSE(std::filesystem::exists(temp_.File("gone")));
 }
 
 TEST_F(MainWindowTest, OnlyADashOrSlashSwitchNamedAutoOrStartSelectsAutomaticMode)
