@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   qt6-base-dev libgl-dev fonts-dejavu-core
-  libcurl4-openssl-dev libssl-dev curl openssl
+  libcurl4-openssl-dev libssl-dev curl openssl ca-certificates
   libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
   locales-all xvfb
 )
