@@ -1,12 +1,11 @@
 // Loading and indexing the Active List from a fresh cache file of 2 MB and of 16 MB, beside the
 // time it takes only to read the same file into memory.
-#include "SyntheticElementSets.h"
-
 #include "elements/ActiveList.h"
 #include "elements/CatalogueIndex.h"
 #include "elements/HttpClient.h"
 #include "platform/Files.h"
 #include "support/RecordingUserInterface.h"
+#include "support/SyntheticElementSets.h"
 #include "support/TempDir.h"
 #include "utils/Utils.h"
 

@@ -1,8 +1,8 @@
 #include "RetrievalFixture.h"
-#include "SyntheticElementSets.h"
 
 #include "elements/ActiveList.h"
 #include "platform/IoError.h"
+#include "support/SyntheticElementSets.h"
 #include "utils/DateTime.h"
 
 #include <gmock/gmock.h>

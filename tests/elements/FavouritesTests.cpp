@@ -1,7 +1,7 @@
 #include "RetrievalFixture.h"
-#include "SyntheticElementSets.h"
 
 #include "elements/Favourites.h"
+#include "support/SyntheticElementSets.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -8,6 +8,5 @@ orvane_add_test(orvane_retrieval_tests
     GroupDownloadTests.cpp
     HttpClientTests.cpp
     RetrievalFixture.cpp
-    SyntheticElementSets.cpp
   LIBS orvane_elements orvane_test_servers GTest::gmock
   PROPERTIES ENVIRONMENT LC_ALL=C)

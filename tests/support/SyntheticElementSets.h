@@ -2,11 +2,14 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace orvane::test {
 
-// Element lines of the service's shape (69 characters) with key at characters 3 to 7.
-std::string SyntheticLine1(const std::string& key);
+// Element lines of the service's shape with key at characters 3 to 7 and, in line 1, epoch as
+// characters 19 to 32, taken as it is: a key of 5 and an epoch of 14 characters give the 69
+// characters of a real line, others a line as malformed as they are.
+std::string SyntheticLine1(const std::string& key, std::string_view epoch = "24181.50000000");
 std::string SyntheticLine2(const std::string& key);
 
 // One element set as the service sends it: the name padded with blanks to 24 characters, then

@@ -1,4 +1,4 @@
-#include "SyntheticElementSets.h"
+#include "support/SyntheticElementSets.h"
 
 #include "elements/ElementSet.h"
 
@@ -21,9 +21,10 @@ std::string SetText(const std::string& key, const std::string& name, std::size_t
 
 } // namespace
 
-std::string SyntheticLine1(const std::string& key)
+std::string SyntheticLine1(const std::string& key, std::string_view epoch)
 {
-    return "1 " + key + "U 98067A   24181.50000000  .00016717  00000-0  10270-3 0  9990";
+    return "1 " + key + "U 98067A   " + std::string(epoch) +
+           "  .00016717  00000-0  10270-3 0  9990";
 }
 
 std::string SyntheticLine2(const std::string& key)
