@@ -4,6 +4,7 @@
 
 #include "settings/RegistryVariables.h"
 #include "support/HttpTestServer.h"
+#include "support/SyntheticElementSets.h"
 #include "support/TempDir.h"
 #include "utils/Paths.h"
 
@@ -16,10 +17,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -35,21 +36,8 @@ std::string GroupPath(const std::string& lowerCaseName)
     return "/NORAD/elements/gp.php?GROUP=" + lowerCaseName + "&FORMAT=tle";
 }
 
-std::string Line1(int number)
-{
-    char line[80];
-    std::snprintf(line, sizeof line,
-                  "1 %05dU 98067A   26165.50000000  .00016717  00000-0  10270-3 0  9990", number);
-    return line;
-}
-
-std::string Line2(int number)
-{
-    char line[80];
-    std::snprintf(line, sizeof line,
-                  "2 %05d  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391563537", number);
-    return line;
-}
+// Later than every set of the real ISS history, so that the run appends the Active List's set.
+constexpr std::string_view ActiveEpoch = "26165.50000000";
 
 // An Active List as the service sends it (names padded to 24 characters, CR LF), larger than
 // 1,000,000 bytes, with the two default favourites first.
@@ -61,15 +49,14 @@ struct ActiveList {
 ActiveList GeneratedActiveList()
 {
     ActiveList list;
-    const auto add = [&list](const std::string& name, int number) {
-        list.body += name + std::string(24 - name.size(), ' ') + "\r\n" + Line1(number) + "\r\n" +
-                     Line2(number) + "\r\n";
+    const auto add = [&list](const std::string& name, const std::string& key) {
+        list.body += SyntheticElementSet(key, name, ActiveEpoch);
         ++list.entries;
     };
-    add("ISS (ZARYA)", 25544);
-    add("METOP-C", 43689);
+    add("ISS (ZARYA)", "25544");
+    add("METOP-C", "43689");
     for (int number = 50000; list.body.size() <= 1'000'000; ++number)
-        add("OBJECT " + std::to_string(number), number);
+        add("OBJECT " + std::to_string(number), std::to_string(number));
     return list;
 }
 
@@ -181,10 +168,12 @@ TEST_F(ScheduledRunTest, FirstRunFetchesEverythingAndTheNextWithinEightHoursReus
     EXPECT_EQ(ReadBytes(GroupFolder() + "stations.tle"), stations);
     EXPECT_EQ(ReadBytes(GroupFolder() + "weather.tle"), weather);
     EXPECT_EQ(ReadBytes(GroupFolder() + "MyFavourites.tle"),
-              "ISS (ZARYA)\r\n" + Line1(25544) + "\r\n" + Line2(25544) + "\r\n" + "METOP-C\r\n" +
-                  Line1(43689) + "\r\n" + Line2(43689) + "\r\n");
-    EXPECT_TRUE(ReadBytes(Folder("historic") + "ISS.txt").ends_with(Line1(25544) + "\r\n" +
-                                                                   Line2(25544) + "\r\n"));
+              "ISS (ZARYA)\r\n" + SyntheticLine1("25544", ActiveEpoch) + "\r\n" +
+                  SyntheticLine2("25544") + "\r\n" + "METOP-C\r\n" +
+                  SyntheticLine1("43689", ActiveEpoch) + "\r\n" + SyntheticLine2("43689") + "\r\n");
+    EXPECT_TRUE(ReadBytes(Folder("historic") + "ISS.txt")
+                    .ends_with(SyntheticLine1("25544", ActiveEpoch) + "\r\n" +
+                               SyntheticLine2("25544") + "\r\n"));
 
     // The settings as the normal close left them.
     EXPECT_EQ(StoredText("Groups"), "Stations,Weather");

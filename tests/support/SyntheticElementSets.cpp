@@ -11,12 +11,13 @@ namespace {
 constexpr std::size_t NameWidth = 24;
 constexpr std::size_t SetBytes = NameWidth + 2 + 69 + 2 + 69 + 2;
 
-std::string SetText(const std::string& key, const std::string& name, std::size_t nameWidth)
+std::string SetText(const std::string& key, const std::string& name, std::size_t nameWidth,
+                    std::string_view epoch)
 {
     std::string nameLine = name;
     if (nameLine.size() < nameWidth)
         nameLine.resize(nameWidth, ' ');
-    return nameLine + "\r\n" + SyntheticLine1(key) + "\r\n" + SyntheticLine2(key) + "\r\n";
+    return nameLine + "\r\n" + SyntheticLine1(key, epoch) + "\r\n" + SyntheticLine2(key) + "\r\n";
 }
 
 } // namespace
@@ -32,9 +33,10 @@ std::string SyntheticLine2(const std::string& key)
     return "2 " + key + "  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391563537";
 }
 
-std::string SyntheticElementSet(const std::string& key, const std::string& name)
+std::string SyntheticElementSet(const std::string& key, const std::string& name,
+                                std::string_view epoch)
 {
-    return SetText(key, name, NameWidth);
+    return SetText(key, name, NameWidth, epoch);
 }
 
 std::size_t SyntheticActiveListSets(std::size_t bytes)
@@ -52,7 +54,7 @@ std::string SyntheticActiveList(std::size_t bytes)
     for (std::size_t i = 0; i < sets; ++i) {
         const std::string key = FormatCatalogueNumber(static_cast<int>(i % 99999) + 1);
         const std::size_t width = i + 1 < sets ? NameWidth : NameWidth + bytes % SetBytes;
-        text += SetText(key, "SAT " + key, width);
+        text += SetText(key, "SAT " + key, width, SyntheticEpoch);
     }
     return text;
 }
