@@ -5,16 +5,6 @@
 
 namespace orvane::test {
 
-std::string Line1(const std::string& number, const std::string& epoch)
-{
-    return "1 " + number + "U 98067A   " + epoch + "  .00016717  00000-0  10270-3 0  9005";
-}
-
-std::string Line2(const std::string& number)
-{
-    return "2 " + number + "  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391563537";
-}
-
 std::string CrLfText(const std::vector<std::string>& lines)
 {
     std::string text;

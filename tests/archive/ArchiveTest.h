@@ -5,6 +5,7 @@
 #include "elements/HttpClient.h"
 #include "elements/RunContext.h"
 #include "support/RecordingUserInterface.h"
+#include "support/SyntheticElementSets.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -13,11 +14,6 @@
 #include <vector>
 
 namespace orvane::test {
-
-// An element line 1 of the given catalogue number and epoch field (characters 19 to 32).
-std::string Line1(const std::string& number, const std::string& epoch);
-// An element line 2 of the given catalogue number.
-std::string Line2(const std::string& number);
 
 // Every line followed by CR LF, as the program writes files.
 std::string CrLfText(const std::vector<std::string>& lines);

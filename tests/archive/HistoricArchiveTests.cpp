@@ -51,16 +51,18 @@ class EpochComparisonTest : public HistoricArchiveTest,
 TEST_P(EpochComparisonTest, OnlyAStrictlyLargerEpochIsAppended)
 {
     const auto& param = GetParam();
-    const std::vector<std::string> lines = {Line1("25544", "23365.10000000"), Line2("25544"),
-                                            Line1("25544", param.fileEpoch), Line2("25544")};
+    const std::vector<std::string> lines = {
+        SyntheticLine1("25544", "23365.10000000"), SyntheticLine2("25544"),
+        SyntheticLine1("25544", param.fileEpoch), SyntheticLine2("25544")};
     const std::string path = WriteHistoric("iss.txt", lines);
-    const std::string newLine1 = Line1("25544", param.newEpoch);
-    AddToIndex(newLine1, Line2("25544"));
+    const std::string newLine1 = SyntheticLine1("25544", param.newEpoch);
+    AddToIndex(newLine1, SyntheticLine2("25544"));
 
     UpdateHistoricData(ctx, Folder());
 
     if (param.appended) {
-        EXPECT_EQ(ReadBytes(path), CrLfText(lines) + newLine1 + "\r\n" + Line2("25544") + "\r\n");
+        EXPECT_EQ(ReadBytes(path),
+                  CrLfText(lines) + newLine1 + "\r\n" + SyntheticLine2("25544") + "\r\n");
         EXPECT_THAT(ui.LogLines(), ElementsAre("CelesTrak update iss.txt"));
     } else {
         EXPECT_EQ(ReadBytes(path), CrLfText(lines));
@@ -80,9 +82,10 @@ TEST_F(HistoricArchiveTest, EpochsAreReadWithAPointUnderALocaleWithADecimalComma
 {
     if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr)
         GTEST_SKIP() << "locale de_DE.UTF-8 is not installed";
-    const std::vector<std::string> lines = {Line1("25544", "24001.50000000"), Line2("25544")};
+    const std::vector<std::string> lines = {SyntheticLine1("25544", "24001.50000000"),
+                                            SyntheticLine2("25544")};
     const std::string path = WriteHistoric("iss.txt", lines);
-    AddToIndex(Line1("25544", "24001.75000000"), Line2("25544"));
+    AddToIndex(SyntheticLine1("25544", "24001.75000000"), SyntheticLine2("25544"));
 
     UpdateHistoricData(ctx, Folder());
     std::setlocale(LC_ALL, "C");
@@ -108,7 +111,7 @@ class InvalidHistoricFileTest : public HistoricArchiveTest,
 TEST_P(InvalidHistoricFileTest, IsSkippedWithoutTrace)
 {
     for (const char* number : {"25544", "00005", "T0000", "25545"})
-        AddToIndex(Line1(number, "25001.00000000"), Line2(number));
+        AddToIndex(SyntheticLine1(number, "25001.00000000"), SyntheticLine2(number));
     const std::string bytes = CrLfText(GetParam().lines);
     const std::string path = historic.File("sat.txt");
     WriteBytes(path, bytes);
@@ -119,8 +122,8 @@ TEST_P(InvalidHistoricFileTest, IsSkippedWithoutTrace)
     EXPECT_THAT(ui.LogLines(), IsEmpty());
 }
 
-const std::string OldLine1 = Line1("25544", "24001.50000000");
-const std::string OldLine2 = Line2("25544");
+const std::string OldLine1 = SyntheticLine1("25544", "24001.50000000");
+const std::string OldLine2 = SyntheticLine2("25544");
 
 INSTANTIATE_TEST_SUITE_P(
     Files, InvalidHistoricFileTest,
@@ -131,18 +134,23 @@ INSTANTIATE_TEST_SUITE_P(
         InvalidFileCase{"LastLineIsALine1", {OldLine1, OldLine2, OldLine1}},
         InvalidFileCase{"TwoLines2", {OldLine2, OldLine2}},
         InvalidFileCase{"FirstPairOfAnotherNumber",
-                        {Line1("25545", "24001.00000000"), Line2("25545"), OldLine1, OldLine2}},
-        InvalidFileCase{"NumberBelow900", {Line1("00005", "24001.5"), Line2("00005")}},
-        InvalidFileCase{"NumberBeginsWithALetter", {Line1("T0000", "24001.5"), Line2("T0000")}},
+                        {SyntheticLine1("25545", "24001.00000000"), SyntheticLine2("25545"),
+                         OldLine1, OldLine2}},
+        InvalidFileCase{"NumberBelow900",
+                        {SyntheticLine1("00005", "24001.5"), SyntheticLine2("00005")}},
+        InvalidFileCase{"NumberBeginsWithALetter",
+                        {SyntheticLine1("T0000", "24001.5"), SyntheticLine2("T0000")}},
         InvalidFileCase{"LastLineEndsBeforeTheNumber", {"1 ", "2 "}}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(HistoricArchiveTest, FileNameIsLoggedWithAsciiLettersInLowerCase)
 {
-    WriteHistoric("NOAA 19.TXT", {Line1("33591", "24001.50000000"), Line2("33591")});
-    WriteHistoric("NOAA 18.Txt", {Line1("28654", "24001.50000000"), Line2("28654")});
-    AddToIndex(Line1("33591", "24002.50000000"), Line2("33591"));
-    AddToIndex(Line1("28654", "24001.50000000"), Line2("28654"));
+    WriteHistoric("NOAA 19.TXT",
+                  {SyntheticLine1("33591", "24001.50000000"), SyntheticLine2("33591")});
+    WriteHistoric("NOAA 18.Txt",
+                  {SyntheticLine1("28654", "24001.50000000"), SyntheticLine2("28654")});
+    AddToIndex(SyntheticLine1("33591", "24002.50000000"), SyntheticLine2("33591"));
+    AddToIndex(SyntheticLine1("28654", "24001.50000000"), SyntheticLine2("28654"));
 
     UpdateHistoricData(ctx, Folder());
 
@@ -177,15 +185,16 @@ TEST_P(UnusableIndexEntryTest, ChangesNothing)
     EXPECT_THAT(ui.LogLines(), IsEmpty());
 }
 
-const std::string NewLine1 = Line1("25544", "24002.50000000");
+const std::string NewLine1 = SyntheticLine1("25544", "24002.50000000");
 
 INSTANTIATE_TEST_SUITE_P(
     Entries, UnusableIndexEntryTest,
     ::testing::Values(
         IndexEntryCase{"NotInTheIndex", ""},
         IndexEntryCase{"Line1OfAnotherNumber",
-                       "25544=ISS|" + Line1("25545", "24002.50000000") + "|" + OldLine2},
-        IndexEntryCase{"Line2OfAnotherNumber", "25544=ISS|" + NewLine1 + "|" + Line2("25545")},
+                       "25544=ISS|" + SyntheticLine1("25545", "24002.50000000") + "|" + OldLine2},
+        IndexEntryCase{"Line2OfAnotherNumber",
+                       "25544=ISS|" + NewLine1 + "|" + SyntheticLine2("25545")},
         IndexEntryCase{"NameWithABar", "25544=ISS|ZARYA|" + NewLine1 + "|" + OldLine2},
         IndexEntryCase{"LinesSwapped", "25544=ISS|" + OldLine2 + "|" + NewLine1}),
     [](const auto& info) { return std::string(info.param.what); });
@@ -226,12 +235,14 @@ const std::string ValidFile = CrLfText({OldLine1, OldLine2});
 INSTANTIATE_TEST_SUITE_P(
     Results, AppendIfNewerResultTest,
     ::testing::Values(
-        AppendCase{"OtherNumber", Line1("25545", "24002.5"), ValidFile, false},
+        AppendCase{"OtherNumber", SyntheticLine1("25545", "24002.5"), ValidFile, false},
         AppendCase{"MissingFile", NewLine1, "", false},
         AppendCase{"FileOfOneLine", NewLine1, CrLfText({OldLine1}), false},
         AppendCase{"NewLine1EndsBeforeTheEpoch", "1 25544U 98067A", ValidFile, true},
-        AppendCase{"EpochWithDecimalComma", Line1("25544", "24002,50000000"), ValidFile, true},
-        AppendCase{"EpochWithTrailingLetter", Line1("25544", "24002.5000000X"), ValidFile, true},
+        AppendCase{"EpochWithDecimalComma", SyntheticLine1("25544", "24002,50000000"), ValidFile,
+                   true},
+        AppendCase{"EpochWithTrailingLetter", SyntheticLine1("25544", "24002.5000000X"),
+                   ValidFile, true},
         AppendCase{"FileEpochNoNumber", NewLine1,
                    CrLfText({"1 25544U 98067A   not-an-epoch  ", OldLine2}), true}),
     [](const auto& info) { return std::string(info.param.what); });
@@ -240,8 +251,9 @@ TEST_F(HistoricArchiveTest, UnreadableEntryEndsTheScanAfterTheFilesBeforeIt)
 {
     const std::vector<std::string> numbers = {"25544", "25545", "25546", "25547", "25548", "25549"};
     for (const auto& number : numbers) {
-        WriteHistoric(number + ".txt", {Line1(number, "24001.50000000"), Line2(number)});
-        AddToIndex(Line1(number, "24002.50000000"), Line2(number));
+        WriteHistoric(number + ".txt",
+                      {SyntheticLine1(number, "24001.50000000"), SyntheticLine2(number)});
+        AddToIndex(SyntheticLine1(number, "24002.50000000"), SyntheticLine2(number));
     }
     std::filesystem::create_directory(historic.File("x.txt"));
     std::vector<std::string> listed;
@@ -257,7 +269,8 @@ TEST_F(HistoricArchiveTest, UnreadableEntryEndsTheScanAfterTheFilesBeforeIt)
     EXPECT_EQ(ui.LogLines(), expectedLog);
     for (auto it = blocker + 1; it != listed.end(); ++it) {
         const std::string number = std::filesystem::path(*it).stem().string();
-        EXPECT_EQ(ReadBytes(*it), CrLfText({Line1(number, "24001.50000000"), Line2(number)}));
+        EXPECT_EQ(ReadBytes(*it),
+                  CrLfText({SyntheticLine1(number, "24001.50000000"), SyntheticLine2(number)}));
     }
 }
 

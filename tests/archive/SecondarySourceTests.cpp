@@ -70,8 +70,8 @@ std::unique_ptr<TestCertificateAuthority> SecondarySourceTest::authority;
 
 // An index set for NOAA 20 later than anything the secondary source delivers, so that a file the
 // index was asked for shows it.
-const std::string IndexLine1 = Line1("43013", "26200.00000000");
-const std::string IndexLine2 = Line2("43013");
+const std::string IndexLine1 = SyntheticLine1("43013", "26200.00000000");
+const std::string IndexLine2 = SyntheticLine2("43013");
 
 TEST_F(SecondarySourceTest, DeliveredNewerSetIsAppendedAndTheIndexIsNotAsked)
 {
@@ -125,8 +125,8 @@ TEST_P(SecondarySourceNotAskedTest, CurlNeverRunsAndTheIndexAnswers)
     PutCurlInProgramFolder();
     ui.useEumetsat = GetParam().useEumetsat;
     const std::string number = GetParam().number;
-    WriteHistoric("sat.txt", {Line1(number, "24001.50000000"), Line2(number)});
-    AddToIndex(Line1(number, "24002.50000000"), Line2(number));
+    WriteHistoric("sat.txt", {SyntheticLine1(number, "24001.50000000"), SyntheticLine2(number)});
+    AddToIndex(SyntheticLine1(number, "24002.50000000"), SyntheticLine2(number));
 
     EXPECT_FALSE(UpdateFromEumetsat(ctx, number, historic.File("sat.txt")));
     UpdateHistoricData(ctx, Folder());
