@@ -6,6 +6,7 @@
 #include "elements/ElementSet.h"
 #include "elements/HttpClient.h"
 #include "elements/RunContext.h"
+#include "support/SyntheticElementSets.h"
 #include "utils/UserInterface.h"
 
 #include <benchmark/benchmark.h>
@@ -19,6 +20,8 @@
 #include <string>
 
 namespace fs = std::filesystem;
+using orvane::test::SyntheticLine1;
+using orvane::test::SyntheticLine2;
 
 namespace {
 
@@ -28,20 +31,12 @@ constexpr int FirstCatalogueNumber = 10'000;
 constexpr double FirstEpoch = 24001.0;
 constexpr double EpochStep = 0.25;
 
-std::string Line1(int number, double epoch)
+// The 14 characters of an epoch in a line 1.
+std::string EpochField(double epoch)
 {
-    char line[80];
-    std::snprintf(line, sizeof line,
-                  "1 %05dU 98067A   %014.8f  .00016717  00000-0  30306-3 0  9994", number, epoch);
-    return line;
-}
-
-std::string Line2(int number)
-{
-    char line[80];
-    std::snprintf(line, sizeof line,
-                  "2 %05d  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391428176", number);
-    return line;
+    char field[32];
+    std::snprintf(field, sizeof field, "%014.8f", epoch);
+    return field;
 }
 
 double NewestEpochOnDisk()
@@ -71,11 +66,12 @@ public:
         fs::create_directories(folder_);
         for (int i = 0; i < FileCount; ++i) {
             const int number = FirstCatalogueNumber + i;
+            const std::string key = orvane::FormatCatalogueNumber(number);
             std::ofstream out(folder_ / ("sat " + std::to_string(number) + ".txt"),
                               std::ios::binary);
             for (int pair = 0; pair < PairsPerFile; ++pair)
-                out << Line1(number, FirstEpoch + pair * EpochStep) << "\r\n"
-                    << Line2(number) << "\r\n";
+                out << SyntheticLine1(key, EpochField(FirstEpoch + pair * EpochStep)) << "\r\n"
+                    << SyntheticLine2(key) << "\r\n";
             if (!out)
                 throw std::runtime_error("cannot write the benchmark archive");
         }
@@ -106,10 +102,10 @@ orvane::CatalogueIndex IndexAt(double epoch)
 {
     orvane::CatalogueIndex index;
     for (int i = 0; i < FileCount; ++i) {
-        const int number = FirstCatalogueNumber + i;
-        index.Append(orvane::CatalogueIndex::MakeEntry(orvane::FormatCatalogueNumber(number),
-                                                       "SATELLITE", Line1(number, epoch),
-                                                       Line2(number)));
+        const std::string key = orvane::FormatCatalogueNumber(FirstCatalogueNumber + i);
+        index.Append(orvane::CatalogueIndex::MakeEntry(key, "SATELLITE",
+                                                       SyntheticLine1(key, EpochField(epoch)),
+                                                       SyntheticLine2(key)));
     }
     return index;
 }
@@ -166,11 +162,14 @@ void BM_CatEveryFile(benchmark::State& state)
 }
 BENCHMARK(BM_CatEveryFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-void BM_CopyArchiveWithCp(benchmark::State& state)
+// Copies the whole archive with cp, followed by afterwards (a shell command list, may be empty),
+// and removes the copy outside the timing.
+void CopyArchiveWithCp(benchmark::State& state, const std::string& afterwards)
 {
     const Archive& archive = TheArchive();
     const fs::path copy = archive.Path().string() + "-copy";
-    const std::string command = "cp -r '" + archive.Path().string() + "' '" + copy.string() + "'";
+    const std::string command =
+        "cp -r '" + archive.Path().string() + "' '" + copy.string() + "'" + afterwards;
     for (auto _ : state) {
         RunCommand(state, command);
         state.PauseTiming();
@@ -179,22 +178,17 @@ void BM_CopyArchiveWithCp(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * FileCount);
 }
+
+void BM_CopyArchiveWithCp(benchmark::State& state)
+{
+    CopyArchiveWithCp(state, "");
+}
 BENCHMARK(BM_CopyArchiveWithCp)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // The copy made durable, as each rewrite of a historic file is.
 void BM_CopyArchiveWithCpAndSync(benchmark::State& state)
 {
-    const Archive& archive = TheArchive();
-    const fs::path copy = archive.Path().string() + "-copy";
-    const std::string command =
-        "cp -r '" + archive.Path().string() + "' '" + copy.string() + "' && sync";
-    for (auto _ : state) {
-        RunCommand(state, command);
-        state.PauseTiming();
-        fs::remove_all(copy);
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * FileCount);
+    CopyArchiveWithCp(state, " && sync");
 }
 BENCHMARK(BM_CopyArchiveWithCpAndSync)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 

@@ -3,33 +3,27 @@
 #include "elements/CatalogueIndex.h"
 #include "elements/ElementSet.h"
 #include "elements/TextFile.h"
+#include "support/SyntheticElementSets.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <random>
+#include <string>
+#include <vector>
 
 namespace {
 
 constexpr int SetCount = 100'000;
 constexpr int LookUpCount = 100'000;
 
-// A list as the service sends it: names padded to 24 characters, CR LF after every line.
+// A list as the service sends it, with every catalogue number from 00000 up.
 std::string ActiveListText()
 {
     std::string text;
     text.reserve(static_cast<std::size_t>(SetCount) * 170);
-    char line[128];
-    for (int number = 0; number < SetCount; ++number) {
-        std::snprintf(line, sizeof line, "%-24s\r\n", ("SATELLITE " + std::to_string(number)).c_str());
-        text += line;
-        std::snprintf(line, sizeof line,
-                      "1 %05dU 98067A   24001.50000000  .00016717  00000-0  30306-3 0  9994\r\n", number);
-        text += line;
-        std::snprintf(line, sizeof line,
-                      "2 %05d  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391428176\r\n", number);
-        text += line;
-    }
+    for (int number = 0; number < SetCount; ++number)
+        text += orvane::test::SyntheticElementSet(orvane::FormatCatalogueNumber(number),
+                                                  "SATELLITE " + std::to_string(number));
     return text;
 }
 
