@@ -1,8 +1,8 @@
 #include "ArchiveTest.h"
 
 #include "archive/HistoricArchive.h"
-#include "platform/ForkedChild.h"
 #include "platform/IoError.h"
+#include "support/ForkedChild.h"
 #include "utils/Utils.h"
 
 #include <gmock/gmock.h>

@@ -1,8 +1,7 @@
-#include "ForkedChild.h"
-#include "RegistryTestFolder.h"
-
 #include "platform/Registry.h"
 #include "platform/Utf16.h"
+#include "support/ForkedChild.h"
+#include "support/RegistryTestFolder.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

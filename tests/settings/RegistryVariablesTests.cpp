@@ -1,7 +1,7 @@
 #include "SettingsTest.h"
 
-#include "ForkedChild.h"
 #include "settings/CorvathInfo.h"
+#include "support/ForkedChild.h"
 #include "support/TempDir.h"
 
 #include <filesystem>

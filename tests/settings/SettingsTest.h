@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RegistryTestFolder.h"
+#include "support/RegistryTestFolder.h"
 
 #include "platform/Registry.h"
 #include "settings/RegistryVariables.h"

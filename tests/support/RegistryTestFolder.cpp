@@ -1,4 +1,4 @@
-#include "RegistryTestFolder.h"
+#include "support/RegistryTestFolder.h"
 
 #include "platform/Utf16.h"
 

@@ -1,4 +1,4 @@
-#include "ForkedChild.h"
+#include "support/ForkedChild.h"
 
 #include <grp.h>
 #include <pwd.h>
