@@ -2,6 +2,7 @@
 
 #include "settings/RegistryText.h"
 #include "settings/RegistryVariables.h"
+#include "support/RegistryValues.h"
 
 #include <gtest/gtest.h>
 
@@ -11,12 +12,7 @@ namespace registry = platform::registry;
 
 std::optional<registry::Value> StoredValue(const std::string& name)
 {
-    const std::unique_ptr<registry::Key> key =
-        registry::OpenKey(registry::Hive::CurrentUser, SettingsKeyPath());
-    registry::Value value;
-    if (!key || !key->QueryValue(name, value))
-        return std::nullopt;
-    return value;
+    return StoredValue(registry::Hive::CurrentUser, SettingsKeyPath(), name);
 }
 
 std::optional<std::string> StoredText(const std::string& name)
@@ -27,24 +23,20 @@ std::optional<std::string> StoredText(const std::string& name)
 
 void StoreText(const std::string& name, const std::string& text)
 {
-    ASSERT_TRUE(registry::CreateKey(registry::Hive::CurrentUser, SettingsKeyPath())
-                    ->SetValue(name, TextValue(text)));
+    ASSERT_TRUE(StoreValue(registry::Hive::CurrentUser, SettingsKeyPath(), name, TextValue(text)));
 }
 
 void StoreDword(const std::string& name, std::uint32_t number)
 {
-    registry::Value value{registry::TypeDword, {}};
-    for (int shift = 0; shift < 32; shift += 8)
-        value.data.push_back(static_cast<std::uint8_t>(number >> shift));
-    ASSERT_TRUE(registry::CreateKey(registry::Hive::CurrentUser, SettingsKeyPath())
-                    ->SetValue(name, value));
+    ASSERT_TRUE(
+        StoreValue(registry::Hive::CurrentUser, SettingsKeyPath(), name, DwordData(number)));
 }
 
 void StoreSiblingText(const std::string& program, const std::string& name,
                       const std::string& text)
 {
-    ASSERT_TRUE(registry::CreateKey(registry::Hive::CurrentUser, VendorKeyPath() + "\\" + program)
-                    ->SetValue(name, TextValue(text)));
+    ASSERT_TRUE(StoreValue(registry::Hive::CurrentUser, VendorKeyPath() + "\\" + program, name,
+                           TextValue(text)));
 }
 
 } // namespace orvane::test

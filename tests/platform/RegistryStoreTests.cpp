@@ -2,6 +2,7 @@
 #include "platform/Utf16.h"
 #include "support/ForkedChild.h"
 #include "support/RegistryTestFolder.h"
+#include "support/RegistryValues.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "support/RegistryTestFolder.h"
-
 #include "platform/Registry.h"
 #include "settings/RegistryVariables.h"
+#include "support/RegistryTestFolder.h"
+#include "support/RegistryValues.h"
 
 #include <gtest/gtest.h>
 

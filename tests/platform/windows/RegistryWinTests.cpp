@@ -1,5 +1,6 @@
 #include "platform/Process.h"
 #include "platform/Registry.h"
+#include "support/RegistryValues.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,8 @@
 
 namespace orvane::platform::registry {
 namespace {
+
+using test::DwordData;
 
 const std::string TestKey = "Software\\OrvaneTest";
 
@@ -40,13 +43,6 @@ Value Text(std::u16string_view text, std::uint32_t type = TypeString)
     return value;
 }
 
-Value Dword(std::uint32_t number)
-{
-    return {TypeDword,
-            {static_cast<std::uint8_t>(number), static_cast<std::uint8_t>(number >> 8),
-             static_cast<std::uint8_t>(number >> 16), static_cast<std::uint8_t>(number >> 24)}};
-}
-
 class WindowsRegistry : public ::testing::Test {
 protected:
     void SetUp() override { DeleteTestKey(Hive::CurrentUser); }
@@ -75,7 +71,7 @@ TEST_F(WindowsRegistry, ValuesRoundTripThroughANewHandleWithTypeAndBytesIntact)
         {"EmptyText", Text(u"")},
         {"NulInside", Text(std::u16string_view(u"before\0after", 12))},
         {"Expand", Text(u"%APPDATA%\\Orvane", TypeExpandString)},
-        {"Flag", Dword(2)},
+        {"Flag", DwordData(2)},
         {"NoData", Value{TypeString, {}}},
         {"Large", Value{TypeBinary, std::vector<std::uint8_t>(100000, 0xA5)}},
     };
@@ -100,11 +96,11 @@ TEST_F(WindowsRegistry, WritingReplacesAValueOfAnotherType)
     auto key = CreateKey(Hive::CurrentUser, TestKey);
     ASSERT_NE(key, nullptr);
     ASSERT_TRUE(key->SetValue("UseEumetsat", Text(u"1")));
-    ASSERT_TRUE(key->SetValue("UseEumetsat", Dword(1)));
+    ASSERT_TRUE(key->SetValue("UseEumetsat", DwordData(1)));
     Value read;
     ASSERT_TRUE(key->QueryValue("UseEumetsat", read));
     EXPECT_EQ(read.type, TypeDword);
-    EXPECT_EQ(read.data, Dword(1).data);
+    EXPECT_EQ(read.data, DwordData(1).data);
 }
 
 TEST_F(WindowsRegistry, PathsIgnoreALeadingBackslashAndLetterCase)
