@@ -16,10 +16,6 @@
 namespace orvane::test {
 namespace {
 
-const QStringList GroupCaptions = {"Amateur",  "Beidou",  "Galileo",  "Geo",     "GLO-ops",
-                                   "GPS-ops",  "Iridium", "Orbcomm",  "Resource", "Science",
-                                   "Starlink", "Stations", "Weather"};
-
 std::unique_ptr<TzelCheckListBox> GroupList(const QString& namedAs)
 {
     auto box = std::make_unique<TzelCheckListBox>();

@@ -23,6 +23,11 @@ inline void PrintTo(const QString& text, std::ostream* out)
 
 namespace orvane::test {
 
+// The window's groups, in the order its list shows them.
+inline const QStringList GroupCaptions = {"Amateur",  "Beidou",   "Galileo", "Geo",     "GLO-ops",
+                                          "GPS-ops",  "Iridium",  "Orbcomm", "Resource", "Science",
+                                          "Starlink", "Stations", "Weather"};
+
 // 29 June 2024, 14:05:09 UTC.
 TDateTime FixedTime();
 

@@ -28,10 +28,6 @@
 namespace orvane::test {
 namespace {
 
-const QStringList GroupCaptions = {"Amateur",  "Beidou",  "Galileo",  "Geo",     "GLO-ops",
-                                   "GPS-ops",  "Iridium", "Orbcomm",  "Resource", "Science",
-                                   "Starlink", "Stations", "Weather"};
-
 // Where a control sits in the client area; for a labelled edit, where its edit sits.
 QRect ClientRect(QWidget* window, QWidget* control)
 {
