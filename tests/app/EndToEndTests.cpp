@@ -4,6 +4,7 @@
 
 #include "settings/RegistryVariables.h"
 #include "support/HttpTestServer.h"
+#include "support/RealTestData.h"
 #include "support/SyntheticElementSets.h"
 #include "support/TempDir.h"
 #include "utils/Paths.h"
@@ -58,11 +59,6 @@ ActiveList GeneratedActiveList()
     for (int number = 50000; list.body.size() <= 1'000'000; ++number)
         add("OBJECT " + std::to_string(number), std::to_string(number));
     return list;
-}
-
-std::string ReadTestData(const std::string& name)
-{
-    return ReadBytes(std::string(ORVANE_TESTDATA_DIR) + "/" + name);
 }
 
 class ScheduledRunTest : public ::testing::Test {
@@ -144,13 +140,13 @@ protected:
 TEST_F(ScheduledRunTest, FirstRunFetchesEverythingAndTheNextWithinEightHoursReusesIt)
 {
     const ActiveList active = GeneratedActiveList();
-    const std::string stations = ReadTestData("celestrak_stations_2026-05_crlf.tle");
-    const std::string weather = ReadTestData("celestrak_weather_2026-05_crlf.tle");
+    const std::string stations = ReadRealTestData("celestrak_stations_2026-05_crlf.tle");
+    const std::string weather = ReadRealTestData("celestrak_weather_2026-05_crlf.tle");
     server_.Serve(ActivePath, active.body);
     server_.Serve(GroupPath("stations"), stations);
     server_.Serve(GroupPath("weather"), weather);
     StoreText("Groups", "Stations,Weather");
-    const std::string history = ReadTestData("history_iss_25544_2024-12.txt");
+    const std::string history = ReadRealTestData("history_iss_25544_2024-12.txt");
     WriteBytes(Folder("historic") + "ISS.txt", history);
 
     const Ending first = RunUntilItEnds({"/AUTO"});

@@ -6,6 +6,7 @@
 #include "platform/VersionInfo.h"
 #include "settings/RegistryVariables.h"
 #include "support/HttpTestServer.h"
+#include "support/RealTestData.h"
 #include "utils/Paths.h"
 #include "utils/Utils.h"
 #include "zelCheckBox.h"
@@ -326,7 +327,7 @@ protected:
 
 TEST_F(StartupFetchTest, FreshCacheIsReusedAndARunWithNothingChosenStillReportsGroups)
 {
-    std::filesystem::copy_file(std::string(ORVANE_TESTDATA_DIR) + "/celestrak_active_2026-03.txt",
+    std::filesystem::copy_file(RealTestDataPath("celestrak_active_2026-03.txt"),
                                WorkFolder() + ActiveListCacheName);
     StoreText("MyFavourites", "");
     StoreText("HistoricPath", Folder("historic"));

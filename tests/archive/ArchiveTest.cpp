@@ -1,6 +1,7 @@
 #include "ArchiveTest.h"
 
 #include "elements/ElementSet.h"
+#include "support/RealTestData.h"
 #include "utils/Paths.h"
 
 namespace orvane::test {
@@ -15,7 +16,7 @@ std::string CrLfText(const std::vector<std::string>& lines)
 
 std::vector<std::string> RealLines(const std::string& name)
 {
-    const std::string bytes = ReadBytes(std::string(ORVANE_TESTDATA_DIR) + "/" + name);
+    const std::string bytes = ReadRealTestData(name);
     if (bytes.empty())
         throw std::runtime_error("test data missing: " + name);
     std::vector<std::string> lines;

@@ -2,6 +2,7 @@
 
 #include "elements/ActiveList.h"
 #include "platform/IoError.h"
+#include "support/RealTestData.h"
 #include "support/SyntheticElementSets.h"
 #include "utils/DateTime.h"
 
@@ -208,8 +209,7 @@ TEST_F(ActiveListTest, IndexesFromTheLastSetToTheFirstLeavingOutKeysThatAreNoNum
 
 TEST_F(ActiveListTest, IndexesTheServicesOwnActiveList)
 {
-    const std::string real = ReadBytes(std::string(ORVANE_TESTDATA_DIR) +
-                                       "/celestrak_active_2026-06_crlf.tle");
+    const std::string real = ReadRealTestData("celestrak_active_2026-06_crlf.tle");
     ASSERT_FALSE(real.empty());
     WriteFreshCache(real);
 

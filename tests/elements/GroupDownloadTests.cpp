@@ -1,6 +1,7 @@
 #include "RetrievalFixture.h"
 
 #include "elements/GroupDownload.h"
+#include "support/RealTestData.h"
 #include "utils/DateTime.h"
 #include "utils/Paths.h"
 
@@ -18,15 +19,10 @@ const std::string GloOpsTarget = "/NORAD/elements/gp.php?GROUP=glo-ops&FORMAT=tl
 const std::string WeatherTarget = "/NORAD/elements/gp.php?GROUP=weather&FORMAT=tle";
 constexpr TDateTime OneSecond = 1.0 / 86'400;
 
-std::string RealFile(const std::string& name)
-{
-    return ReadBytes(std::string(ORVANE_TESTDATA_DIR) + "/" + name);
-}
-
 class GroupDownloadTest : public RetrievalFixture {
 protected:
-    const std::string gloOps = RealFile("celestrak_glo-ops_2022-02.txt");
-    const std::string weather = RealFile("celestrak_weather_2026-06-14_crlf.tle");
+    const std::string gloOps = ReadRealTestData("celestrak_glo-ops_2022-02.txt");
+    const std::string weather = ReadRealTestData("celestrak_weather_2026-06-14_crlf.tle");
 
     std::string GroupFile(const std::string& stem) const { return dir.File(stem + ".tle"); }
 
@@ -103,7 +99,7 @@ class GroupFailureTest : public GroupDownloadTest,
 
 TEST_P(GroupFailureTest, IsLoggedWithTheLowerCaseNameAndTheNextGroupStillRuns)
 {
-    const std::string earlier = RealFile("celestrak_glo-ops_2014-09_crlf.txt");
+    const std::string earlier = ReadRealTestData("celestrak_glo-ops_2014-09_crlf.txt");
     if (GetParam().earlierFile)
         WriteEarlierFile("glo-ops", earlier, 1.0);
     const std::string serviceHost = ctx.elementsHost;
