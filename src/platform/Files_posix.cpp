@@ -7,6 +7,7 @@
 #include <ctime>
 #include <random>
 #include <sstream>
+#include <utility>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -33,6 +34,7 @@ public:
     }
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
+    FileDescriptor(FileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
     int Get() const { return fd_; }
     bool IsOpen() const { return fd_ >= 0; }
     // Closes now so that a failing close (lost delayed write) can be reported.
@@ -125,17 +127,24 @@ std::optional<DirectoryEntryInfo> LookUpEntry(const std::string& path)
     return info;
 }
 
-std::int32_t OpenFileSize(const std::string& path)
+// Opens an existing file for reading and gives its status. A folder cannot be opened as a file on
+// Windows either, so it is refused here too.
+FileDescriptor OpenForReading(const std::string& path, struct stat& status)
 {
     FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (!file.IsOpen())
         ThrowIoError("Cannot open file", path, errno);
-    struct stat status {};
     if (fstat(file.Get(), &status) != 0)
         ThrowIoError("Cannot open file", path, errno);
-    // A folder cannot be opened as a file on Windows either.
     if (S_ISDIR(status.st_mode))
         ThrowIoError("Cannot open file", path, EISDIR);
+    return file;
+}
+
+std::int32_t OpenFileSize(const std::string& path)
+{
+    struct stat status {};
+    OpenForReading(path, status);
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(status.st_size));
 }
 
@@ -160,14 +169,8 @@ void ListMatchingNames(const std::string& wildcardPath, std::vector<std::string>
 
 std::string ReadWholeFile(const std::string& path)
 {
-    FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!file.IsOpen())
-        ThrowIoError("Cannot open file", path, errno);
     struct stat status {};
-    if (fstat(file.Get(), &status) != 0)
-        ThrowIoError("Cannot read file", path, errno);
-    if (S_ISDIR(status.st_mode))
-        ThrowIoError("Cannot open file", path, EISDIR);
+    const FileDescriptor file = OpenForReading(path, status);
 
     std::string content;
     content.reserve(static_cast<std::size_t>(status.st_size));

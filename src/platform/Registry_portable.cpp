@@ -10,6 +10,7 @@
 #include "platform/Utf16.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -304,18 +305,10 @@ std::optional<std::uint32_t> ParseHexNumber(std::string_view digits, std::size_t
     if (digits.empty() || digits.size() > maxDigits)
         return std::nullopt;
     std::uint32_t number = 0;
-    for (const char ch : digits) {
-        int digit;
-        if (ch >= '0' && ch <= '9')
-            digit = ch - '0';
-        else if (ch >= 'a' && ch <= 'f')
-            digit = ch - 'a' + 10;
-        else if (ch >= 'A' && ch <= 'F')
-            digit = ch - 'A' + 10;
-        else
-            return std::nullopt;
-        number = number * 16 + static_cast<std::uint32_t>(digit);
-    }
+    const char* end = digits.data() + digits.size();
+    const auto [stop, error] = std::from_chars(digits.data(), end, number, 16);
+    if (error != std::errc() || stop != end)
+        return std::nullopt;
     return number;
 }
 
