@@ -5,6 +5,7 @@ add_executable(orvane_test_child ChildProgram.cpp)
 set(ORVANE_PLATFORM_TEST_SOURCES FilesTests.cpp ProcessTests.cpp Utf16Tests.cpp)
 if(NOT WIN32)
   list(APPEND ORVANE_PLATFORM_TEST_SOURCES FilesPosixTests.cpp UserLocalePosixTests.cpp)
+  list(APPEND ORVANE_PLATFORM_TEST_SOURCES DefaultDataFolderPosixTests.cpp)
 endif()
 
 orvane_add_test(orvane_platform_tests
