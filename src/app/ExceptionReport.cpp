@@ -2,25 +2,37 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QTimer>
 
 #include <exception>
 
-namespace {
-
-void ShowException(QWidget* owner, const QString& text)
-{
-    QMessageBox::critical(owner, QApplication::applicationDisplayName(), text);
-}
-
-} // namespace
-
-void RunReportingErrors(QWidget* owner, const std::function<void()>& handler)
+bool RunReportingErrors(const ErrorReporter& report, const std::function<void()>& handler)
 {
     try {
         handler();
-    } catch (const std::exception& error) {
-        ShowException(owner, QString::fromStdString(error.what()));
+        return true;
     } catch (...) {
-        ShowException(owner, QStringLiteral("Unknown error"));
+        report(CurrentErrorText());
+        return false;
     }
+}
+
+std::string CurrentErrorText()
+{
+    try {
+        throw;
+    } catch (const std::exception& error) {
+        return error.what();
+    } catch (...) {
+        return "Unknown error";
+    }
+}
+
+void ShowErrorBox(QWidget* owner, const std::string& text, int timeoutMs)
+{
+    QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(),
+                    QString::fromStdString(text), QMessageBox::Ok, owner);
+    if (timeoutMs > 0)
+        QTimer::singleShot(timeoutMs, Qt::PreciseTimer, &box, &QMessageBox::close);
+    box.exec();
 }

@@ -25,6 +25,7 @@
 #include <QShowEvent>
 
 #include <chrono>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -35,6 +36,7 @@ constexpr int MessageTimeoutMs = 5000;
 constexpr std::chrono::milliseconds AutoCloseDelay{1200};
 constexpr const char* DefaultFavourites = "25544,43689";
 constexpr const char* LogFileName = "Orvane.log";
+constexpr std::string_view FailurePrefix = "*** ";
 
 QFont WindowFont()
 {
@@ -68,13 +70,9 @@ void SetMemoLines(QPlainTextEdit* memo, const std::vector<std::string>& lines)
     memo->setPlainText(text.join('\n'));
 }
 
-// A folder a sibling program keeps, when it still exists; else the folder of this program.
-std::string DefaultFolder(const std::string& programName, const std::string& valueName)
+std::string ProcessEnvironmentVariable(const std::string& name)
 {
-    const std::string folder = orvane::ReadProgramSetting(programName, valueName);
-    if (!folder.empty() && orvane::platform::DirectoryExists(folder))
-        return folder;
-    return orvane::ExtractFilePath(orvane::ExecutablePath());
+    return qEnvironmentVariable(name.c_str()).toStdString();
 }
 
 void LoadSelfPersistingControls(QWidget* form)
@@ -96,6 +94,8 @@ TFormOrvane::TFormOrvane(FormOrvaneSetup setup, QWidget* parent)
 {
     if (!FSetup.now)
         FSetup.now = orvane::NowUTC;
+    if (!FSetup.environment)
+        FSetup.environment = ProcessEnvironmentVariable;
 
     ui->setupUi(this);
     setFont(WindowFont());
@@ -111,21 +111,20 @@ TFormOrvane::TFormOrvane(FormOrvaneSetup setup, QWidget* parent)
     TimerStartup.setTimerType(Qt::PreciseTimer);
     TimerStartup.setInterval(StartupDelayMs);
     const auto handle = [this](void (TFormOrvane::*handler)()) {
-        return [this, handler] {
-            RunReportingErrors(this, [this, handler] { (this->*handler)(); });
-        };
+        return [this, handler] { RunHandler([this, handler] { (this->*handler)(); }); };
     };
     connect(&TimerStartup, &QTimer::timeout, this, handle(&TFormOrvane::TimerStartupTimer));
     connect(ui->ButtonRun, &QPushButton::clicked, this, handle(&TFormOrvane::ButtonRunClick));
     connect(ui->ButtonClose, &QPushButton::clicked, this, handle(&TFormOrvane::ButtonCloseClick));
     for (QPushButton* button : {ui->ButtonGroupSavePath, ui->ButtonHistoricKeplerPath}) {
-        connect(button, &QPushButton::clicked, this, [this, button] {
-            RunReportingErrors(this, [this, button] { ButtonSavePathClick(button); });
-        });
+        connect(button, &QPushButton::clicked, this,
+                [this, button] { RunHandler([this, button] { ButtonSavePathClick(button); }); });
     }
     ui->MemoMyFavourites->installEventFilter(this);
+    // The session may end without closing the window, and the process may be stopped right after.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { StoreEditedFavourites(); });
 
-    RunReportingErrors(this, [this] { FormCreate(); });
+    RunHandler([this] { FormCreate(); });
 }
 
 TFormOrvane::~TFormOrvane()
@@ -136,6 +135,10 @@ TFormOrvane::~TFormOrvane()
 
 void TFormOrvane::FormCreate()
 {
+    // First, so that whatever is logged or reported while starting knows whether anybody watches.
+    FAutoMode = FindCmdLineSwitch(FSetup.arguments, QStringLiteral("AUTO")) ||
+                FindCmdLineSwitch(FSetup.arguments, QStringLiteral("START"));
+
     orvane::RegisterAppPath();
     FHosts = orvane::ReadServiceHosts();
 
@@ -151,9 +154,6 @@ void TFormOrvane::FormCreate()
         favourites = DefaultFavourites;
     FFavourites = std::make_unique<orvane::TRegistryString>("MyFavourites", favourites);
     SetMemoLines(ui->MemoMyFavourites, orvane::FromCommaText(FFavourites->Value));
-
-    FAutoMode = FindCmdLineSwitch(FSetup.arguments, QStringLiteral("AUTO")) ||
-                FindCmdLineSwitch(FSetup.arguments, QStringLiteral("START"));
 
     ui->MemoProcessLog->clear();
     AddToLog(FAutoMode ? "Program start (auto)" : "Program start");
@@ -174,9 +174,22 @@ void TFormOrvane::TimerStartupTimer()
     TimerStartup.stop();
     AddToLog("Get active list");
     orvane::RunContext ctx = Context();
-    if (!orvane::LoadActiveList(ctx)) {
-        MessageBoxTimed(orvane::ActiveListUrl(FHosts.elements),
-                        "Could not get this file from " + FHosts.elements, MessageTimeoutMs);
+    bool obtained = false;
+    bool failed = false;
+    try {
+        obtained = orvane::LoadActiveList(ctx);
+    } catch (...) {
+        ReportError(CurrentErrorText(), "Active List");
+        // By hand the handler ends here, as after any error, and the window waits for the user.
+        // Unattended, the run goes on as after a list that is too small, so that it still tries
+        // the groups and ends by itself.
+        if (!FAutoMode)
+            return;
+        failed = true;
+    }
+    if (!obtained) {
+        if (!failed)
+            ReportListNotObtained();
         Close();
     }
     ui->ButtonRun->setEnabled(true);
@@ -184,7 +197,28 @@ void TFormOrvane::TimerStartupTimer()
         ButtonRunClick();
 }
 
+void TFormOrvane::ReportListNotObtained()
+{
+    const std::string caption = "Could not get this file from " + FHosts.elements;
+    const std::string address = orvane::ActiveListUrl(FHosts.elements);
+    AddToLog(std::string(FailurePrefix) + caption + ": " + address);
+    MessageBoxTimed(address, caption, MessageTimeoutMs);
+}
+
 void TFormOrvane::ButtonRunClick()
+{
+    if (!FAutoMode) {
+        RunSequence();
+        return;
+    }
+    // Unattended, an error that ends the run early is reported and the program ends all the same.
+    RunHandler([this] { RunSequence(); });
+    std::this_thread::sleep_for(AutoCloseDelay);
+    Close();
+}
+
+// The groups, the favourites file and the historic files, in this order.
+void TFormOrvane::RunSequence()
 {
     orvane::RunContext ctx = Context();
     TzelCheckListBox* groups = ui->CheckListBoxGroups;
@@ -212,11 +246,6 @@ void TFormOrvane::ButtonRunClick()
 
     const std::string historicFolder = ui->LabeledEditHistoricPath->text().toStdString();
     orvane::UpdateHistoricData(ctx, orvane::IncludeTrailingPathDelimiter(historicFolder));
-
-    if (FAutoMode) {
-        std::this_thread::sleep_for(AutoCloseDelay);
-        Close();
-    }
 }
 
 void TFormOrvane::ButtonCloseClick()
@@ -257,16 +286,21 @@ void TFormOrvane::Close()
 
 void TFormOrvane::FormCloseQuery()
 {
-    // Closing must always succeed; a log that cannot be written is given up silently.
+    // Closing must always succeed. A log file that cannot be written is given up; unattended, the
+    // reason still reaches the scheduler and the run counts as failed.
     try {
+        StoreEditedFavourites();
         AddToLog("Program close");
         orvane::WriteTextLines(GroupFolder() + LogFileName, MemoLines(ui->MemoProcessLog));
     } catch (...) {
+        if (FAutoMode)
+            AddToLog(std::string(FailurePrefix) + "Log not saved: " + CurrentErrorText());
     }
 }
 
 void TFormOrvane::FormDestroy()
 {
+    StoreEditedFavourites();
     FFavourites.reset();
 }
 
@@ -280,11 +314,42 @@ void TFormOrvane::MemoMyFavouritesExit()
     FFavourites->Save();
 }
 
+// However the window closes, favourites typed since the memo was last left are cleaned up and
+// stored as leaving it would; a list nobody changed is kept as it was loaded.
+void TFormOrvane::StoreEditedFavourites()
+{
+    if (FFavourites &&
+        MemoLines(ui->MemoMyFavourites) != orvane::FromCommaText(FFavourites->Value))
+        MemoMyFavouritesExit();
+}
+
 void TFormOrvane::AddToLog(const std::string& message)
 {
-    const std::string stamp = orvane::FormatDateTime("mmm-dd hh:nn:ss: ", FSetup.now());
-    ui->MemoProcessLog->appendPlainText(QString::fromStdString(stamp + message));
+    const std::string line = orvane::FormatDateTime("mmm-dd hh:nn:ss: ", FSetup.now()) + message;
+    ui->MemoProcessLog->appendPlainText(QString::fromStdString(line));
     ui->MemoProcessLog->viewport()->repaint();
+    if (message.starts_with(FailurePrefix))
+        FFailureLogged = true;
+    if (FAutoMode && FSetup.schedulerLog)
+        *FSetup.schedulerLog << line << std::endl;
+}
+
+// An error that no step caught: logged, with the step it ended when that is known, and shown in a
+// box. Unattended, nobody may be there to close the box.
+void TFormOrvane::ReportError(const std::string& error, const std::string& step)
+{
+    AddToLog(std::string(FailurePrefix) + (step.empty() ? error : step + ": " + error));
+    ShowErrorBox(this, error, FAutoMode ? MessageTimeoutMs : 0);
+}
+
+bool TFormOrvane::RunHandler(const std::function<void()>& handler)
+{
+    return RunReportingErrors([this](const std::string& error) { ReportError(error); }, handler);
+}
+
+int TFormOrvane::ExitStatus() const
+{
+    return FAutoMode && FFailureLogged ? 1 : 0;
 }
 
 void TFormOrvane::SetStatusText(const std::string& text, bool repaint)
@@ -317,7 +382,7 @@ void TFormOrvane::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
     if (!event->spontaneous())
-        RunReportingErrors(this, [this] { FormShow(); });
+        RunHandler([this] { FormShow(); });
 }
 
 void TFormOrvane::closeEvent(QCloseEvent* event)
@@ -330,7 +395,7 @@ bool TFormOrvane::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == ui->MemoMyFavourites && event->type() == QEvent::FocusOut &&
         LeavesForAnotherControl(*static_cast<QFocusEvent*>(event)))
-        RunReportingErrors(this, [this] { MemoMyFavouritesExit(); });
+        RunHandler([this] { MemoMyFavouritesExit(); });
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -344,6 +409,17 @@ orvane::RunContext TFormOrvane::Context()
             FSetup.now,
             FSetup.currentDir,
             orvane::ExtractFilePath(orvane::ExecutablePath())};
+}
+
+// A folder a sibling program keeps, when it still exists; else the program's default.
+std::string TFormOrvane::DefaultFolder(const std::string& programName,
+                                       const std::string& valueName) const
+{
+    const std::string folder = orvane::ReadProgramSetting(programName, valueName);
+    if (!folder.empty() && orvane::platform::DirectoryExists(folder))
+        return folder;
+    return orvane::platform::DefaultDataFolder(orvane::ExtractFilePath(orvane::ExecutablePath()),
+                                               FSetup.environment);
 }
 
 std::string TFormOrvane::GroupFolder() const

@@ -3,6 +3,7 @@
 #include "elements/CatalogueIndex.h"
 #include "elements/HttpClient.h"
 #include "elements/RunContext.h"
+#include "platform/DefaultDataFolder.h"
 #include "settings/RegistryVariables.h"
 #include "settings/ServiceHosts.h"
 #include "utils/DateTime.h"
@@ -12,7 +13,9 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 
 namespace Ui {
@@ -20,12 +23,15 @@ class TFormOrvane;
 }
 class TzelLabeledEdit;
 
-// What the window takes from its surroundings. The program passes its command line; tests also
-// set the clock and the folder of the Active List cache.
+// What the window takes from its surroundings. The program passes its command line and where a
+// scheduler reads; tests also set the clock, the folder of the Active List cache and the
+// environment.
 struct FormOrvaneSetup {
     QStringList arguments;  // the command line without the program's own path
     orvane::Clock now;      // NowUTC when not set
     std::string currentDir; // empty: the process's current directory
+    orvane::platform::EnvironmentVariable environment; // the process's own when not set
+    std::ostream* schedulerLog = nullptr; // automatic runs also write every log line here
 };
 
 // The main window: the groups, the favourites, the folders, the option, the activity log and the
@@ -45,6 +51,10 @@ public:
                          int timeoutMs) override;
     bool UseEumetsat() const override;
 
+    // What the program returns: in automatic mode 1 when anything failed (a line beginning with
+    // "*** " was logged, the log file could not be written), else 0.
+    int ExitStatus() const;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -60,11 +70,17 @@ private:
     void FormCloseQuery();
     void FormDestroy();
     void MemoMyFavouritesExit();
+    void StoreEditedFavourites();
+    void ReportListNotObtained();
+    void RunSequence();
+    void ReportError(const std::string& error, const std::string& step = {});
+    bool RunHandler(const std::function<void()>& handler);
     void BrowseForFolder(TzelLabeledEdit* edit);
     void Close();
 
     orvane::RunContext Context();
     std::string GroupFolder() const;
+    std::string DefaultFolder(const std::string& programName, const std::string& valueName) const;
 
     std::unique_ptr<Ui::TFormOrvane> ui;
     QTimer TimerStartup;
@@ -74,5 +90,6 @@ private:
 
     orvane::CatalogueIndex FActiveList;
     bool FAutoMode = false;
+    bool FFailureLogged = false;
     std::unique_ptr<orvane::TRegistryString> FFavourites;
 };

@@ -30,11 +30,13 @@ int main(int argc, char* argv[])
     FormOrvaneSetup setup;
     for (int i = 1; i < argc; ++i)
         setup.arguments.append(QString::fromLocal8Bit(argv[i]));
+    setup.schedulerLog = SchedulerLog();
 
     UseOffscreenWhenHeadless();
     QApplication application(argc, argv);
     TFormOrvane FormOrvane(std::move(setup));
     FormOrvane.show();
     SaveScreenshotWhenAsked(FormOrvane);
-    return application.exec();
+    const int status = application.exec();
+    return status != 0 ? status : FormOrvane.ExitStatus();
 }

@@ -30,7 +30,14 @@ WindowTest::~WindowTest()
 
 std::unique_ptr<TFormOrvane> WindowTest::OpenWindow(const QStringList& arguments, Clock now)
 {
-    return std::make_unique<TFormOrvane>(FormOrvaneSetup{arguments, std::move(now), WorkFolder()});
+    FormOrvaneSetup setup;
+    setup.arguments = arguments;
+    setup.now = std::move(now);
+    setup.currentDir = WorkFolder();
+    setup.environment = [this](const std::string& name) {
+        return name == "XDG_DATA_HOME" ? DataHome() : std::string();
+    };
+    return std::make_unique<TFormOrvane>(std::move(setup));
 }
 
 std::string WindowTest::Folder(const std::string& name) const

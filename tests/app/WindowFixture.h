@@ -38,7 +38,8 @@ protected:
     WindowTest();
     ~WindowTest() override;
 
-    // The window as the program opens it, with the clock given (NowUTC when empty).
+    // The window as the program opens it, with the clock given (NowUTC when empty) and an
+    // environment that names only DataHome().
     std::unique_ptr<TFormOrvane> OpenWindow(const QStringList& arguments = {},
                                             Clock now = FixedTime);
 
@@ -46,6 +47,8 @@ protected:
     std::string Folder(const std::string& name) const;
     std::string ProgramFolder() const { return Folder("program"); }
     std::string WorkFolder() const { return Folder("work"); }
+    // The user's data folder (XDG_DATA_HOME), not created.
+    std::string DataHome() const { return temp_.File("data"); }
 
     TempDir temp_;
 };

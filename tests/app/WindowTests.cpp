@@ -23,8 +23,11 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
+#include <QTextCursor>
+#include <QWindow>
 
 #include <filesystem>
+#include <functional>
 
 namespace orvane::test {
 namespace {
@@ -207,6 +210,21 @@ TEST_F(MainWindowTest, EmptySettingsAreFilledFromTheSiblingPrograms)
     EXPECT_EQ(Lines(window.get(), "MemoMyFavourites"), QStringList({"5", "25544"}));
 }
 
+TEST_F(MainWindowTest, ProgramFolderThatCannotBeWrittenGivesWayToTheUsersDataFolder)
+{
+    // Nothing stored, no sibling program, and a program folder in which nothing can be created.
+    SetExecutablePath(JoinPath(temp_.Path(), "not there/Orvane"));
+
+    const std::unique_ptr<TFormOrvane> window = OpenWindow();
+
+    const std::string dataFolder = IncludeTrailingPathDelimiter(JoinPath(DataHome(), "orvane"));
+    EXPECT_EQ(Find<TzelLabeledEdit>(window.get(), "LabeledEditSaveGroupPath")->text().toStdString(),
+              dataFolder);
+    EXPECT_EQ(Find<TzelLabeledEdit>(window.get(), "LabeledEditHistoricPath")->text().toStdString(),
+              dataFolder);
+    EXPECT_TRUE(std::filesystem::is_directory(dataFolder));
+}
+
 TEST_F(MainWindowTest, OwnSettingsWinOverSiblingsAndMissingFoldersAreKept)
 {
     StoreSiblingText("Corvath", "TwoLineDataPath", Folder("corvath"));
@@ -262,6 +280,53 @@ TEST_F(MainWindowTest, LeavingTheFavouritesNormalisesAndStoresThemAtOnce)
     EXPECT_EQ(FocusedControlName(), "LabeledEditFavouritesFilename");
     EXPECT_EQ(Lines(window.get(), "MemoMyFavourites"), QStringList({"00900", "25544", "43689"}));
     EXPECT_EQ(StoredText("MyFavourites"), "00900,25544,43689");
+}
+
+TEST_F(MainWindowTest, FavouritesTypedAreCleanedUpAndStoredHoweverTheWindowCloses)
+{
+    using Window = std::unique_ptr<TFormOrvane>;
+    const struct {
+        const char* how;
+        std::function<void(Window&)> close;
+    } ways[] = {
+        // Closing the native window is what the close box and Alt+F4 do.
+        {"close box or Alt+F4", [](Window& window) { window->windowHandle()->close(); }},
+        {"Close button",
+         [](Window& window) {
+             QTest::mouseClick(Find<QPushButton>(window.get(), "ButtonClose"), Qt::LeftButton);
+         }},
+        {"end of the session",
+         [](Window&) {
+             QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit",
+                                       Qt::DirectConnection);
+         }},
+        {"window destroyed while open", [](Window& window) { window.reset(); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        StoreText("MyFavourites", "25544,43689");
+        Window window = OpenWindow();
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        auto* memo = Find<QPlainTextEdit>(window.get(), "MemoMyFavourites");
+        memo->setFocus();
+        memo->moveCursor(QTextCursor::End);
+        QTest::keyClick(memo, Qt::Key_Return);
+        QTest::keyClicks(memo, " 900");
+
+        way.close(window);
+        EXPECT_EQ(StoredText("MyFavourites"), "00900,25544,43689");
+        if (window) {
+            EXPECT_EQ(Lines(window.get(), "MemoMyFavourites"),
+                      QStringList({"00900", "25544", "43689"}));
+        }
+    }
+
+    // A list nobody changed is stored as it was loaded, not cleaned up.
+    StoreText("MyFavourites", "5, 25544");
+    OpenWindow()->close();
+    EXPECT_EQ(StoredText("MyFavourites"), "5, 25544");
 }
 
 TEST_F(MainWindowTest, FolderPickerStartsAtTheFolderAndSetsItOnlyWhenConfirmed)
@@ -391,15 +456,21 @@ TEST_F(StartupFetchTest, UnusableActiveListShowsTheAddressThenClosesTheWindow)
     EXPECT_EQ(caption, "Could not get this file from elements.example:8080");
     EXPECT_TRUE(plain);
     EXPECT_FALSE(window->isVisible());
-    EXPECT_TRUE(Lines(window.get(), "MemoProcessLog").last().endsWith("Program close"));
+    const QStringList log = Lines(window.get(), "MemoProcessLog");
+    ASSERT_GE(log.size(), 2);
+    EXPECT_EQ(log[log.size() - 2].mid(17), "*** Could not get this file from elements.example:8080: "
+                                           "http://elements.example:8080/NORAD/elements/"
+                                           "gp.php?GROUP=active&FORMAT=tle");
+    EXPECT_TRUE(log.last().endsWith("Program close"));
     EXPECT_TRUE(FileExists(ProgramFolder() + "Orvane.log"));
 }
 
+// Started by hand the error box waits for the user; the unattended case is run with the program.
 TEST_F(StartupFetchTest, FailedRequestIsReportedAndLeavesTheWindowOpenWithoutRun)
 {
     const std::string refusing = RefusingHostPort();
     StoreText("ElementsHost", refusing);
-    const std::unique_ptr<TFormOrvane> window = OpenWindow({"/AUTO"}, NowUTC);
+    const std::unique_ptr<TFormOrvane> window = OpenWindow({}, NowUTC);
 
     QString reported;
     AnswerNextModal([&](QWidget* modal) {
@@ -411,11 +482,15 @@ TEST_F(StartupFetchTest, FailedRequestIsReportedAndLeavesTheWindowOpenWithoutRun
     window->show();
 
     ASSERT_TRUE(WaitFor([&] { return !reported.isEmpty(); }));
-    EXPECT_TRUE(reported.contains(QString::fromStdString(refusing))) << reported.toStdString();
     QTest::qWait(100);
     EXPECT_TRUE(window->isVisible());
     EXPECT_FALSE(RunButton(window.get())->isEnabled());
-    EXPECT_TRUE(Lines(window.get(), "MemoProcessLog").last().endsWith("Get active list"));
+    const QStringList log = Lines(window.get(), "MemoProcessLog");
+    EXPECT_TRUE(log[log.size() - 2].endsWith("Get active list"));
+    EXPECT_EQ(log.last().mid(17), "*** Active List: " + reported);
+    EXPECT_TRUE(reported.startsWith(QString::fromStdString(
+        "GET " + ActiveListUrl(refusing) + " failed: ")))
+        << reported.toStdString();
 }
 
 } // namespace
