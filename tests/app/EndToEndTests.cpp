@@ -32,6 +32,11 @@ using namespace std::chrono_literals;
 
 const std::string ActivePath = "/NORAD/elements/gp.php?GROUP=active&FORMAT=tle";
 
+std::string ActiveListUrl(const std::string& host)
+{
+    return "http://" + host + ActivePath;
+}
+
 std::string GroupPath(const std::string& lowerCaseName)
 {
     return "/NORAD/elements/gp.php?GROUP=" + lowerCaseName + "&FORMAT=tle";
@@ -93,7 +98,7 @@ protected:
         environment.insert("LC_ALL", "C.UTF-8");
         program.setProcessEnvironment(environment);
         program.setWorkingDirectory(QString::fromStdString(workFolder));
-        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        program.setProcessChannelMode(QProcess::ForwardedOutputChannel);
         program.start(ORVANE_PROGRAM, arguments);
         ASSERT_TRUE(program.waitForStarted());
     }
@@ -102,6 +107,7 @@ protected:
         bool byItself = false;
         int exitCode = -1;
         std::chrono::milliseconds took{};
+        std::string standardError;
     };
 
     Ending RunUntilItEnds(const QStringList& arguments, std::chrono::milliseconds limit = 60s)
@@ -118,19 +124,41 @@ protected:
             program.waitForFinished();
         }
         ending.exitCode = program.exitCode();
+        ending.standardError = program.readAllStandardError().toStdString();
         return ending;
     }
 
-    // The log file's lines, each ended by CR LF, without their time stamps.
-    std::vector<std::string> LoggedMessages() const
+    // The log file's lines, each ended by CR LF.
+    std::vector<std::string> LoggedLines() const
     {
         const std::string text = ReadBytes(GroupFolder() + "Orvane.log");
-        std::vector<std::string> messages;
+        std::vector<std::string> lines;
         for (std::size_t start = 0, end; (end = text.find("\r\n", start)) != std::string::npos;
              start = end + 2)
-            messages.push_back(text.substr(start, end - start).substr(17));
+            lines.push_back(text.substr(start, end - start));
         EXPECT_TRUE(text.ends_with("\r\n"));
+        return lines;
+    }
+
+    // The log file's lines without their time stamps.
+    std::vector<std::string> LoggedMessages() const
+    {
+        std::vector<std::string> messages;
+        for (const std::string& line : LoggedLines())
+            messages.push_back(line.substr(17));
         return messages;
+    }
+
+    // Every line of the log file reached standard error, in order, each on a line of its own
+    // (Qt may write lines of its own in between).
+    void ExpectLogOnStandardError(const Ending& ending) const
+    {
+        std::size_t from = 0;
+        for (const std::string& line : LoggedLines()) {
+            const std::size_t found = ending.standardError.find(line + "\n", from);
+            ASSERT_NE(found, std::string::npos) << line << "\nnot in:\n" << ending.standardError;
+            from = found + line.size() + 1;
+        }
     }
 
     TempDir temp_;
@@ -153,6 +181,7 @@ TEST_F(ScheduledRunTest, FirstRunFetchesEverythingAndTheNextWithinEightHoursReus
 
     ASSERT_TRUE(first.byItself);
     EXPECT_EQ(first.exitCode, 0);
+    ExpectLogOnStandardError(first);
     const std::string entries = "... " + std::to_string(active.entries) + " entries";
     EXPECT_EQ(LoggedMessages(), (std::vector<std::string>{
                                     "Program start (auto)", "Get active list",
@@ -194,24 +223,164 @@ TEST_F(ScheduledRunTest, FirstRunFetchesEverythingAndTheNextWithinEightHoursReus
     EXPECT_EQ(messages[9], "iss.txt is up to date");
 }
 
-TEST_F(ScheduledRunTest, FailedStartupFetchShowsATimedBoxThenStillRunsAndEnds)
+TEST_F(ScheduledRunTest, ListTooSmallShowsATimedBoxThenStillRunsAndEndsAsFailed)
 {
     server_.Serve(ActivePath, "far too short to be the Active List");
 
     const Ending ending = RunUntilItEnds({"/Auto"});
 
     ASSERT_TRUE(ending.byItself);
+    EXPECT_EQ(ending.exitCode, 1);
     // The start-up delay, the box's 5 s and the wait before closing.
     EXPECT_GE(ending.took, 900ms + 5000ms + 1200ms);
     const std::vector<std::string> messages = LoggedMessages();
-    ASSERT_GE(messages.size(), 6u);
+    ASSERT_GE(messages.size(), 7u);
     EXPECT_EQ(messages[0], "Program start (auto)");
     EXPECT_EQ(messages[1], "Get active list");
     EXPECT_EQ(messages[2], "... 0 entries");
-    EXPECT_EQ(messages[3], "Program close");
-    EXPECT_EQ(messages[4], "Get groups");
+    EXPECT_EQ(messages[3], "*** Could not get this file from " + server_.HostPort() + ": " +
+                               ActiveListUrl(server_.HostPort()));
+    EXPECT_EQ(messages[4], "Program close");
+    EXPECT_EQ(messages[5], "Get groups");
     EXPECT_EQ(messages.back(), "Program close");
     EXPECT_EQ(std::count(messages.begin(), messages.end(), "Program close"), 2);
+    ExpectLogOnStandardError(ending);
+}
+
+// What the element-set service's address does at start-up.
+enum class Peer { TestServer, Refusing, Resetting };
+
+struct StartupFault {
+    const char* name;
+    Peer peer;
+    TestAnswer activeList; // the test server's answer to the Active List request
+    std::string reason;    // what the failed request's log line ends with
+};
+
+void PrintTo(const StartupFault& fault, std::ostream* out)
+{
+    *out << fault.name;
+}
+
+TestAnswer Status(int status)
+{
+    TestAnswer answer;
+    answer.status = status;
+    answer.body = "<html>" + std::to_string(status) + "</html>";
+    if (status == 301)
+        answer.headers.emplace_back("Location", "http://127.0.0.1:1/active.txt");
+    return answer;
+}
+
+TestAnswer CutOff(bool stall)
+{
+    TestAnswer answer;
+    answer.body = GeneratedActiveList().body;
+    answer.closeMidBody = !stall;
+    answer.stall = stall;
+    return answer;
+}
+
+// An automatic run whose start-up fetch fails. A good cache from an earlier run, too old to be
+// reused, must survive; the group is still tried, and the program ends by itself with status 1.
+class StartupFaultTest : public ScheduledRunTest,
+                         public ::testing::WithParamInterface<StartupFault> {};
+
+TEST_P(StartupFaultTest, IsLoggedAndTheRunStillEndsByItselfAsFailed)
+{
+    const StartupFault& fault = GetParam();
+    ResettingServer resetting;
+    std::string host = server_.HostPort();
+    if (fault.peer == Peer::Refusing)
+        host = RefusingHostPort();
+    if (fault.peer == Peer::Resetting)
+        host = resetting.HostPort();
+    StoreText("ElementsHost", host);
+    server_.Answer(ActivePath, fault.activeList);
+    const std::string stations = ReadRealTestData("celestrak_stations_2026-05_crlf.tle");
+    server_.Serve(GroupPath("stations"), stations);
+    StoreText("Groups", "Stations");
+    StoreText("MyFavourites", "");
+
+    const std::string cache = Folder("work") + "ActiveSatellites.List";
+    const std::string earlierList = GeneratedActiveList().body;
+    WriteBytes(cache, earlierList);
+    const auto nineHoursAgo = std::filesystem::file_time_type::clock::now() - 9h;
+    std::filesystem::last_write_time(cache, nineHoursAgo);
+
+    const Ending ending = RunUntilItEnds({"/AUTO"}, 120s);
+
+    ASSERT_TRUE(ending.byItself);
+    EXPECT_EQ(ending.exitCode, 1);
+    // The box with the error closed itself after 5 s.
+    EXPECT_GE(ending.took, 900ms + 5000ms + 1200ms);
+    std::vector<std::string> messages = LoggedMessages();
+    ASSERT_GE(messages.size(), 3u);
+    const std::string failed = "*** Active List: GET " + ActiveListUrl(host) + " failed: ";
+    EXPECT_TRUE(messages[2].starts_with(failed) && messages[2].find(fault.reason) != std::string::npos)
+        << messages[2];
+    messages.erase(messages.begin() + 2);
+    const bool groupArrives = fault.peer == Peer::TestServer;
+    std::vector<std::string> expected = {"Program start (auto)", "Get active list", "Program close",
+                                         "Get groups", "Getting group Stations"};
+    if (!groupArrives)
+        expected.push_back("*** Group stations FAILED");
+    expected.push_back("Program close");
+    EXPECT_EQ(messages, expected);
+    ExpectLogOnStandardError(ending);
+
+    EXPECT_EQ(ReadBytes(cache), earlierList);
+    EXPECT_EQ(std::filesystem::last_write_time(cache), nineHoursAgo);
+    EXPECT_EQ(ReadBytes(GroupFolder() + "stations.tle"), groupArrives ? stations : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, StartupFaultTest,
+    ::testing::Values(
+        StartupFault{"Refused", Peer::Refusing, {}, "Couldn't connect to server"},
+        StartupFault{"MovedPermanently", Peer::TestServer, Status(301), "HTTP status 301"},
+        StartupFault{"Forbidden", Peer::TestServer, Status(403), "HTTP status 403"},
+        StartupFault{"NotFound", Peer::TestServer, Status(404), "HTTP status 404"},
+        StartupFault{"ServerError", Peer::TestServer, Status(500), "HTTP status 500"},
+        StartupFault{"Reset", Peer::Resetting, {}, "Connection reset by peer"},
+        StartupFault{"Truncated", Peer::TestServer, CutOff(false), "transfer closed with"},
+        // The one case that takes real time: the request gives up after 60 s without data.
+        StartupFault{"Stalled", Peer::TestServer, CutOff(true), "Operation too slow"}),
+    [](const ::testing::TestParamInfo<StartupFault>& info) { return std::string(info.param.name); });
+
+TEST_F(ScheduledRunTest, ErrorDuringTheRunIsLoggedAndTheProgramStillEnds)
+{
+    server_.Serve(ActivePath, GeneratedActiveList().body);
+    std::filesystem::create_directories(Folder("historic") + "not a file.txt");
+
+    const Ending ending = RunUntilItEnds({"/AUTO"});
+
+    ASSERT_TRUE(ending.byItself);
+    EXPECT_EQ(ending.exitCode, 1);
+    const std::vector<std::string> messages = LoggedMessages();
+    const auto failure = std::find_if(messages.begin(), messages.end(), [](const std::string& m) {
+        return m.starts_with("*** ") && m.find("not a file.txt") != std::string::npos;
+    });
+    EXPECT_NE(failure, messages.end());
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back(), "Program close");
+}
+
+TEST_F(ScheduledRunTest, LogFileThatCannotBeWrittenIsReportedOnStandardErrorAsFailed)
+{
+    server_.Serve(ActivePath, GeneratedActiveList().body);
+    StoreText("MyFavourites", "");
+    const std::string missing = JoinPath(temp_.Path(), "no such folder");
+    StoreText("SaveGroupPath", missing);
+
+    const Ending ending = RunUntilItEnds({"/AUTO"});
+
+    ASSERT_TRUE(ending.byItself);
+    EXPECT_EQ(ending.exitCode, 1);
+    EXPECT_NE(ending.standardError.find("Program close\n"), std::string::npos);
+    EXPECT_NE(ending.standardError.find("*** Log not saved: "), std::string::npos)
+        << ending.standardError;
+    EXPECT_FALSE(std::filesystem::exists(missing));
 }
 
 TEST_F(ScheduledRunTest, SwitchesThatAreNotAutomaticLeaveTheProgramOpen)

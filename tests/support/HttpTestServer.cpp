@@ -10,6 +10,12 @@
 #include <stdexcept>
 #include <thread>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace orvane::test {
 
 namespace {
@@ -248,6 +254,63 @@ std::string RefusingHostPort()
 {
     // A port that was just listened on and is now closed.
     return HttpTestServer().HostPort();
+}
+
+struct ResettingServer::State {
+    int listener = -1;
+    int port = 0;
+    std::atomic<bool> stopped{false};
+    std::thread acceptor;
+
+    void Accept()
+    {
+        while (!stopped) {
+            // Wakes up now and then to see whether the server is being destroyed.
+            pollfd waiting{listener, POLLIN, 0};
+            if (::poll(&waiting, 1, 50) <= 0)
+                continue;
+            const int connection = ::accept(listener, nullptr, nullptr);
+            if (connection < 0)
+                continue;
+            char request[4096];
+            ::recv(connection, request, sizeof request, 0);
+            // Closing with a zero linger time sends a reset instead of an orderly end.
+            const linger abort{1, 0};
+            ::setsockopt(connection, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+            ::close(connection);
+        }
+    }
+};
+
+ResettingServer::ResettingServer() : state_(std::make_unique<State>())
+{
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+        ::listen(listener, 8) != 0 ||
+        ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        if (listener >= 0)
+            ::close(listener);
+        throw std::runtime_error("resetting server cannot listen on 127.0.0.1");
+    }
+    state_->listener = listener;
+    state_->port = ntohs(address.sin_port);
+    state_->acceptor = std::thread([state = state_.get()] { state->Accept(); });
+}
+
+ResettingServer::~ResettingServer()
+{
+    state_->stopped = true;
+    state_->acceptor.join();
+    ::close(state_->listener);
+}
+
+std::string ResettingServer::HostPort() const
+{
+    return std::string(LoopbackAddress) + ":" + std::to_string(state_->port);
 }
 
 } // namespace orvane::test

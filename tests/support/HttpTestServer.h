@@ -88,4 +88,20 @@ private:
 // "127.0.0.1:" + a port on which nothing listens, so that connecting is refused.
 std::string RefusingHostPort();
 
+// A peer on 127.0.0.1 that takes each connection, reads the request and resets the connection
+// (TCP RST) without answering, until it is destroyed.
+class ResettingServer {
+public:
+    ResettingServer();
+    ~ResettingServer();
+    ResettingServer(const ResettingServer&) = delete;
+    ResettingServer& operator=(const ResettingServer&) = delete;
+
+    std::string HostPort() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
 } // namespace orvane::test
