@@ -316,7 +316,12 @@ std::string HexByte(std::uint8_t byte)
 // The value's line, or lines when long hex data is wrapped the way regedit wraps it.
 std::string FormatValue(const NamedValue& entry)
 {
-    std::string line = entry.name.empty() ? "@=" : "\"" + Escape(entry.name) + "\"=";
+    std::string line = "@=";
+    if (!entry.name.empty()) {
+        line = '"';
+        line += Escape(entry.name);
+        line += "\"=";
+    }
     const Value& value = entry.value;
     if (const auto text = PlainText(value))
         return line + "\"" + Escape(*text) + "\"";

@@ -77,6 +77,8 @@ HiveLocation Locate(Hive hive)
     location.folder = NonEmptyEnvironment("ORVANE_REGISTRY_DIR");
     if (location.folder.empty())
         location.folder = location.userHive ? UserConfigFolder() + "/orvane" : std::string("/etc/orvane");
+    while (location.folder.size() > 1 && location.folder.back() == '/')
+        location.folder.pop_back(); // the file's path is shown in the log
     location.file = location.folder + "/" + location.name + ".reg";
     location.lockFile = location.file + ".lock";
     location.folderMode = location.userHive ? 0700 : 0755;
