@@ -78,9 +78,10 @@ HiveLocation Locate(Hive hive)
     if (location.folder.empty())
         location.folder = location.userHive ? UserConfigFolder() + "/orvane" : std::string("/etc/orvane");
     while (location.folder.size() > 1 && location.folder.back() == '/')
-        location.folder.pop_back(); // the file's path is shown in the log
+        location.folder.pop_back(); // the file's path appears in the log
     location.file = location.folder + "/" + location.name + ".reg";
     location.lockFile = location.file + ".lock";
+    // Settings of one user are nobody else's business; machine-wide ones are for everybody to read.
     location.folderMode = location.userHive ? 0700 : 0755;
     location.fileMode = location.userHive ? 0600 : 0644;
     return location;

@@ -43,19 +43,6 @@ std::string ValueIn(const HiveDocument& document, const std::string& keyPath, co
     return entry ? Describe(entry->value) : std::string("missing");
 }
 
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    for (std::size_t start = 0; start < text.size();) {
-        std::size_t end = text.find("\r\n", start);
-        if (end == std::string::npos)
-            end = text.size();
-        lines.push_back(text.substr(start, end - start));
-        start = end + 2;
-    }
-    return lines;
-}
-
 // What regedit wrote after its header (Wine's regedit /E of the key, values set with reg add).
 const std::string RegeditExportedKey = R"([HKEY_CURRENT_USER\Software\Wrap]
 @=hex:00,01,02,03,04,05,06,07,08,09,0a,0b,0c,0d,0e,0f,10,11,12,13,14,15,16,17,\
@@ -138,7 +125,7 @@ TEST(RegistryExportFileTest, EveryValueIsWrittenSoThatItReadsBackByteForByte)
         document.Ensure({"Software"}).Set(c.name, c.value);
 
     const std::string file = registry::FormatExportFile(document, Hive);
-    const std::vector<std::string> lines = Lines(Utf16FileText(file));
+    const std::vector<std::string> lines = CrLfLines(Utf16FileText(file));
     const HiveDocument read = Parse(file);
     for (const Case& c : cases) {
         EXPECT_NE(std::find(lines.begin(), lines.end(), c.line), lines.end()) << c.line;

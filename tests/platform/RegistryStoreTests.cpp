@@ -29,16 +29,7 @@ const std::string Header = "Windows Registry Editor Version 5.00\r\n\r\n";
 
 std::vector<std::string> FileLines(const std::string& path)
 {
-    std::vector<std::string> lines;
-    const std::string text = Utf16FileText(ReadBytes(path));
-    for (std::size_t start = 0; start < text.size();) {
-        std::size_t end = text.find("\r\n", start);
-        if (end == std::string::npos)
-            end = text.size();
-        lines.push_back(text.substr(start, end - start));
-        start = end + 2;
-    }
-    return lines;
+    return CrLfLines(Utf16FileText(ReadBytes(path)));
 }
 
 bool Contains(const std::vector<std::string>& lines, const std::string& line)

@@ -62,6 +62,19 @@ std::string Utf16FileText(std::string_view bytes)
     return platform::Utf16ToUtf8(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
 }
 
+std::vector<std::string> CrLfLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find("\r\n", start);
+        if (end == std::string::npos)
+            end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
+}
+
 bool StoreValue(registry::Hive hive, const std::string& keyPath, const std::string& name,
                 const registry::Value& value)
 {

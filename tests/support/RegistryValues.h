@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orvane::test {
 
@@ -26,6 +27,8 @@ std::string Describe(const std::optional<platform::registry::Value>& value); // 
 std::string Utf16File(std::string_view utf8);
 // The UTF-8 text of such a file.
 std::string Utf16FileText(std::string_view bytes);
+// The lines of such a text, which end in CR LF.
+std::vector<std::string> CrLfLines(const std::string& text);
 
 // Writes a value through the store, creating the key; false when refused.
 bool StoreValue(platform::registry::Hive hive, const std::string& keyPath, const std::string& name,
