@@ -2,7 +2,8 @@
 # The settings files and Wine's regedit, both ways. The file Orvane writes, imported with
 # regedit /S, reads back with reg query exactly as the same values set one by one with reg add;
 # a regedit /E export of those values, dropped in as Orvane's file, gives Orvane every value byte
-# for byte. Needs Wine (scripts/install-deps.sh --windows); uses the Wine prefix of WINEPREFIX,
+# for byte. A REGEDIT4 file (in the ANSI code page) gives Orvane the same values as it gives
+# regedit. Needs Wine (scripts/install-deps.sh --windows); uses the Wine prefix of WINEPREFIX,
 # or one of its own that is removed afterwards.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -67,3 +68,18 @@ if ! ORVANE_REGISTRY_DIR=$work/exported "$fixture" check; then
   exit 1
 fi
 echo "Orvane reads regedit's export exactly"
+
+# A REGEDIT4 file, read by Orvane and, through regedit /S and /E, by regedit.
+mkdir "$work/regedit4" "$work/regedit4-exported"
+ORVANE_REGISTRY_DIR=$work/regedit4 "$fixture" write-regedit4
+ansi_key=$("$fixture" regedit4-key)
+wine reg delete "$ansi_key" /f >/dev/null 2>&1 || true
+(cd "$work/regedit4" && wine regedit /S HKEY_CURRENT_USER.reg)
+(cd "$work/regedit4-exported" && wine regedit /E HKEY_CURRENT_USER.reg "$ansi_key")
+for folder in regedit4 regedit4-exported; do
+  if ! ORVANE_REGISTRY_DIR=$work/$folder "$fixture" check-regedit4; then
+    echo "*** the REGEDIT4 file ($folder) does not give the values it should" >&2
+    exit 1
+  fi
+done
+echo "Orvane reads a REGEDIT4 file as regedit does"

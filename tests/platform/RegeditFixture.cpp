@@ -1,14 +1,16 @@
-// Settings for the round trip with Wine's regedit (scripts/regedit-roundtrip.sh): values of every
-// kind the program and regedit exchange, kept in the portable store of the folder that
-// ORVANE_REGISTRY_DIR names.
-//   key      prints the fixture's key as regedit names it
-//   write    stores the values, as the program stores its settings
-//   reg-add  lists the values for reg add: key, value name, type and data, each ended by a NUL
-//   check    compares the stored values with the fixture byte for byte; exit status 1 when one differs
+// Settings for the round trip with Wine's regedit (scripts/regedit-roundtrip.sh), kept in the
+// portable store of the folder that ORVANE_REGISTRY_DIR names: values of every kind the program and
+// regedit exchange, and a REGEDIT4 file of values in the ANSI code page.
+//   key             prints the key of the values as regedit names it
+//   write           stores the values, as the program stores its settings
+//   reg-add         lists the values for reg add: key, value name, type and data, each ended by a NUL
+//   check           compares the stored values with them byte for byte; exit status 1 on a difference
+//   regedit4-key, write-regedit4, check-regedit4: the same for the REGEDIT4 file
 #include "platform/Registry.h"
 #include "support/RegistryValues.h"
 
-#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -48,6 +50,36 @@ const std::vector<Entry>& Fixture()
     return entries;
 }
 
+// A REGEDIT4 file in Windows-1252 and the values it holds.
+const std::string Regedit4Key = "Software\\Brenmoor\\Round trip ANSI \xfc";
+
+const std::string Regedit4File = "REGEDIT4\r\n"
+                                 "\r\n"
+                                 "[HKEY_CURRENT_USER\\" + Regedit4Key + "]\r\n"
+                                 "\"N\xe4me\"=\"\x80 \xfc \\\\ \\\"q\\\"\"\r\n"
+                                 "\"Lines\"=\"a\\nb\"\r\n"
+                                 "\"Count\"=dword:0000002a\r\n"
+                                 "\"Expand\"=hex(2):25,54,4c,45,25,5c,fc,80,00\r\n"
+                                 "\"Multi\"=hex(7):6f,6e,65,00,74,77,f6,00,00\r\n"
+                                 "\"Text\"=hex(1):fc,00\r\n"
+                                 "\"Binary\"=hex:fc,80\r\n"
+                                 "\r\n";
+
+const std::vector<Entry>& Regedit4Values()
+{
+    const std::string key = "Software\\Brenmoor\\Round trip ANSI ü";
+    static const std::vector<Entry> entries = {
+        {key, "Näme", "", "", TextData(R"(€ ü \ "q")")},
+        {key, "Lines", "", "", TextData("a\nb")},
+        {key, "Count", "", "", DwordData(42)},
+        {key, "Expand", "", "", WideData(registry::TypeExpandString, R"(%TLE%\ü€)")},
+        {key, "Multi", "", "", WideData(7, "one\0twö\0"s)},
+        {key, "Text", "", "", TextData("ü")},
+        {key, "Binary", "", "", RawData(registry::TypeBinary, "\xfc\x80")},
+    };
+    return entries;
+}
+
 int Write()
 {
     for (const Entry& entry : Fixture()) {
@@ -69,10 +101,18 @@ int ListForRegAdd()
     return 0;
 }
 
-int Check()
+int WriteRegedit4()
+{
+    const char* folder = std::getenv("ORVANE_REGISTRY_DIR");
+    std::ofstream file(std::string(folder ? folder : ".") + "/HKEY_CURRENT_USER.reg", std::ios::binary);
+    file << Regedit4File;
+    return file.flush() ? 0 : 1;
+}
+
+int Check(const std::vector<Entry>& entries)
 {
     int differences = 0;
-    for (const Entry& entry : Fixture()) {
+    for (const Entry& entry : entries) {
         const std::string stored = Describe(StoredValue(registry::Hive::CurrentUser, entry.key, entry.name));
         if (stored != Describe(entry.value)) {
             std::cerr << entry.key << " \"" << entry.name << "\": " << stored << ", expected "
@@ -88,8 +128,9 @@ int Check()
 int main(int argc, char* argv[])
 {
     const std::string command = argc == 2 ? argv[1] : "";
-    if (command == "key") {
-        std::cout << "HKEY_CURRENT_USER\\" << Key << "\n";
+    if (command == "key" || command == "regedit4-key") {
+        const std::string& key = command == "key" ? Key : Regedit4Values().front().key;
+        std::cout << "HKEY_CURRENT_USER\\" << key << "\n";
         return 0;
     }
     if (command == "write")
@@ -97,7 +138,12 @@ int main(int argc, char* argv[])
     if (command == "reg-add")
         return ListForRegAdd();
     if (command == "check")
-        return Check();
-    std::cerr << "usage: " << argv[0] << " key|write|reg-add|check\n";
+        return Check(Fixture());
+    if (command == "write-regedit4")
+        return WriteRegedit4();
+    if (command == "check-regedit4")
+        return Check(Regedit4Values());
+    std::cerr << "usage: " << argv[0]
+              << " key|write|reg-add|check|regedit4-key|write-regedit4|check-regedit4\n";
     return 2;
 }
