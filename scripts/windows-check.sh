@@ -27,4 +27,5 @@ trap cleanup EXIT
 wineserver -p
 wine cmd /c exit </dev/null >/dev/null 2>&1
 
+scripts/regedit-roundtrip.sh
 cd build-windows && ctest --output-on-failure -j"$jobs"

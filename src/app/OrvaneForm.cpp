@@ -157,6 +157,8 @@ void TFormOrvane::FormCreate()
 
     ui->MemoProcessLog->clear();
     AddToLog(FAutoMode ? "Program start (auto)" : "Program start");
+    for (const std::string& problem : orvane::TakeSettingsProblems())
+        AddToLog(problem);
 
     setWindowTitle(windowTitle() + QStringLiteral("  -  V") +
                    QString::fromStdString(orvane::platform::ProgramFileVersion()) +

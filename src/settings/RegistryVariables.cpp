@@ -1,6 +1,7 @@
 #include "settings/RegistryVariables.h"
 
 #include "platform/Files.h"
+#include "platform/RegistryProblems.h"
 #include "settings/RegistryText.h"
 #include "utils/Paths.h"
 
@@ -143,6 +144,14 @@ void RegisterAppPath()
                    TextValue(ExecutablePath()));
     } catch (...) {
     }
+}
+
+std::vector<std::string> TakeSettingsProblems()
+{
+    std::vector<std::string> lines;
+    for (const std::string& problem : registry::TakeProblems())
+        lines.push_back("*** " + problem);
+    return lines;
 }
 
 } // namespace orvane

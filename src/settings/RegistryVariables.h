@@ -3,6 +3,7 @@
 #include "platform/Registry.h"
 
 #include <string>
+#include <vector>
 
 namespace orvane {
 
@@ -26,7 +27,7 @@ std::string VendorKeyPath();
 std::string SettingsKeyPath();
 
 // A setting kept in one registry value of the settings key. Loads at construction, writes on
-// Save and again on destruction. Registry failures are silent.
+// Save and again on destruction. Registry failures reach no caller (see TakeSettingsProblems).
 class TRegistryVariable {
 public:
     virtual ~TRegistryVariable() = default;
@@ -60,5 +61,10 @@ public:
 
 // Writes the executable's full path under the vendor key's "App Paths".
 void RegisterAppPath();
+
+// What kept the settings from being read or saved since the last call, as activity log lines
+// beginning with "*** ", for the window to log at start. The settings objects themselves stay
+// silent: a failed read keeps the default, a failed save changes nothing.
+std::vector<std::string> TakeSettingsProblems();
 
 } // namespace orvane

@@ -246,6 +246,31 @@ TEST_F(MainWindowTest, OwnSettingsWinOverSiblingsAndMissingFoldersAreKept)
     EXPECT_FALSE(std::filesystem::exists(temp_.File("gone")));
 }
 
+TEST_F(MainWindowTest, ASettingsFileThatIsNoExportIsLoggedAtStartAndLeftAsItIs)
+{
+    const std::string file = Folder("registry") + "HKEY_CURRENT_USER.reg";
+    const std::string content = "Windows Registry Editor Version 5.00\r\n\r\n"
+                                "[HKEY_CURRENT_USER\\Software\\Brenmoor\\Orvane]\r\n"
+                                "\"SaveGroupPath\"=\"C:\\TLE\"\r\n";
+    WriteBytes(file, content);
+    TakeSettingsProblems(); // whatever an earlier test of this process left
+
+    std::unique_ptr<TFormOrvane> window = OpenWindow();
+
+    const QStringList log = Lines(window.get(), "MemoProcessLog");
+    ASSERT_EQ(log.size(), 2) << log.join('\n').toStdString();
+    EXPECT_TRUE(log[0].endsWith(": Program start"));
+    EXPECT_TRUE(log[1].endsWith(QString::fromStdString(
+        ": *** Settings file \"" + file +
+        "\" is not a regedit export: line 4: unknown escape \\T in a text (a backslash is written "
+        "\\\\). Defaults are used and nothing will be saved to it.")))
+        << log[1].toStdString();
+    EXPECT_EQ(Find<TzelLabeledEdit>(window.get(), "LabeledEditSaveGroupPath")->text().toStdString(),
+              ProgramFolder());
+    window.reset();
+    EXPECT_EQ(ReadBytes(file), content);
+}
+
 TEST_F(MainWindowTest, OnlyADashOrSlashSwitchNamedAutoOrStartSelectsAutomaticMode)
 {
     const struct {

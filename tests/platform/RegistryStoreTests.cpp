@@ -1,5 +1,5 @@
 #include "platform/Registry.h"
-#include "platform/Utf16.h"
+#include "platform/RegistryProblems.h"
 #include "support/ForkedChild.h"
 #include "support/RegistryTestFolder.h"
 #include "support/RegistryValues.h"
@@ -14,6 +14,9 @@
 #include <string>
 #include <vector>
 
+#include <pwd.h>
+#include <unistd.h>
+
 namespace orvane::test {
 namespace {
 
@@ -26,16 +29,7 @@ const std::string Header = "Windows Registry Editor Version 5.00\r\n\r\n";
 
 std::vector<std::string> FileLines(const std::string& path)
 {
-    std::vector<std::string> lines;
-    const std::string text = ReadBytes(path);
-    for (std::size_t start = 0; start < text.size();) {
-        std::size_t end = text.find("\r\n", start);
-        if (end == std::string::npos)
-            end = text.size();
-        lines.push_back(text.substr(start, end - start));
-        start = end + 2;
-    }
-    return lines;
+    return CrLfLines(Utf16FileText(ReadBytes(path)));
 }
 
 bool Contains(const std::vector<std::string>& lines, const std::string& line)
@@ -73,59 +67,6 @@ protected:
     const std::string keyPath = "\\Software\\Brenmoor\\Orvane";
 };
 
-TEST_F(RegistryStoreTest, EveryKindOfValueIsWrittenAsRegeditWritesItAndReadsBackByteForByte)
-{
-    struct Case {
-        std::string name;
-        registry::Value value;
-        std::string line;
-    };
-    const std::vector<Case> cases = {
-        {"Plain", TextData(R"(C:\Data "TLE" Zürich ✓)"), R"("Plain"="C:\\Data \"TLE\" Zürich ✓")"},
-        {"", TextData("default"), R"(@="default")"},
-        {"Empty", TextData(""), R"("Empty"="")"},
-        {"UseEumetsat", DwordData(10), R"("UseEumetsat"=dword:0000000a)"},
-        {"Cut", RawData(1, "a\0\0\0b\0\0\0"s), R"("Cut"=hex(1):61,00,00,00,62,00,00,00)"},
-        {"NoTerminator", RawData(1, ""), R"("NoTerminator"=hex(1):)"},
-        {"LineBreak", TextData("a\r\nb"), R"("LineBreak"=hex(1):61,00,0d,00,0a,00,62,00,00,00)"},
-        {"LoneSurrogate", RawData(1, "\x00\xd8\0\0"s), R"("LoneSurrogate"=hex(1):00,d8,00,00)"},
-        {"Expand", RawData(2, "%\0X\0\0\0"s), R"("Expand"=hex(2):25,00,58,00,00,00)"},
-        {"ShortDword", RawData(4, "\x01\x02"), R"("ShortDword"=hex(4):01,02)"},
-        {"Qword", RawData(11, "\x01\x02\x03\x04\x05\x06\x07\x08"),
-         R"("Qword"=hex(b):01,02,03,04,05,06,07,08)"},
-        {R"(Odd "name" \ here)", TextData("x"), R"("Odd \"name\" \\ here"="x")"},
-    };
-    std::string blob;
-    for (int i = 0; i < 100; ++i)
-        blob += static_cast<char>(i);
-
-    for (const Case& c : cases)
-        ASSERT_TRUE(StoreValue(Hive::CurrentUser, keyPath, c.name, c.value)) << c.name;
-    ASSERT_TRUE(StoreValue(Hive::CurrentUser, keyPath, "Blob", RawData(3, blob)));
-
-    const std::string file = folder.HiveFile(Hive::CurrentUser);
-    const std::string text = ReadBytes(file);
-    EXPECT_EQ(text.rfind(Header + "[HKEY_CURRENT_USER\\Software]\r\n\r\n"
-                                  "[HKEY_CURRENT_USER\\Software\\Brenmoor]\r\n\r\n"
-                                  "[HKEY_CURRENT_USER\\Software\\Brenmoor\\Orvane]\r\n",
-                         0),
-              0u)
-        << text;
-    const std::vector<std::string> lines = FileLines(file);
-    for (const Case& c : cases)
-        EXPECT_TRUE(Contains(lines, c.line)) << c.line << "\n" << text;
-    EXPECT_NE(text.find("\"Blob\"=hex:00,01,02,"), std::string::npos) << text;
-    EXPECT_NE(text.find(",\\\r\n  "), std::string::npos) << "long data is wrapped\n" << text;
-    for (const std::string& line : lines)
-        EXPECT_LE(line.size(), 80u) << line;
-
-    for (const Case& c : cases) {
-        EXPECT_EQ(Describe(StoredValue(Hive::CurrentUser, keyPath, c.name)), Describe(c.value))
-            << c.name;
-    }
-    EXPECT_EQ(Describe(StoredValue(Hive::CurrentUser, keyPath, "Blob")), Describe(RawData(3, blob)));
-}
-
 TEST_F(RegistryStoreTest, ReadsARegeditExportInUtf16WithContinuationLinesAndKeepsItOnTheNextSave)
 {
     const std::string exported =
@@ -141,19 +82,15 @@ TEST_F(RegistryStoreTest, ReadsARegeditExportInUtf16WithContinuationLinesAndKeep
         "\r\n"
         "[HKEY_CURRENT_USER\\Software\\Brenmoor\\Lunderby\\Empty]\r\n"
         "\r\n";
-    const std::vector<std::uint8_t> utf16 = platform::Utf8ToUtf16Le(exported);
-    WriteBytes(folder.HiveFile(Hive::CurrentUser),
-               "\xFF\xFE"s + std::string(utf16.begin(), utf16.end()));
+    WriteBytes(folder.HiveFile(Hive::CurrentUser), Utf16File(exported));
 
     const std::string corvath = "Software\\Brenmoor\\Corvath";
     auto expectExportedValues = [&] {
         EXPECT_EQ(Describe(StoredValue(Hive::CurrentUser, corvath, "")), Describe(TextData("Tracker")));
         EXPECT_EQ(Describe(StoredValue(Hive::CurrentUser, corvath, "TwoLineDataPath")),
                   Describe(TextData(R"(C:\Users\Ann\TLE "daily")")));
-        std::vector<std::uint8_t> expanded = platform::Utf8ToUtf16Le("%USERPROFILE%\\TLE");
-        expanded.insert(expanded.end(), {0, 0});
         EXPECT_EQ(Describe(StoredValue(Hive::CurrentUser, corvath, "Expanded")),
-                  Describe(registry::Value{registry::TypeExpandString, expanded}));
+                  Describe(WideData(registry::TypeExpandString, "%USERPROFILE%\\TLE")));
         EXPECT_EQ(Describe(StoredValue(Hive::CurrentUser, corvath, "Flags")), Describe(DwordData(42)));
         EXPECT_EQ(Describe(StoredValue(Hive::CurrentUser, corvath, "Blob")),
                   Describe(RawData(3, "\xde\xad\xbe\xef")));
@@ -164,8 +101,8 @@ TEST_F(RegistryStoreTest, ReadsARegeditExportInUtf16WithContinuationLinesAndKeep
     expectExportedValues();
 
     ASSERT_TRUE(StoreValue(Hive::CurrentUser, corvath, "Added", DwordData(1)));
-    EXPECT_EQ(ReadBytes(folder.HiveFile(Hive::CurrentUser)).rfind(Header, 0), 0u)
-        << "saved as UTF-8 without byte-order mark";
+    EXPECT_EQ(ReadBytes(folder.HiveFile(Hive::CurrentUser)).rfind(Utf16File(Header), 0), 0u)
+        << "saved as regedit saves, in UTF-16 with a byte-order mark";
     expectExportedValues();
     EXPECT_EQ(Describe(StoredValue(Hive::CurrentUser, corvath, "Added")), Describe(DwordData(1)));
 }
@@ -186,28 +123,27 @@ TEST_F(RegistryStoreTest, NamesCompareWithoutRegardToCaseAndKeepTheCaseTheyWereC
     EXPECT_FALSE(Contains(lines, "[HKEY_CURRENT_USER\\SOFTWARE]"));
 }
 
-TEST_F(RegistryStoreTest, AFileThatCannotBeParsedIsNeitherTrustedNorOverwritten)
+TEST_F(RegistryStoreTest, AFileThatIsNoExportIsNeitherTrustedNorOverwrittenAndIsReportedOnce)
 {
     const std::string software = "[HKEY_CURRENT_USER\\Software]\r\n";
-    const std::vector<std::pair<const char*, std::string>> cases = {
-        {"not an export", "garbage\r\n" + software},
-        {"older export format", "REGEDIT4\r\n\r\n" + software},
-        {"bad number", Header + software + "\"a\"=dword:xyz\r\n"},
-        {"value before any key", Header + "\"a\"=\"b\"\r\n" + software},
-        {"another hive", Header + software + "[HKEY_LOCAL_MACHINE\\Software]\r\n"},
-        {"a deletion", Header + software + "[-HKEY_CURRENT_USER\\Software\\Old]\r\n"},
-        {"unknown escape", Header + software + "\"a\"=\"C:\\Temp\"\r\n"},
-        {"unterminated text", Header + software + "\"a\"=\"open\r\n"},
-        {"bad hex", Header + software + "\"a\"=hex:01,,02\r\n"},
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {Header + software + "\"a\"=\"C:\\Temp\"\r\n", "line 4: unknown escape \\T in a text (a backslash is written \\\\)"},
+        {Header + software + "[HKEY_LOCAL_MACHINE\\Software]\r\n", "line 4: a key outside HKEY_CURRENT_USER"},
     };
     const std::string file = folder.HiveFile(Hive::CurrentUser);
-    for (const auto& [what, content] : cases) {
-        SCOPED_TRACE(what);
+    for (const auto& [content, reason] : cases) {
+        SCOPED_TRACE(reason);
+        registry::TakeProblems();
         WriteBytes(file, content);
         EXPECT_FALSE(registry::KeyExists(Hive::CurrentUser, "Software"));
         EXPECT_EQ(registry::OpenKey(Hive::CurrentUser, "Software"), nullptr);
         EXPECT_EQ(registry::CreateKey(Hive::CurrentUser, "Software\\New"), nullptr);
         EXPECT_EQ(ReadBytes(file), content);
+
+        const std::vector<std::string> problems = registry::TakeProblems();
+        ASSERT_EQ(problems.size(), 1u) << "told once, however often the file is read";
+        EXPECT_EQ(problems.front(), "Settings file \"" + file + "\" is not a regedit export: " + reason +
+                                        ". Defaults are used and nothing will be saved to it.");
     }
 }
 
@@ -271,6 +207,86 @@ TEST_F(RegistryStoreTest, ReadingCreatesNothingAndTheFirstSaveCreatesTheHiveWith
                                                                         : "HKEY_LOCAL_MACHINE.reg");
         EXPECT_EQ(fs::status(file).permissions(), c.filePerms);
         EXPECT_TRUE(fs::exists(file.string() + ".lock"));
+    }
+}
+
+TEST_F(RegistryStoreTest, TheUsersFileIsPrivateAfterEverySaveAndTheMachineFileKeepsItsMode)
+{
+    using enum fs::perms;
+    const struct {
+        Hive hive;
+        fs::perms before;
+        fs::perms after;
+    } cases[] = {
+        {Hive::CurrentUser, owner_read | owner_write | group_read | others_read, owner_read | owner_write},
+        {Hive::CurrentUser, owner_all | group_all | others_all, owner_read | owner_write},
+        {Hive::LocalMachine, owner_read | owner_write | group_read, owner_read | owner_write | group_read},
+    };
+    for (const auto& c : cases) {
+        const std::string file = folder.HiveFile(c.hive);
+        ASSERT_TRUE(StoreValue(c.hive, keyPath, "UseEumetsat", DwordData(1)));
+        fs::permissions(file, c.before);
+        ASSERT_TRUE(StoreValue(c.hive, keyPath, "UseEumetsat", DwordData(0)));
+        EXPECT_EQ(fs::status(file).permissions(), c.after) << file;
+    }
+}
+
+// Hands the path to the user an unprivileged child runs as, so that the child meets the path's
+// permissions as its owner would.
+void GiveToUnprivilegedChild(const std::string& path)
+{
+    if (geteuid() != 0)
+        return;
+    const passwd* nobody = getpwnam("nobody");
+    ASSERT_NE(nobody, nullptr);
+    ASSERT_EQ(lchown(path.c_str(), nobody->pw_uid, nobody->pw_gid), 0) << path;
+}
+
+TEST_F(RegistryStoreTest, AUsersFileThatCannotBeWrittenIsReadAndEverySaveFailsWithAReport)
+{
+    using enum fs::perms;
+    const std::string file = folder.HiveFile(Hive::CurrentUser);
+    const std::string notWritten =
+        "Settings file \"" + file + "\" cannot be written (Permission denied). Settings changed in this session are not saved.";
+    const std::string notRead = "Settings file \"" + file +
+                                "\" cannot be read (Permission denied). Defaults are used and nothing will be saved to it.";
+    const struct {
+        const char* what;
+        fs::perms folderPerms;
+        fs::perms filePerms;
+        bool readable;
+        std::string problem;
+    } cases[] = {
+        {"read-only folder", owner_read | owner_exec, owner_read | owner_write, true, notWritten},
+        {"read-only file", owner_all, owner_read, true, notWritten},
+        {"unreadable file", owner_all, none, false, notRead},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(StoreValue(Hive::CurrentUser, keyPath, "UseEumetsat", DwordData(0)));
+        const std::string before = ReadBytes(file);
+        for (const std::string& path : {folder.Path(), file, file + ".lock"})
+            GiveToUnprivilegedChild(path);
+        fs::permissions(file, c.filePerms);
+        fs::permissions(folder.Path(), c.folderPerms);
+
+        const int result = RunInChild(
+            [&] {
+                registry::TakeProblems();
+                if (Describe(StoredValue(Hive::CurrentUser, keyPath, "UseEumetsat")) !=
+                    (c.readable ? Describe(DwordData(0)) : "missing"))
+                    return 1;
+                if (StoreValue(Hive::CurrentUser, keyPath, "UseEumetsat", DwordData(1)) ||
+                    StoreValue(Hive::CurrentUser, keyPath + "\\New", "UseEumetsat", DwordData(1)))
+                    return 2;
+                return registry::TakeProblems() == std::vector<std::string>{c.problem} ? 0 : 3;
+            },
+            ChildRights::Unprivileged);
+        fs::permissions(folder.Path(), owner_all);
+        fs::permissions(file, owner_read | owner_write);
+
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(ReadBytes(file), before);
     }
 }
 

@@ -197,6 +197,7 @@ TEST_F(RegistryVariablesTest, AUserWhoMayNotChangeTheMachineHiveGetsDefaultsAndN
 
     const int result = RunInChild(
         [] {
+            TakeSettingsProblems();
             InitialiseRegistryGlobals("/opt/orvane/haldorin.exe");
             RegisterAppPath();
             TRegistryBoolean useEumetsat("UseEumetsat", true);
@@ -207,7 +208,7 @@ TEST_F(RegistryVariablesTest, AUserWhoMayNotChangeTheMachineHiveGetsDefaultsAndN
                 return 2;
             path.Value = "changed";
             path.Save();
-            return 0;
+            return TakeSettingsProblems().empty() ? 0 : 3;
         },
         ChildRights::Unprivileged);
     fs::permissions(folder.Path(), fs::perms::owner_write, fs::perm_options::add);
@@ -215,6 +216,62 @@ TEST_F(RegistryVariablesTest, AUserWhoMayNotChangeTheMachineHiveGetsDefaultsAndN
     EXPECT_EQ(result, 0);
     EXPECT_EQ(ReadBytes(folder.HiveFile(Hive::LocalMachine)), machineHive);
     EXPECT_FALSE(FileExists(folder.HiveFile(Hive::CurrentUser)));
+}
+
+TEST_F(RegistryVariablesTest, ASettingsFileThatIsNoExportGivesDefaultsKeepsItsContentAndIsLoggedOnce)
+{
+    const std::string file = folder.HiveFile(Hive::CurrentUser);
+    const std::string content = "Windows Registry Editor Version 5.00\r\n\r\n"
+                                "[HKEY_CURRENT_USER\\Software\\Brenmoor\\Orvane]\r\n"
+                                "\"SaveGroupPath\"=\"/data/tle\"\r\n"
+                                "\"HistoricPath\"=\"C:\\Historic\"\r\n"
+                                "[HKEY_CURRENT_USER\\Software\\Brenmoor\\Corvath]\r\n"
+                                "\"TwoLineDataPath\"=\"/data/corvath\"\r\n";
+    WriteBytes(file, content);
+    TakeSettingsProblems();
+    {
+        RegisterAppPath();
+        TRegistryString path("SaveGroupPath", "default");
+        EXPECT_EQ(path.Value, "default");
+        EXPECT_EQ(ReadProgramSetting("Corvath", "TwoLineDataPath"), "");
+        path.Value = "changed";
+    }
+    EXPECT_EQ(ReadBytes(file), content);
+    EXPECT_EQ(TakeSettingsProblems(),
+              std::vector<std::string>{"*** Settings file \"" + file +
+                                       "\" is not a regedit export: line 5: unknown escape \\H in a text (a "
+                                       "backslash is written \\\\). Defaults are used and nothing will be "
+                                       "saved to it."});
+}
+
+TEST_F(RegistryVariablesTest, AReadOnlySettingsFileGivesItsValuesAndTheFirstSaveIsLogged)
+{
+    ASSERT_TRUE(StoreValue(Hive::CurrentUser, settingsKey, "SaveGroupPath", TextData("stored")));
+    const std::string file = folder.HiveFile(Hive::CurrentUser);
+    const std::string before = ReadBytes(file);
+    fs::permissions(file, fs::perms::owner_read);
+    // Refuses writing for a user who is not root; the child gives up root rights for the rest and
+    // owns nothing here, so the file is handed to every user to read.
+    fs::permissions(file, fs::perms::others_read, fs::perm_options::add);
+
+    const int result = RunInChild(
+        [&] {
+            TakeSettingsProblems();
+            RegisterAppPath();
+            TRegistryString path("SaveGroupPath", "default");
+            if (path.Value != "stored")
+                return 1;
+            path.Value = "changed";
+            path.Save();
+            const std::vector<std::string> expected = {
+                "*** Settings file \"" + file +
+                "\" cannot be written (Permission denied). Settings changed in this session are not saved."};
+            return TakeSettingsProblems() == expected ? 0 : 2;
+        },
+        ChildRights::Unprivileged);
+
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(ReadBytes(file), before);
 }
 
 TEST_F(RegistryVariablesTest, RegisterAppPathOverwritesThePathRecordedForTheSameBaseName)
