@@ -1,7 +1,7 @@
 # Where an installed Orvane lives under the install prefix. The program looks for curl in its own
 # folder only, and under /usr the bin folder's curl is the system's own file, so the program gets a
 # folder of its own with the curl link beside it, and the bin folder holds a link to the program.
-include_guard(GLOBAL)
+include_guard(DIRECTORY)
 include(GNUInstallDirs)
 
 set(ORVANE_INSTALL_PROGRAMDIR "lib/orvane")
