@@ -13,7 +13,7 @@ build=build-package
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
   -DORVANE_SYSTEM_CURL=/usr/bin/curl -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >/dev/null
 cmake --build "$build" -j"$(nproc)" \
-  --target Orvane orvane_manual orvane_changelog orvane_program_tests
+  --target Orvane orvane_documents orvane_program_tests
 rm -f "$build"/orvane_*.deb
 (cd "$build" && cpack -G DEB | grep -v '^CPack: - ')
 deb=$(echo "$build"/orvane_*_amd64.deb)
