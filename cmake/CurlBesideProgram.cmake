@@ -5,9 +5,9 @@
 #
 # orvane_place_curl_beside(<target> [DESTINATION <folder>])
 #   DESTINATION is the folder, relative to the install prefix, that target is installed to
-#   (default: CMAKE_INSTALL_BINDIR).
+#   (default: ORVANE_INSTALL_PROGRAMDIR).
 include_guard(GLOBAL)
-include(GNUInstallDirs)
+include(${CMAKE_CURRENT_LIST_DIR}/InstallLayout.cmake)
 
 function(orvane_place_curl_beside target)
   cmake_parse_arguments(ARG "" "DESTINATION" "" ${ARGN})
@@ -15,7 +15,7 @@ function(orvane_place_curl_beside target)
     return()
   endif()
   if(NOT ARG_DESTINATION)
-    set(ARG_DESTINATION "${CMAKE_INSTALL_BINDIR}")
+    set(ARG_DESTINATION "${ORVANE_INSTALL_PROGRAMDIR}")
   endif()
 
   find_program(ORVANE_SYSTEM_CURL curl REQUIRED)
@@ -25,14 +25,5 @@ function(orvane_place_curl_beside target)
     COMMENT "Linking curl beside ${target}"
     VERBATIM)
 
-  install(CODE "
-    if(IS_ABSOLUTE \"${ARG_DESTINATION}\")
-      set(orvane_curl_folder \"\$ENV{DESTDIR}${ARG_DESTINATION}\")
-    else()
-      set(orvane_curl_folder \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${ARG_DESTINATION}\")
-    endif()
-    message(STATUS \"Installing: \${orvane_curl_folder}/curl -> ${ORVANE_SYSTEM_CURL}\")
-    file(MAKE_DIRECTORY \"\${orvane_curl_folder}\")
-    file(CREATE_LINK \"${ORVANE_SYSTEM_CURL}\" \"\${orvane_curl_folder}/curl\" SYMBOLIC)
-  ")
+  orvane_install_link("${ARG_DESTINATION}/curl" "${ORVANE_SYSTEM_CURL}")
 endfunction()

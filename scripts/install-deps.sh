@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs and that are missing. With --windows, also the
-# MinGW-w64 cross compiler and Wine for the Windows check.
+# MinGW-w64 cross compiler and Wine for the Windows check; with --package, the package's tools.
 set -euo pipefail
 
 packages=(
@@ -12,6 +12,10 @@ packages=(
 )
 if [[ "${1:-}" == "--windows" ]]; then
   packages+=(g++-mingw-w64-x86-64 wine64 wine googletest)
+fi
+# With --package, also the tools that check the Debian package and draw the icon's pictures.
+if [[ "${1:-}" == "--package" ]]; then
+  packages+=(lintian desktop-file-utils librsvg2-bin icoutils)
 fi
 
 missing=()

@@ -4,6 +4,7 @@
 #include "settings/RegistryVariables.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QTimer>
 
 namespace {
@@ -34,6 +35,8 @@ int main(int argc, char* argv[])
 
     UseOffscreenWhenHeadless();
     QApplication application(argc, argv);
+    application.setWindowIcon(QIcon(":/orvane.png"));
+    application.setDesktopFileName("orvane");
     TFormOrvane FormOrvane(std::move(setup));
     FormOrvane.show();
     SaveScreenshotWhenAsked(FormOrvane);

@@ -30,6 +30,15 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// The program built beside this test, or the one ORVANE_PROGRAM names (an installed package's).
+const std::string& ProgramPath()
+{
+    static const std::string path = qEnvironmentVariableIsEmpty("ORVANE_PROGRAM")
+                                        ? std::string(ORVANE_PROGRAM)
+                                        : qEnvironmentVariable("ORVANE_PROGRAM").toStdString();
+    return path;
+}
+
 const std::string ActivePath = "/NORAD/elements/gp.php?GROUP=active&FORMAT=tle";
 
 std::string ActiveListUrl(const std::string& host)
@@ -71,7 +80,7 @@ protected:
     ScheduledRunTest()
     {
         qputenv("ORVANE_REGISTRY_DIR", QByteArray::fromStdString(Folder("registry")));
-        SetExecutablePath(ORVANE_PROGRAM);
+        SetExecutablePath(ProgramPath());
         StoreText("ElementsHost", server_.HostPort());
         StoreText("SecondaryHost", RefusingHostPort());
         StoreText("SaveGroupPath", GroupFolder());
@@ -99,7 +108,7 @@ protected:
         program.setProcessEnvironment(environment);
         program.setWorkingDirectory(QString::fromStdString(workFolder));
         program.setProcessChannelMode(QProcess::ForwardedOutputChannel);
-        program.start(ORVANE_PROGRAM, arguments);
+        program.start(QString::fromStdString(ProgramPath()), arguments);
         ASSERT_TRUE(program.waitForStarted());
     }
 
