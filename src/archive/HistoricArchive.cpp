@@ -4,6 +4,8 @@
 #include "elements/ElementSet.h"
 #include "elements/IntegerText.h"
 #include "elements/TextFile.h"
+#include "platform/Files.h"
+#include "platform/IoError.h"
 #include "utils/Paths.h"
 #include "utils/Utils.h"
 
@@ -75,6 +77,20 @@ std::optional<double> ParseEpoch(std::string_view text)
     return value;
 }
 
+// Whether the text of a file holds a NUL character, where reading it as lines stops: a rewrite
+// would lose everything after it. In UTF-16 (after its byte-order mark) that is a pair of zero
+// bytes at an even position.
+bool HoldsNulCharacter(std::string_view bytes)
+{
+    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
+        for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
+            if (bytes[i] == '\0' && bytes[i + 1] == '\0')
+                return true;
+        return false;
+    }
+    return bytes.find('\0') != std::string_view::npos;
+}
+
 } // namespace
 
 void UpdateHistoricData(RunContext& ctx, const std::string& folder)
@@ -82,10 +98,21 @@ void UpdateHistoricData(RunContext& ctx, const std::string& folder)
     std::vector<std::string> paths;
     ListFiles(folder + "*.txt", paths);
     for (const auto& path : paths) {
-        // An entry that cannot be read ends the scan: the caller shows the error.
-        const auto number = HistoricCatalogueNumber(ReadTextLines(path));
+        // An entry that cannot be read is passed over, so that one bad entry costs only itself.
+        std::string bytes;
+        try {
+            bytes = platform::ReadWholeFile(path);
+        } catch (const IoError& error) {
+            ctx.ui.AddToLog("*** Cannot read " + ExtractFileName(path) + ": " + error.Reason());
+            continue;
+        }
+        const auto number = HistoricCatalogueNumber(SplitTextLines(bytes));
         if (!number)
             continue;
+        if (HoldsNulCharacter(bytes)) {
+            ctx.ui.AddToLog("*** Skipped " + ExtractFileName(path) + ": it holds a NUL character");
+            continue;
+        }
         if (!UpdateFromEumetsat(ctx, *number, path))
             UpdateFromActiveList(ctx, *number, path);
     }
@@ -130,13 +157,19 @@ bool AppendIfNewer(RunContext& ctx, const std::string& catalogueNumber, const st
         if (*oldEpoch < *newEpoch) {
             lines.push_back(line1);
             lines.push_back(line2);
-            WriteTextLines(path, lines);
+            try {
+                WriteTextLines(path, lines);
+            } catch (const IoError& error) {
+                ctx.ui.AddToLog("*** Cannot write " + ExtractFileName(path) + ": " +
+                                error.Reason());
+                return answered;
+            }
             ctx.ui.AddToLog(source + " update " + name);
         } else {
             ctx.ui.AddToLog(name + " is up to date");
         }
     } catch (...) {
-        // A file that cannot be read or written is passed over without a word.
+        // A file that can no longer be read is passed over; the scan has just read it.
     }
     return answered;
 }

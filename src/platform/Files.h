@@ -2,6 +2,7 @@
 
 #include "SystemClock.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -36,12 +37,21 @@ std::int32_t OpenFileSize(const std::string& path);
 // appends nothing.
 void ListMatchingNames(const std::string& wildcardPath, std::vector<std::string>& names);
 
-// The whole content of a file. Throws IoError when it cannot be opened or read (a folder included).
+// The whole content of a file. Only a regular file (after following links) is read: anything
+// else, a folder, a named pipe or a device, is refused without waiting for it. Throws IoError when
+// it cannot be opened or read.
 std::string ReadWholeFile(const std::string& path);
+
+// The first maxBytes bytes of a file (all of a shorter one), under the rules of ReadWholeFile.
+std::string ReadFileHead(const std::string& path, std::size_t maxBytes);
 
 // Replaces path with bytes so that the file afterwards holds either its old content or all of
 // the new: the bytes go to a temporary file in the same folder (never named *.txt, *.tle or
-// *.List), are flushed, and the temporary file is renamed over the target. On failure the
+// *.List) that only its owner can read, are flushed, and the temporary file is renamed over the
+// target. The replaced file keeps its permissions (a new one gets what the process creates files
+// with); a read-only file is not replaced ("Permission denied"); a symbolic link stays and the
+// file it points to is replaced. Temporary files of ours older than an hour, left in the folder by
+// a run that was killed, are removed the first time the folder is written. On failure the
 // temporary file is removed, the old file stays as it was, and IoError is thrown.
 void WriteFileAtomically(const std::string& path, std::string_view bytes);
 

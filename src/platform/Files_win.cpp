@@ -9,6 +9,9 @@
 
 #include <algorithm>
 #include <limits>
+#include <mutex>
+#include <set>
+#include <utility>
 
 namespace orvane::platform {
 
@@ -26,6 +29,10 @@ public:
     }
     Handle(const Handle&) = delete;
     Handle& operator=(const Handle&) = delete;
+    Handle(Handle&& other) noexcept
+        : handle_(std::exchange(other.handle_, INVALID_HANDLE_VALUE)), closer_(other.closer_)
+    {
+    }
 
     bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
     HANDLE get() const { return handle_; }
@@ -49,9 +56,90 @@ std::string FolderPart(const std::string& path)
     return std::string(path.begin(), end.base());
 }
 
-IoError ErrorAbout(const std::string& what, const std::string& path)
+// The system's text for an error code, e.g. "Access is denied. (Windows error 5)".
+std::string SystemReason(DWORD error)
 {
-    return IoError(what + " \"" + path + "\" (Windows error " + std::to_string(GetLastError()) + ")");
+    wchar_t* text = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::wstring reason(text, length);
+    LocalFree(text);
+    while (!reason.empty() && (reason.back() == L'\r' || reason.back() == L'\n' || reason.back() == L' '))
+        reason.pop_back();
+    return (reason.empty() ? std::string() : win::ToUtf8(reason) + " ") + "(Windows error " +
+           std::to_string(error) + ")";
+}
+
+IoError ErrorAbout(const std::string& what, const std::string& path, DWORD error = GetLastError())
+{
+    return IoError(what, path, SystemReason(error));
+}
+
+// A readable file: only files on disk, so that neither a pipe nor a device can hold the run.
+Handle OpenFileForReading(const std::string& path)
+{
+    Handle file = OpenForReading(path);
+    if (!file.valid())
+        throw ErrorAbout("Cannot open file", path);
+    if (GetFileType(file.get()) != FILE_TYPE_DISK)
+        throw IoError("Cannot open file", path, "Not a regular file");
+    return file;
+}
+
+// The file a write of path replaces: for a symbolic link the file it leads to, so that the link
+// stays; otherwise path itself.
+std::string ResolveLinks(const std::string& path)
+{
+    const DWORD attributes = GetFileAttributesW(win::ToWide(path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0)
+        return path;
+    const Handle target(CreateFileW(win::ToWide(path).c_str(), 0,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr),
+                        CloseHandle);
+    if (!target.valid())
+        return path;
+    std::wstring final(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetFinalPathNameByHandleW(target.get(), final.data(),
+                                                       static_cast<DWORD>(final.size()), 0);
+        if (length == 0)
+            return path;
+        if (length < final.size()) {
+            final.resize(length);
+            return win::ToUtf8(final);
+        }
+        final.resize(length);
+    }
+}
+
+// Removes "ovn*.tmp" files older than an hour that a killed run left in folder, once per folder
+// and process: an hour is far longer than any write takes.
+void RemoveStaleTemporaryFilesOnce(const std::string& folder)
+{
+    static std::mutex mutex;
+    static std::set<std::string> cleaned;
+    {
+        const std::lock_guard lock(mutex);
+        if (!cleaned.insert(folder).second)
+            return;
+    }
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    constexpr ULONGLONG OneHour = 3600ULL * 10'000'000ULL; // in 100-nanosecond units
+    const auto ticks = [](const FILETIME& time) {
+        return (static_cast<ULONGLONG>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+    };
+    WIN32_FIND_DATAW entry;
+    const Handle search(FindFirstFileW(win::ToWide(folder + "ovn*.tmp").c_str(), &entry), FindClose);
+    if (!search.valid())
+        return;
+    do {
+        if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+            ticks(entry.ftLastWriteTime) + OneHour < ticks(now))
+            DeleteFileW(win::ToWide(folder + win::ToUtf8(entry.cFileName)).c_str());
+    } while (FindNextFileW(search.get(), &entry));
 }
 
 bool WriteAll(HANDLE file, std::string_view bytes)
@@ -117,30 +205,47 @@ void ListMatchingNames(const std::string& wildcardPath, std::vector<std::string>
     } while (FindNextFileW(search.get(), &entry));
 }
 
-std::string ReadWholeFile(const std::string& path)
+std::string ReadFileHead(const std::string& path, std::size_t maxBytes)
 {
-    const Handle file = OpenForReading(path);
-    if (!file.valid())
-        throw ErrorAbout("Cannot open file", path);
+    const Handle file = OpenFileForReading(path);
     LARGE_INTEGER size;
     if (!GetFileSizeEx(file.get(), &size))
         throw ErrorAbout("Cannot read file", path);
     std::string content;
-    content.reserve(static_cast<std::size_t>(size.QuadPart));
+    content.reserve(std::min(static_cast<std::size_t>(size.QuadPart), maxBytes));
     char buffer[65536];
-    for (;;) {
+    while (content.size() < maxBytes) {
         DWORD read = 0;
-        if (!ReadFile(file.get(), buffer, sizeof buffer, &read, nullptr))
+        const DWORD wanted = static_cast<DWORD>(std::min(sizeof buffer, maxBytes - content.size()));
+        if (!ReadFile(file.get(), buffer, wanted, &read, nullptr))
             throw ErrorAbout("Cannot read file", path);
         if (read == 0)
-            return content;
+            break;
         content.append(buffer, read);
     }
+    return content;
+}
+
+std::string ReadWholeFile(const std::string& path)
+{
+    return ReadFileHead(path, std::numeric_limits<std::size_t>::max());
 }
 
 void WriteFileAtomically(const std::string& path, std::string_view bytes)
 {
-    const std::string folder = FolderPart(path);
+    const std::string target = ResolveLinks(path);
+    const std::string folder = FolderPart(target);
+    RemoveStaleTemporaryFilesOnce(folder);
+    // A read-only file is not replaced; its other attributes (hidden, for one) carry over.
+    const DWORD old = GetFileAttributesW(win::ToWide(target).c_str());
+    if (old != INVALID_FILE_ATTRIBUTES && (old & FILE_ATTRIBUTE_READONLY) != 0)
+        throw ErrorAbout("Cannot write file", path, ERROR_ACCESS_DENIED);
+    constexpr DWORD kept = FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                           FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    const DWORD attributes = old != INVALID_FILE_ATTRIBUTES && (old & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+                                     (old & kept) != 0
+                                 ? old & kept
+                                 : FILE_ATTRIBUTE_NORMAL;
     // GetTempFileNameW creates a unique empty "ovn*.tmp" file, so no name the program scans for
     // is ever half written.
     wchar_t temporary[MAX_PATH];
@@ -154,8 +259,9 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes)
                           CloseHandle);
         written = file.valid() && WriteAll(file.get(), bytes) && FlushFileBuffers(file.get());
     }
-    if (written && MoveFileExW(temporary, win::ToWide(path).c_str(),
-                               MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    if (written && SetFileAttributesW(temporary, attributes) &&
+        MoveFileExW(temporary, win::ToWide(target).c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return;
     IoError error = ErrorAbout("Cannot write file", path);
     DeleteFileW(temporary);

@@ -1,7 +1,6 @@
 #include "ArchiveTest.h"
 
 #include "archive/HistoricArchive.h"
-#include "platform/IoError.h"
 #include "support/ForkedChild.h"
 #include "utils/Utils.h"
 
@@ -10,6 +9,9 @@
 #include <algorithm>
 #include <clocale>
 #include <filesystem>
+#include <sstream>
+
+#include <sys/stat.h>
 
 namespace orvane::test {
 namespace {
@@ -247,32 +249,101 @@ INSTANTIATE_TEST_SUITE_P(
                    CrLfText({"1 25544U 98067A   not-an-epoch  ", OldLine2}), true}),
     [](const auto& info) { return std::string(info.param.what); });
 
-TEST_F(HistoricArchiveTest, UnreadableEntryEndsTheScanAfterTheFilesBeforeIt)
+// Run as the user nobody, for whom a file without read permission is unreadable for real; the
+// child hands its log lines back in a file.
+TEST_F(HistoricArchiveTest, UnreadableEntriesAreLoggedAndPassedOver)
 {
-    const std::vector<std::string> numbers = {"25544", "25545", "25546", "25547", "25548", "25549"};
+    const std::vector<std::string> numbers = {"25544", "25545", "25546", "25547"};
     for (const auto& number : numbers) {
-        WriteHistoric(number + ".txt",
-                      {SyntheticLine1(number, "24001.50000000"), SyntheticLine2(number)});
+        const std::string path = WriteHistoric(
+            number + ".txt", {SyntheticLine1(number, "24001.50000000"), SyntheticLine2(number)});
+        std::filesystem::permissions(path, std::filesystem::perms::all &
+                                               ~std::filesystem::perms::others_exec &
+                                               ~std::filesystem::perms::group_exec &
+                                               ~std::filesystem::perms::owner_exec);
         AddToIndex(SyntheticLine1(number, "24002.50000000"), SyntheticLine2(number));
     }
-    std::filesystem::create_directory(historic.File("x.txt"));
-    std::vector<std::string> listed;
-    ListFiles(Folder() + "*.txt", listed);
-    const auto blocker = std::find(listed.begin(), listed.end(), historic.File("x.txt"));
-    ASSERT_NE(blocker, listed.end());
+    std::filesystem::permissions(historic.Path(), std::filesystem::perms::all);
+    std::filesystem::create_directory(historic.File("folder.txt"));
+    ASSERT_EQ(mkfifo(historic.File("pipe.txt").c_str(), 0666), 0);
+    std::filesystem::create_symlink("missing", historic.File("dangling.txt"));
+    WriteHistoric("secret.txt", {OldLine1, OldLine2});
+    std::filesystem::permissions(historic.File("secret.txt"), std::filesystem::perms::owner_read |
+                                                                  std::filesystem::perms::owner_write);
+    TempDir results;
+    std::filesystem::permissions(results.Path(), std::filesystem::perms::all);
+    const std::string logFile = results.File("log");
 
-    EXPECT_THROW(UpdateHistoricData(ctx, Folder()), IoError);
+    EXPECT_EQ(RunInChild(
+                  [&] {
+                      UpdateHistoricData(ctx, Folder());
+                      std::string log;
+                      for (const auto& line : ui.LogLines())
+                          log += line + "\n";
+                      WriteBytes(logFile, log);
+                      return 0;
+                  },
+                  ChildRights::Unprivileged),
+              0);
 
-    std::vector<std::string> expectedLog;
-    for (auto it = listed.begin(); it != blocker; ++it)
-        expectedLog.push_back("CelesTrak update " + std::filesystem::path(*it).filename().string());
-    EXPECT_EQ(ui.LogLines(), expectedLog);
-    for (auto it = blocker + 1; it != listed.end(); ++it) {
-        const std::string number = std::filesystem::path(*it).stem().string();
-        EXPECT_EQ(ReadBytes(*it),
-                  CrLfText({SyntheticLine1(number, "24001.50000000"), SyntheticLine2(number)}));
-    }
+    std::vector<std::string> logLines;
+    std::istringstream log(ReadBytes(logFile));
+    for (std::string line; std::getline(log, line);)
+        logLines.push_back(line);
+    EXPECT_THAT(logLines, ::testing::UnorderedElementsAre(
+                              "*** Cannot read folder.txt: Is a directory",
+                              "*** Cannot read pipe.txt: Not a regular file",
+                              "*** Cannot read dangling.txt: No such file or directory",
+                              "*** Cannot read secret.txt: Permission denied",
+                              "CelesTrak update 25544.txt", "CelesTrak update 25545.txt",
+                              "CelesTrak update 25546.txt", "CelesTrak update 25547.txt"));
 }
+
+struct NulCase {
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> logLines;
+    std::string bytesAfterwards;
+
+    friend std::ostream& operator<<(std::ostream& out, const NulCase& c) { return out << c.what; }
+};
+
+class NulCharacterTest : public HistoricArchiveTest, public ::testing::WithParamInterface<NulCase> {};
+
+// Reading stops at a NUL character, so a rewrite would cut the file off there.
+TEST_P(NulCharacterTest, OnlyAFileWithoutNulCharacterIsRewritten)
+{
+    const std::string path = historic.File("iss.txt");
+    WriteBytes(path, GetParam().bytes);
+    AddToIndex(NewLine1, OldLine2);
+
+    UpdateHistoricData(ctx, Folder());
+
+    EXPECT_EQ(ReadBytes(path), GetParam().bytesAfterwards);
+    EXPECT_EQ(ui.LogLines(), GetParam().logLines);
+}
+
+// The valid file in UTF-16 LE with its byte-order mark: zero bytes, but no NUL character.
+std::string Utf16Le(const std::string& ascii)
+{
+    std::string bytes = "\xFF\xFE";
+    for (char ch : ascii)
+        bytes += std::string{ch, '\0'};
+    return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, NulCharacterTest,
+    ::testing::Values(
+        NulCase{"NulAfterTheLastPair", CrLfText({OldLine1, OldLine2}) + '\0' + "rest\r\n",
+                {"*** Skipped iss.txt: it holds a NUL character"},
+                CrLfText({OldLine1, OldLine2}) + '\0' + "rest\r\n"},
+        NulCase{"Utf16WithoutNul", Utf16Le(CrLfText({OldLine1, OldLine2})),
+                {"CelesTrak update iss.txt"}, CrLfText({OldLine1, OldLine2, NewLine1, OldLine2})},
+        NulCase{"Utf16WithNul", Utf16Le(CrLfText({OldLine1, OldLine2}) + '\0' + "x"),
+                {"*** Skipped iss.txt: it holds a NUL character"},
+                Utf16Le(CrLfText({OldLine1, OldLine2}) + '\0' + "x")}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(HistoricArchiveTest, MissingFolderVisitsNothing)
 {
@@ -283,7 +354,7 @@ TEST_F(HistoricArchiveTest, MissingFolderVisitsNothing)
     EXPECT_THAT(ui.LogLines(), IsEmpty());
 }
 
-TEST_F(HistoricArchiveTest, FileThatCannotBeWrittenStaysWholeAndIsNotLogged)
+TEST_F(HistoricArchiveTest, FileThatCannotBeWrittenStaysWholeAndIsLoggedWithTheReason)
 {
     const std::vector<std::string> lines = {OldLine1, OldLine2};
     const std::string path = WriteHistoric("iss.txt", lines);
@@ -291,11 +362,14 @@ TEST_F(HistoricArchiveTest, FileThatCannotBeWrittenStaysWholeAndIsNotLogged)
     std::filesystem::permissions(historic.Path(), std::filesystem::perms::owner_write,
                                  std::filesystem::perm_options::remove);
 
-    // The child reports through its exit code: 0 when the update answered without a log line.
+    // The child reports through its exit code: 0 when the update answered and logged the reason.
     const int childResult = RunInChild(
         [&] {
             const bool answered = UpdateFromActiveList(ctx, "25544", path);
-            return answered && ui.LogLines().empty() ? 0 : 1;
+            return answered && ui.LogLines() == std::vector<std::string>{
+                                                    "*** Cannot write iss.txt: Permission denied"}
+                       ? 0
+                       : 1;
         },
         ChildRights::Unprivileged);
 
@@ -304,6 +378,21 @@ TEST_F(HistoricArchiveTest, FileThatCannotBeWrittenStaysWholeAndIsNotLogged)
     const auto entries = std::distance(std::filesystem::directory_iterator(historic.Path()),
                                        std::filesystem::directory_iterator());
     EXPECT_EQ(entries, 1) << "no temporary file may be left beside iss.txt";
+}
+
+TEST_F(HistoricArchiveTest, ReadOnlyFileIsLoggedAndLeftAsItIs)
+{
+    const std::vector<std::string> lines = {OldLine1, OldLine2};
+    const std::string path = WriteHistoric("iss.txt", lines);
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read |
+                                           std::filesystem::perms::group_read |
+                                           std::filesystem::perms::others_read);
+    AddToIndex(NewLine1, OldLine2);
+
+    UpdateHistoricData(ctx, Folder());
+
+    EXPECT_EQ(ReadBytes(path), CrLfText(lines));
+    EXPECT_THAT(ui.LogLines(), ElementsAre("*** Cannot write iss.txt: Permission denied"));
 }
 
 } // namespace

@@ -196,8 +196,32 @@ INSTANTIATE_TEST_SUITE_P(
         FallbackCase{"NameLineFirst", true, 200,
                      [](const auto& newest) {
                          return CrLfText({"NOAA 20 (JPSS-1)", newest[0], newest[1]});
+                     }},
+        // curl refuses it before the first byte: a good set at its start is never seen.
+        FallbackCase{"LargerThan1MiB", true, 200,
+                     [](const auto& newest) {
+                         std::string body = CrLfText(newest);
+                         body.resize(1'048'577, ' ');
+                         return body;
                      }}),
     [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(SecondarySourceTest, TheUsersCurlConfigurationIsNotRead)
+{
+    PutCurlInProgramFolder();
+    SetUpNoaa20History();
+    server.Serve(Noaa20Target, CrLfText(newest));
+    TempDir curlHome;
+    WriteBytes(curlHome.File(".curlrc"), "header = \"X-From-Curlrc: read\"\n");
+    setenv("CURL_HOME", curlHome.Path().c_str(), 1);
+
+    const bool answered = UpdateFromEumetsat(ctx, "43013", path);
+    unsetenv("CURL_HOME");
+
+    EXPECT_TRUE(answered);
+    ASSERT_EQ(server.Requests().size(), 1u);
+    EXPECT_EQ(server.Requests()[0].Header("X-From-Curlrc"), "");
+}
 
 TEST_F(SecondarySourceTest, LocalFileLeftFromEarlierIsNeverTakenForAFailedDownload)
 {
