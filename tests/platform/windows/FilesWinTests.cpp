@@ -13,6 +13,8 @@
 #include <fstream>
 
 #include <windows.h>
+// windows.h maps DeleteFile to DeleteFileA; the tests call the program's own.
+#undef DeleteFile
 
 namespace orvane {
 namespace {
