@@ -63,7 +63,7 @@ std::string CurlProgramPath(const std::string& programDir)
 }
 
 bool UpdateFromEumetsat(RunContext& ctx, const std::string& catalogueNumber,
-                        const std::string& path)
+                        const HistoricFile& file, HistoricUpdates& updates)
 {
     try {
         if (!ctx.ui.UseEumetsat())
@@ -91,7 +91,8 @@ bool UpdateFromEumetsat(RunContext& ctx, const std::string& catalogueNumber,
         const auto lines = SplitTextLines(content);
         if (lines.size() < 2)
             return false;
-        return AppendIfNewer(ctx, catalogueNumber, lines[0], lines[1], path, SecondarySourceLabel);
+        return AppendIfNewer(catalogueNumber, lines[0], lines[1], file, SecondarySourceLabel,
+                             updates);
     } catch (...) {
         return false;
     }

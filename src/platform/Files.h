@@ -2,8 +2,11 @@
 
 #include "SystemClock.h"
 
+#include "IoError.h"
+
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -54,6 +57,35 @@ std::string ReadFileHead(const std::string& path, std::size_t maxBytes);
 // a run that was killed, are removed the first time the folder is written. On failure the
 // temporary file is removed, the old file stays as it was, and IoError is thrown.
 void WriteFileAtomically(const std::string& path, std::string_view bytes);
+
+// Replaces many files the way WriteFileAtomically replaces one, but makes them durable together,
+// which costs little more than making one durable: Add writes each new content to its temporary
+// file, Commit flushes all of them at once, then renames each over its target and flushes each
+// folder once. Whenever the process dies, every file holds its old or its new content; temporary
+// files not committed are removed when the batch ends.
+class FileReplacementBatch {
+public:
+    FileReplacementBatch();
+    ~FileReplacementBatch();
+    FileReplacementBatch(const FileReplacementBatch&) = delete;
+    FileReplacementBatch& operator=(const FileReplacementBatch&) = delete;
+
+    // Writes bytes to a temporary file beside path, under the rules of WriteFileAtomically.
+    // Throws IoError, and then nothing is added.
+    void Add(const std::string& path, std::string_view bytes);
+
+    std::size_t FileCount() const;
+    std::size_t ByteCount() const;
+
+    // Replaces the files added since the last commit; gives for each, in the order added, the
+    // error that kept it from being replaced (its old content then stays), nothing when it was.
+    std::vector<std::optional<IoError>> Commit();
+
+private:
+    struct Replacement;
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
 
 // Deletes a file; false when it could not be deleted (missing included).
 bool DeleteFile(const std::string& path);

@@ -1,5 +1,6 @@
 #include "platform/Files.h"
 
+#include "platform/Concurrently.h"
 #include "platform/IoError.h"
 
 #include <algorithm>
@@ -41,6 +42,15 @@ public:
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
     FileDescriptor(FileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    FileDescriptor& operator=(FileDescriptor&& other) noexcept
+    {
+        if (this != &other) {
+            if (fd_ >= 0)
+                close(fd_);
+            fd_ = std::exchange(other.fd_, -1);
+        }
+        return *this;
+    }
     int Get() const { return fd_; }
     bool IsOpen() const { return fd_ >= 0; }
     // Closes now so that a failing close (lost delayed write) can be reported.
@@ -291,40 +301,125 @@ std::string ReadWholeFile(const std::string& path)
 
 void WriteFileAtomically(const std::string& path, std::string_view bytes)
 {
-    const std::string target = ResolveLinks(path);
-    const std::string folder = FolderOf(target);
-    RemoveStaleTemporaryFilesOnce(folder);
-    const mode_t finalMode = ModeForReplacing(target);
+    FileReplacementBatch batch;
+    batch.Add(path, bytes);
+    if (auto error = std::move(batch.Commit().front()))
+        throw *error;
+}
 
+// The new content of one file, in a temporary file beside it until it is renamed over it; the
+// temporary file is removed when this ends first.
+struct FileReplacementBatch::Replacement {
+    std::string path;   // as the caller named it
+    std::string target; // the file replaced: path, or the file a link there leads to
     std::string temporary;
-    int fd = -1;
-    for (int attempt = 0; fd < 0 && attempt < 10; ++attempt) {
-        temporary = TemporaryNameBeside(folder, target.substr(folder.size()));
-        fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd < 0 && errno != EEXIST)
+    FileDescriptor file{-1};
+
+    Replacement() = default;
+    Replacement(Replacement&& other) noexcept
+        : path(std::move(other.path)), target(std::move(other.target)),
+          temporary(std::exchange(other.temporary, {})), file(std::move(other.file))
+    {
+    }
+    Replacement& operator=(Replacement&&) = delete;
+    ~Replacement()
+    {
+        if (!temporary.empty())
+            unlink(temporary.c_str());
+    }
+};
+
+struct FileReplacementBatch::Impl {
+    std::vector<Replacement> pending;
+    std::size_t bytes = 0;
+};
+
+FileReplacementBatch::FileReplacementBatch() : impl_(std::make_unique<Impl>()) {}
+
+FileReplacementBatch::~FileReplacementBatch() = default;
+
+std::size_t FileReplacementBatch::FileCount() const
+{
+    return impl_->pending.size();
+}
+
+std::size_t FileReplacementBatch::ByteCount() const
+{
+    return impl_->bytes;
+}
+
+void FileReplacementBatch::Add(const std::string& path, std::string_view bytes)
+{
+    Replacement replacement;
+    replacement.path = path;
+    replacement.target = ResolveLinks(path);
+    const std::string folder = FolderOf(replacement.target);
+    RemoveStaleTemporaryFilesOnce(folder);
+    const mode_t finalMode = ModeForReplacing(replacement.target);
+
+    // Created for the owner only, so that nobody reads the new content before it has the
+    // permissions of the file it replaces.
+    const std::string name = replacement.target.substr(folder.size());
+    for (int attempt = 0; !replacement.file.IsOpen() && attempt < 10; ++attempt) {
+        const std::string temporary = TemporaryNameBeside(folder, name);
+        replacement.file =
+            FileDescriptor(open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+        if (replacement.file.IsOpen())
+            replacement.temporary = temporary;
+        else if (errno != EEXIST)
             break;
     }
-    if (fd < 0)
+    if (!replacement.file.IsOpen())
         ThrowIoError("Cannot create file", path, errno);
 
-    FileDescriptor file(fd);
     try {
-        WriteAll(file.Get(), bytes);
-        if (fchmod(file.Get(), finalMode) != 0 || fsync(file.Get()) != 0 || file.Close() != 0)
-            throw errno;
-        if (rename(temporary.c_str(), target.c_str()) != 0)
+        WriteAll(replacement.file.Get(), bytes);
+        if (fchmod(replacement.file.Get(), finalMode) != 0)
             throw errno;
     } catch (int error) {
-        unlink(temporary.c_str());
         ThrowIoError("Cannot write file", path, error);
     }
+    impl_->pending.push_back(std::move(replacement));
+    impl_->bytes += bytes.size();
+}
 
-    // Makes the rename itself durable. The new content is already in place, so a folder that
-    // cannot be synced (some file systems refuse) is no failure of the write.
-    FileDescriptor directory(open(folder.empty() ? "." : folder.c_str(),
-                                  O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (directory.IsOpen())
-        fsync(directory.Get());
+std::vector<std::optional<IoError>> FileReplacementBatch::Commit()
+{
+    std::vector<Replacement> pending = std::exchange(impl_->pending, {});
+    impl_->bytes = 0;
+
+    // Flushes issued side by side are grouped by the file system into few journal commits, where
+    // one after the other each waits for a commit of its own.
+    constexpr std::size_t FlushThreads = 16;
+    std::vector<int> errors(pending.size(), 0);
+    ForEachConcurrently(pending.size(), FlushThreads, [&](std::size_t i) {
+        if (fsync(pending[i].file.Get()) != 0 || pending[i].file.Close() != 0)
+            errors[i] = errno;
+    });
+
+    std::vector<std::optional<IoError>> results(pending.size());
+    std::set<std::string> folders;
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        Replacement& replacement = pending[i];
+        if (errors[i] == 0 && rename(replacement.temporary.c_str(), replacement.target.c_str()) != 0)
+            errors[i] = errno;
+        if (errors[i] != 0) {
+            results[i].emplace("Cannot write file", replacement.path, std::strerror(errors[i]));
+            continue;
+        }
+        replacement.temporary.clear();
+        folders.insert(FolderOf(replacement.target));
+    }
+
+    // Makes the renames themselves durable. The new contents are already in place, so a folder
+    // that cannot be synced (some file systems refuse) is no failure of the writes.
+    for (const std::string& folder : folders) {
+        FileDescriptor directory(open(folder.empty() ? "." : folder.c_str(),
+                                      O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (directory.IsOpen())
+            fsync(directory.Get());
+    }
+    return results;
 }
 
 bool DeleteFile(const std::string& path)

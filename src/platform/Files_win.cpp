@@ -1,5 +1,6 @@
 #include "platform/Files.h"
 
+#include "platform/Concurrently.h"
 #include "platform/IoError.h"
 
 #include "WideText_win.h"
@@ -33,9 +34,25 @@ public:
         : handle_(std::exchange(other.handle_, INVALID_HANDLE_VALUE)), closer_(other.closer_)
     {
     }
+    Handle& operator=(Handle&& other) noexcept
+    {
+        if (this != &other) {
+            close();
+            handle_ = std::exchange(other.handle_, INVALID_HANDLE_VALUE);
+            closer_ = other.closer_;
+        }
+        return *this;
+    }
 
     bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
     HANDLE get() const { return handle_; }
+    // Closes now; false when closing failed.
+    bool close()
+    {
+        const bool closed = !valid() || closer_(handle_);
+        handle_ = INVALID_HANDLE_VALUE;
+        return closed;
+    }
 
 private:
     HANDLE handle_;
@@ -233,39 +250,130 @@ std::string ReadWholeFile(const std::string& path)
 
 void WriteFileAtomically(const std::string& path, std::string_view bytes)
 {
-    const std::string target = ResolveLinks(path);
-    const std::string folder = FolderPart(target);
+    FileReplacementBatch batch;
+    batch.Add(path, bytes);
+    if (auto error = std::move(batch.Commit().front()))
+        throw *error;
+}
+
+// The new content of one file, in a temporary file beside it until it is moved over it; the
+// temporary file is removed when this ends first.
+struct FileReplacementBatch::Replacement {
+    std::string path;   // as the caller named it
+    std::string target; // the file replaced: path, or the file a link there leads to
+    std::wstring temporary;
+    DWORD attributes = FILE_ATTRIBUTE_NORMAL; // what the replaced file had
+    Handle file{INVALID_HANDLE_VALUE, CloseHandle};
+
+    Replacement() = default;
+    Replacement(Replacement&& other) noexcept
+        : path(std::move(other.path)), target(std::move(other.target)),
+          temporary(std::exchange(other.temporary, {})), attributes(other.attributes),
+          file(std::move(other.file))
+    {
+    }
+    Replacement& operator=(Replacement&&) = delete;
+    ~Replacement()
+    {
+        file.close();
+        if (!temporary.empty())
+            DeleteFileW(temporary.c_str());
+    }
+};
+
+struct FileReplacementBatch::Impl {
+    std::vector<Replacement> pending;
+    std::size_t bytes = 0;
+};
+
+FileReplacementBatch::FileReplacementBatch() : impl_(std::make_unique<Impl>()) {}
+
+FileReplacementBatch::~FileReplacementBatch() = default;
+
+std::size_t FileReplacementBatch::FileCount() const
+{
+    return impl_->pending.size();
+}
+
+std::size_t FileReplacementBatch::ByteCount() const
+{
+    return impl_->bytes;
+}
+
+void FileReplacementBatch::Add(const std::string& path, std::string_view bytes)
+{
+    Replacement replacement;
+    replacement.path = path;
+    replacement.target = ResolveLinks(path);
+    const std::string folder = FolderPart(replacement.target);
     RemoveStaleTemporaryFilesOnce(folder);
     // A read-only file is not replaced; its other attributes (hidden, for one) carry over.
-    const DWORD old = GetFileAttributesW(win::ToWide(target).c_str());
+    const DWORD old = GetFileAttributesW(win::ToWide(replacement.target).c_str());
     if (old != INVALID_FILE_ATTRIBUTES && (old & FILE_ATTRIBUTE_READONLY) != 0)
         throw ErrorAbout("Cannot write file", path, ERROR_ACCESS_DENIED);
     constexpr DWORD kept = FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                            FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
-    const DWORD attributes = old != INVALID_FILE_ATTRIBUTES && (old & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
-                                     (old & kept) != 0
-                                 ? old & kept
-                                 : FILE_ATTRIBUTE_NORMAL;
+    if (old != INVALID_FILE_ATTRIBUTES && (old & FILE_ATTRIBUTE_DIRECTORY) == 0 && (old & kept) != 0)
+        replacement.attributes = old & kept;
+
     // GetTempFileNameW creates a unique empty "ovn*.tmp" file, so no name the program scans for
     // is ever half written.
     wchar_t temporary[MAX_PATH];
     if (GetTempFileNameW(win::ToWide(folder.empty() ? "." : folder).c_str(), L"ovn", 0, temporary) == 0)
         throw ErrorAbout("Cannot create a temporary file beside", path);
+    replacement.temporary = temporary;
+    replacement.file = Handle(CreateFileW(temporary, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr),
+                              CloseHandle);
+    if (!replacement.file.valid() || !WriteAll(replacement.file.get(), bytes))
+        throw ErrorAbout("Cannot write file", path);
+    impl_->pending.push_back(std::move(replacement));
+    impl_->bytes += bytes.size();
+}
 
-    bool written = false;
-    {
-        const Handle file(CreateFileW(temporary, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr),
-                          CloseHandle);
-        written = file.valid() && WriteAll(file.get(), bytes) && FlushFileBuffers(file.get());
+std::vector<std::optional<IoError>> FileReplacementBatch::Commit()
+{
+    std::vector<Replacement> pending = std::exchange(impl_->pending, {});
+    impl_->bytes = 0;
+
+    // Flushes issued side by side let the system group its writes to the disk.
+    constexpr std::size_t FlushThreads = 8;
+    std::vector<DWORD> errors(pending.size(), ERROR_SUCCESS);
+    ForEachConcurrently(pending.size(), FlushThreads, [&](std::size_t i) {
+        if (!FlushFileBuffers(pending[i].file.get()) || !pending[i].file.close())
+            errors[i] = GetLastError();
+    });
+
+    std::vector<std::optional<IoError>> results(pending.size());
+    std::set<std::string> folders;
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        Replacement& replacement = pending[i];
+        if (errors[i] == ERROR_SUCCESS &&
+            (!SetFileAttributesW(replacement.temporary.c_str(), replacement.attributes) ||
+             !MoveFileExW(replacement.temporary.c_str(), win::ToWide(replacement.target).c_str(),
+                          MOVEFILE_REPLACE_EXISTING)))
+            errors[i] = GetLastError();
+        if (errors[i] != ERROR_SUCCESS) {
+            results[i] = ErrorAbout("Cannot write file", replacement.path, errors[i]);
+            continue;
+        }
+        replacement.temporary.clear();
+        folders.insert(FolderPart(replacement.target));
     }
-    if (written && SetFileAttributesW(temporary, attributes) &&
-        MoveFileExW(temporary, win::ToWide(target).c_str(),
-                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return;
-    IoError error = ErrorAbout("Cannot write file", path);
-    DeleteFileW(temporary);
-    throw error;
+
+    // Makes the moves themselves durable where the system allows a folder to be flushed; the new
+    // contents are in place and flushed already, so a refusal is no failure of the writes.
+    for (const std::string& folder : folders) {
+        const Handle directory(CreateFileW(win::ToWide(folder.empty() ? "." : folder).c_str(),
+                                           GENERIC_READ | GENERIC_WRITE,
+                                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
+                                           nullptr),
+                               CloseHandle);
+        if (directory.valid())
+            FlushFileBuffers(directory.get());
+    }
+    return results;
 }
 
 bool DeleteFile(const std::string& path)

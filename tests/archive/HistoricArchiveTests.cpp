@@ -11,6 +11,9 @@
 #include <filesystem>
 #include <sstream>
 
+#include <chrono>
+#include <csignal>
+
 #include <sys/stat.h>
 
 namespace orvane::test {
@@ -180,7 +183,7 @@ TEST_P(UnusableIndexEntryTest, ChangesNothing)
     if (!GetParam().entry.empty())
         index.Append(GetParam().entry);
 
-    EXPECT_FALSE(UpdateFromActiveList(ctx, "25544", path));
+    EXPECT_FALSE(UpdateFromActiveList(ctx, "25544", ReadHistoric(path), updates));
     UpdateHistoricData(ctx, Folder());
 
     EXPECT_EQ(ReadBytes(path), CrLfText(lines));
@@ -204,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct AppendCase {
     const char* what;
     std::string newLine1;
-    std::string fileBytes; // nothing written when empty
+    std::string fileBytes;
     bool result;
 
     friend std::ostream& operator<<(std::ostream& out, const AppendCase& c)
@@ -222,11 +225,12 @@ TEST_P(AppendIfNewerResultTest, LeavesTheFileAndTheLogAlone)
 {
     const auto& param = GetParam();
     const std::string path = historic.File("iss.txt");
-    if (!param.fileBytes.empty())
-        WriteBytes(path, param.fileBytes);
+    WriteBytes(path, param.fileBytes);
 
-    EXPECT_EQ(AppendIfNewer(ctx, "25544", param.newLine1, OldLine2, path, "CelesTrak"),
+    EXPECT_EQ(AppendIfNewer("25544", param.newLine1, OldLine2, ReadHistoric(path), "CelesTrak",
+                            updates),
               param.result);
+    updates.Commit();
 
     EXPECT_EQ(ReadBytes(path), param.fileBytes);
     EXPECT_THAT(ui.LogLines(), IsEmpty());
@@ -238,7 +242,6 @@ INSTANTIATE_TEST_SUITE_P(
     Results, AppendIfNewerResultTest,
     ::testing::Values(
         AppendCase{"OtherNumber", SyntheticLine1("25545", "24002.5"), ValidFile, false},
-        AppendCase{"MissingFile", NewLine1, "", false},
         AppendCase{"FileOfOneLine", NewLine1, CrLfText({OldLine1}), false},
         AppendCase{"NewLine1EndsBeforeTheEpoch", "1 25544U 98067A", ValidFile, true},
         AppendCase{"EpochWithDecimalComma", SyntheticLine1("25544", "24002,50000000"), ValidFile,
@@ -365,7 +368,8 @@ TEST_F(HistoricArchiveTest, FileThatCannotBeWrittenStaysWholeAndIsLoggedWithTheR
     // The child reports through its exit code: 0 when the update answered and logged the reason.
     const int childResult = RunInChild(
         [&] {
-            const bool answered = UpdateFromActiveList(ctx, "25544", path);
+            const bool answered = UpdateFromActiveList(ctx, "25544", ReadHistoric(path), updates);
+            updates.Commit();
             return answered && ui.LogLines() == std::vector<std::string>{
                                                     "*** Cannot write iss.txt: Permission denied"}
                        ? 0
@@ -394,6 +398,86 @@ TEST_F(HistoricArchiveTest, ReadOnlyFileIsLoggedAndLeftAsItIs)
     EXPECT_EQ(ReadBytes(path), CrLfText(lines));
     EXPECT_THAT(ui.LogLines(), ElementsAre("*** Cannot write iss.txt: Permission denied"));
 }
+
+// A real historic step in a child process, killed in the middle of its batches: while their
+// temporary files are being written, and while they are being renamed. Every file afterwards
+// holds its old or its new content whole, and the next run completes the work.
+class KilledHistoricStepTest : public HistoricArchiveTest,
+                               public ::testing::WithParamInterface<const char*> {
+protected:
+    static constexpr int FileCount = 600; // more than two batches
+
+    std::string OldText(int i) const
+    {
+        const std::string number = std::to_string(10'000 + i);
+        std::vector<std::string> lines;
+        for (int pair = 0; pair < 40; ++pair) {
+            lines.push_back(SyntheticLine1(number, std::to_string(24001 + pair) + ".50000000"));
+            lines.push_back(SyntheticLine2(number));
+        }
+        return CrLfText(lines);
+    }
+
+    std::string NewText(int i) const
+    {
+        const std::string number = std::to_string(10'000 + i);
+        return OldText(i) + CrLfText({SyntheticLine1(number, "25001.50000000"), SyntheticLine2(number)});
+    }
+
+    std::string PathOf(int i) const { return historic.File(std::to_string(10'000 + i) + ".txt"); }
+
+    bool AnyTemporaryFile() const
+    {
+        for (const auto& entry : std::filesystem::directory_iterator(historic.Path()))
+            if (entry.path().filename().string().ends_with(".tmp-orvane"))
+                return true;
+        return false;
+    }
+};
+
+TEST_P(KilledHistoricStepTest, LeavesEveryFileOldOrNew)
+{
+    for (int i = 0; i < FileCount; ++i) {
+        WriteBytes(PathOf(i), OldText(i));
+        const std::string number = std::to_string(10'000 + i);
+        AddToIndex(SyntheticLine1(number, "25001.50000000"), SyntheticLine2(number));
+    }
+    std::vector<std::string> listed;
+    ListFiles(Folder() + "*.txt", listed);
+    const std::string firstRewritten = listed.front();
+    const bool duringRenames = std::string(GetParam()) == "WhileRenaming";
+
+    const int child = StartChild([&] {
+        UpdateHistoricData(ctx, Folder());
+        return 0;
+    });
+    ASSERT_GT(child, 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto momentCame = [&] {
+        return duringRenames ? ReadBytes(firstRewritten).size() > OldText(0).size()
+                             : AnyTemporaryFile();
+    };
+    while (!momentCame() && std::chrono::steady_clock::now() < deadline)
+        ;
+    kill(child, SIGKILL);
+    EXPECT_EQ(WaitForChild(child), -1) << "the step ended before it could be killed";
+
+    int renewed = 0;
+    for (int i = 0; i < FileCount; ++i) {
+        const std::string bytes = ReadBytes(PathOf(i));
+        EXPECT_TRUE(bytes == OldText(i) || bytes == NewText(i)) << PathOf(i);
+        renewed += bytes == NewText(i);
+    }
+    EXPECT_LT(renewed, FileCount);
+
+    UpdateHistoricData(ctx, Folder());
+    for (int i = 0; i < FileCount; ++i)
+        EXPECT_EQ(ReadBytes(PathOf(i)), NewText(i)) << PathOf(i);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, KilledHistoricStepTest,
+                         ::testing::Values("WhileWritingTemporaryFiles", "WhileRenaming"),
+                         [](const auto& info) { return std::string(info.param); });
 
 } // namespace
 } // namespace orvane::test

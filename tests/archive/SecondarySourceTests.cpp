@@ -128,7 +128,7 @@ TEST_P(SecondarySourceNotAskedTest, CurlNeverRunsAndTheIndexAnswers)
     WriteHistoric("sat.txt", {SyntheticLine1(number, "24001.50000000"), SyntheticLine2(number)});
     AddToIndex(SyntheticLine1(number, "24002.50000000"), SyntheticLine2(number));
 
-    EXPECT_FALSE(UpdateFromEumetsat(ctx, number, historic.File("sat.txt")));
+    EXPECT_FALSE(UpdateFromEumetsat(ctx, number, ReadHistoric(historic.File("sat.txt")), updates));
     UpdateHistoricData(ctx, Folder());
 
     EXPECT_EQ(server.RequestCount(), 0);
@@ -215,7 +215,7 @@ TEST_F(SecondarySourceTest, TheUsersCurlConfigurationIsNotRead)
     WriteBytes(curlHome.File(".curlrc"), "header = \"X-From-Curlrc: read\"\n");
     setenv("CURL_HOME", curlHome.Path().c_str(), 1);
 
-    const bool answered = UpdateFromEumetsat(ctx, "43013", path);
+    const bool answered = UpdateFromEumetsat(ctx, "43013", ReadHistoric(path), updates);
     unsetenv("CURL_HOME");
 
     EXPECT_TRUE(answered);
@@ -230,7 +230,7 @@ TEST_F(SecondarySourceTest, LocalFileLeftFromEarlierIsNeverTakenForAFailedDownlo
     ctx.secondaryHost = RefusingHostPort();
     WriteBytes(LocalFile(), CrLfText(newest));
 
-    EXPECT_FALSE(UpdateFromEumetsat(ctx, "43013", path));
+    EXPECT_FALSE(UpdateFromEumetsat(ctx, "43013", ReadHistoric(path), updates));
 
     EXPECT_EQ(ReadBytes(path), CrLfText(history));
     EXPECT_THAT(ui.LogLines(), IsEmpty());
