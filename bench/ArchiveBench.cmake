@@ -3,5 +3,5 @@
 if(ORVANE_BUILD_HTTP AND ORVANE_BUILD_TESTS)
   add_executable(orvane_archive_bench ArchiveBench.cpp)
   target_link_libraries(orvane_archive_bench PRIVATE
-    orvane_archive orvane_test_support benchmark::benchmark_main)
+    orvane_archive orvane_test_support benchmark::benchmark)
 endif()

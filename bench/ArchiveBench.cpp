@@ -1,6 +1,6 @@
 // The historic step over an archive of 10,000 satellites with 200 element sets each, once when
 // nothing is newer and once when every file gets a set appended, beside the time the system's
-// own tools take to read and to copy the same files.
+// own tools take to read and to copy the same files; the ratios of the medians end the output.
 #include "archive/HistoricArchive.h"
 #include "elements/CatalogueIndex.h"
 #include "elements/ElementSet.h"
@@ -11,10 +11,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -110,12 +113,16 @@ orvane::CatalogueIndex IndexAt(double epoch)
     return index;
 }
 
+// Each benchmark is repeated; the medians are compared.
+constexpr int Repetitions = 3;
+
 void RunHistoricStep(benchmark::State& state, double (*indexEpoch)(std::int64_t iteration))
 {
     const Archive& archive = TheArchive();
     CountingUserInterface ui;
     orvane::HttpClient http;
-    std::int64_t iteration = 0;
+    // Counted across repetitions, so that every run of the step finds the epochs it expects.
+    static std::int64_t iteration = 0;
     for (auto _ : state) {
         state.PauseTiming();
         orvane::CatalogueIndex index = IndexAt(indexEpoch(iteration++));
@@ -132,7 +139,11 @@ void BM_HistoricStepNothingNewer(benchmark::State& state)
 {
     RunHistoricStep(state, [](std::int64_t) { return NewestEpochOnDisk(); });
 }
-BENCHMARK(BM_HistoricStepNothingNewer)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_HistoricStepNothingNewer)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(Repetitions);
 
 // Each iteration offers a set later than the one the iteration before appended.
 void BM_HistoricStepEveryFileNewer(benchmark::State& state)
@@ -144,7 +155,8 @@ void BM_HistoricStepEveryFileNewer(benchmark::State& state)
 BENCHMARK(BM_HistoricStepEveryFileNewer)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->Iterations(1);
+    ->Iterations(1)
+    ->Repetitions(Repetitions);
 
 void RunCommand(benchmark::State& state, const std::string& command)
 {
@@ -160,7 +172,11 @@ void BM_CatEveryFile(benchmark::State& state)
         RunCommand(state, command);
     state.SetItemsProcessed(state.iterations() * FileCount);
 }
-BENCHMARK(BM_CatEveryFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_CatEveryFile)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(Repetitions);
 
 // Copies the whole archive with cp, followed by afterwards (a shell command list, may be empty),
 // and removes the copy outside the timing.
@@ -183,13 +199,77 @@ void BM_CopyArchiveWithCp(benchmark::State& state)
 {
     CopyArchiveWithCp(state, "");
 }
-BENCHMARK(BM_CopyArchiveWithCp)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_CopyArchiveWithCp)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(Repetitions);
 
 // The copy made durable, as each rewrite of a historic file is.
 void BM_CopyArchiveWithCpAndSync(benchmark::State& state)
 {
     CopyArchiveWithCp(state, " && sync");
 }
-BENCHMARK(BM_CopyArchiveWithCpAndSync)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_CopyArchiveWithCpAndSync)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(Repetitions);
+
+// The goals: the historic step at most this many times its reference.
+struct Comparison {
+    const char* work;
+    const char* step;
+    const char* reference;
+    double goal;
+};
+
+constexpr Comparison Comparisons[] = {
+    {"every file newer vs cp -r + sync", "BM_HistoricStepEveryFileNewer",
+     "BM_CopyArchiveWithCpAndSync", 3.0},
+    {"nothing newer vs cat of every file", "BM_HistoricStepNothingNewer", "BM_CatEveryFile", 1.5},
+};
+
+// The console output, then the median times of the step and its reference and their ratio.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            if (run.aggregate_name == "median")
+                mediansMs_[run.run_name.function_name] = run.GetAdjustedRealTime();
+    }
+
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        std::printf("\nHistoric step, medians of %d runs:\n", Repetitions);
+        for (const Comparison& c : Comparisons) {
+            const auto step = mediansMs_.find(c.step);
+            const auto reference = mediansMs_.find(c.reference);
+            if (step == mediansMs_.end() || reference == mediansMs_.end())
+                continue;
+            const double ratio = step->second / reference->second;
+            std::printf("  %-36s %9.0f ms vs %9.0f ms: %5.2fx (goal <= %.1fx) %s\n", c.work,
+                        step->second, reference->second, ratio, c.goal,
+                        ratio <= c.goal ? "met" : "NOT MET");
+        }
+    }
+
+private:
+    std::map<std::string, double> mediansMs_;
+};
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -4,6 +4,9 @@
 #include "elements/ElementSet.h"
 #include "elements/IntegerText.h"
 #include "elements/TextFile.h"
+#include "platform/AnsiCodePage.h"
+#include "platform/Files.h"
+#include "platform/IoError.h"
 #include "utils/Paths.h"
 #include "utils/Utils.h"
 
@@ -75,70 +78,100 @@ std::optional<double> ParseEpoch(std::string_view text)
     return value;
 }
 
+// Whether the text of a file holds a NUL character, where reading it as lines stops: a rewrite
+// would lose everything after it. In UTF-16 (after its byte-order mark) that is a pair of zero
+// bytes at an even position.
+bool HoldsNulCharacter(std::string_view bytes)
+{
+    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
+        for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
+            if (bytes[i] == '\0' && bytes[i + 1] == '\0')
+                return true;
+        return false;
+    }
+    return bytes.find('\0') != std::string_view::npos;
+}
+
+// The file's lines and then the new pair, as the program writes text files: every line followed
+// by CR LF, in the ANSI code page.
+std::string TextWithPairAppended(const std::vector<std::string>& lines, const std::string& line1,
+                                 const std::string& line2)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text.append(line).append("\r\n");
+    text.append(line1).append("\r\n").append(line2).append("\r\n");
+    return platform::Utf8ToAnsi(text);
+}
+
 } // namespace
 
 void UpdateHistoricData(RunContext& ctx, const std::string& folder)
 {
     std::vector<std::string> paths;
     ListFiles(folder + "*.txt", paths);
+    HistoricUpdates updates(ctx.ui);
     for (const auto& path : paths) {
-        // An entry that cannot be read ends the scan: the caller shows the error.
-        const auto number = HistoricCatalogueNumber(ReadTextLines(path));
+        // An entry that cannot be read is passed over, so that one bad entry costs only itself.
+        std::string bytes;
+        try {
+            bytes = platform::ReadWholeFile(path);
+        } catch (const IoError& error) {
+            updates.Log("*** Cannot read " + ExtractFileName(path) + ": " + error.Reason());
+            continue;
+        }
+        const HistoricFile file{path, SplitTextLines(bytes)};
+        const auto number = HistoricCatalogueNumber(file.lines);
         if (!number)
             continue;
-        if (!UpdateFromEumetsat(ctx, *number, path))
-            UpdateFromActiveList(ctx, *number, path);
+        if (HoldsNulCharacter(bytes)) {
+            updates.Log("*** Skipped " + ExtractFileName(path) + ": it holds a NUL character");
+            continue;
+        }
+        if (!UpdateFromEumetsat(ctx, *number, file, updates))
+            UpdateFromActiveList(ctx, *number, file, updates);
     }
+    updates.Commit();
 }
 
 bool UpdateFromActiveList(RunContext& ctx, const std::string& catalogueNumber,
-                          const std::string& path)
+                          const HistoricFile& file, HistoricUpdates& updates)
 {
     try {
         const auto fields = CatalogueIndex::Split(ctx.activeList.LookUp(catalogueNumber));
         if (fields.size() != 3)
             return false;
-        return AppendIfNewer(ctx, catalogueNumber, fields[1], fields[2], path, CatalogueSource);
+        return AppendIfNewer(catalogueNumber, fields[1], fields[2], file, CatalogueSource, updates);
     } catch (...) {
         return false;
     }
 }
 
-bool AppendIfNewer(RunContext& ctx, const std::string& catalogueNumber, const std::string& line1,
-                   const std::string& line2, const std::string& path, const std::string& source)
+bool AppendIfNewer(const std::string& catalogueNumber, const std::string& line1,
+                   const std::string& line2, const HistoricFile& file, const std::string& source,
+                   HistoricUpdates& updates)
 {
     if (!std::string_view(line1).starts_with("1 " + catalogueNumber) ||
-        !std::string_view(line2).starts_with("2 " + catalogueNumber))
+        !std::string_view(line2).starts_with("2 " + catalogueNumber) || file.lines.size() < 2)
         return false;
 
-    bool answered = false;
+    // From here on this source has answered for the file, whatever follows.
     try {
-        const std::string newEpochText = EpochText(line1);
-        auto lines = ReadTextLines(path);
-        if (lines.size() < 2)
-            return false;
-        const std::string oldEpochText = EpochText(lines[lines.size() - 2]);
-        // From here on this source has answered for the file, whatever follows.
-        answered = true;
-
-        const auto newEpoch = ParseEpoch(newEpochText);
-        const auto oldEpoch = ParseEpoch(oldEpochText);
+        const auto newEpoch = ParseEpoch(EpochText(line1));
+        const auto oldEpoch = ParseEpoch(EpochText(file.lines[file.lines.size() - 2]));
         if (!newEpoch || !oldEpoch)
-            return answered;
+            return true;
 
-        const std::string name = AsciiLowerCase(ExtractFileName(path));
-        if (*oldEpoch < *newEpoch) {
-            lines.push_back(line1);
-            lines.push_back(line2);
-            WriteTextLines(path, lines);
-            ctx.ui.AddToLog(source + " update " + name);
-        } else {
-            ctx.ui.AddToLog(name + " is up to date");
-        }
+        const std::string name = AsciiLowerCase(ExtractFileName(file.path));
+        if (*oldEpoch < *newEpoch)
+            updates.Rewrite(file.path, TextWithPairAppended(file.lines, line1, line2),
+                            source + " update " + name);
+        else
+            updates.Log(name + " is up to date");
     } catch (...) {
-        // A file that cannot be read or written is passed over without a word.
+        // Nothing that fails here may keep the step from the next file.
     }
-    return answered;
+    return true;
 }
 
 } // namespace orvane

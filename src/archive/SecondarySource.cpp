@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstddef>
+#include <vector>
 
 namespace orvane {
 
@@ -33,6 +34,14 @@ const std::string SecondarySourceLabel = "EUMETSAT";
 constexpr int DownloadTimeoutMs = 7500;
 // Two element lines of 69 characters each come to this many bytes before any line break.
 constexpr std::size_t SmallestUsableDelivery = 138;
+// Only the first two lines are used: this much of a delivery is plenty and all that is read.
+constexpr std::size_t DeliveryBytesRead = 64 * 1024;
+
+// What curl is told before the URL: no user's configuration file (-q must come first), HTTPS
+// only, the URL taken literally, no file over 1 MiB, and an end of its own before it would be
+// stopped at the time-out.
+const std::vector<std::string> CurlOptions = {
+    "-q", "--proto", "=https", "--globoff", "--max-filesize", "1048576", "--max-time", "7"};
 
 } // namespace
 
@@ -54,7 +63,7 @@ std::string CurlProgramPath(const std::string& programDir)
 }
 
 bool UpdateFromEumetsat(RunContext& ctx, const std::string& catalogueNumber,
-                        const std::string& path)
+                        const HistoricFile& file, HistoricUpdates& updates)
 {
     try {
         if (!ctx.ui.UseEumetsat())
@@ -70,9 +79,11 @@ bool UpdateFromEumetsat(RunContext& ctx, const std::string& catalogueNumber,
         platform::DeleteFile(localFile);
         // Only the file curl leaves behind tells whether it succeeded; its exit code says nothing
         // more that the tests below would not catch.
-        RunAndWait(CurlProgramPath(ctx.programDir), {url, "-o", localFile}, platform::ShowHidden,
+        std::vector<std::string> arguments = CurlOptions;
+        arguments.insert(arguments.end(), {url, "-o", localFile});
+        RunAndWait(CurlProgramPath(ctx.programDir), arguments, platform::ShowHidden,
                    DownloadTimeoutMs);
-        const std::string content = platform::ReadWholeFile(localFile);
+        const std::string content = platform::ReadFileHead(localFile, DeliveryBytesRead);
         platform::DeleteFile(localFile);
 
         if (content.size() < SmallestUsableDelivery)
@@ -80,7 +91,8 @@ bool UpdateFromEumetsat(RunContext& ctx, const std::string& catalogueNumber,
         const auto lines = SplitTextLines(content);
         if (lines.size() < 2)
             return false;
-        return AppendIfNewer(ctx, catalogueNumber, lines[0], lines[1], path, SecondarySourceLabel);
+        return AppendIfNewer(catalogueNumber, lines[0], lines[1], file, SecondarySourceLabel,
+                             updates);
     } catch (...) {
         return false;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "archive/HistoricArchive.h"
 #include "elements/RunContext.h"
 
 #include <string>
@@ -15,6 +16,6 @@ std::string CurlProgramPath(const std::string& programDir);
 // Asks the secondary source through the curl program for one of its six satellites and offers
 // the delivered set to AppendIfNewer. True when that source answered for the file; never throws.
 bool UpdateFromEumetsat(RunContext& ctx, const std::string& catalogueNumber,
-                        const std::string& path);
+                        const HistoricFile& file, HistoricUpdates& updates);
 
 } // namespace orvane

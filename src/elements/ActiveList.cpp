@@ -5,10 +5,12 @@
 #include "elements/IntegerText.h"
 #include "elements/TextFile.h"
 #include "platform/Files.h"
+#include "platform/IoError.h"
 #include "utils/Paths.h"
 #include "utils/Utils.h"
 
 #include <cmath>
+#include <optional>
 
 namespace orvane {
 
@@ -43,6 +45,12 @@ void IndexElementSets(CatalogueIndex& index, const std::vector<std::string>& lin
     }
 }
 
+void ReportBadList(RunContext& ctx)
+{
+    ctx.ui.MessageBoxTimed("Wrong number of entries in Active List from CelesTrak", "Error", 5000);
+    ctx.ui.AddToLog("*** Bad active list");
+}
+
 } // namespace
 
 std::string ElementsQueryUrl(const std::string& host, const std::string& group)
@@ -70,38 +78,49 @@ bool IsFileLargerThan(const std::string& path, std::int32_t threshold)
     return IsFile(path) && FileSizeOf(path) > threshold;
 }
 
-void DownloadActiveList(RunContext& ctx)
+std::optional<std::string> DownloadActiveList(RunContext& ctx)
 {
     ctx.ui.SetStatusText("Getting Active List from " + ctx.elementsHost, true);
-    const std::string body = ctx.http.Get(ActiveListUrl(ctx.elementsHost));
+    std::string body = ctx.http.Get(ActiveListUrl(ctx.elementsHost));
     if (body.size() <= SaveThresholdBytes)
-        return;
-    platform::WriteFileAtomically(CachePath(ctx), body);
+        return std::nullopt;
+    // An answer that cannot be indexed must not replace a good list.
+    if (SplitTextLines(body).size() % 3 != 0) {
+        ReportBadList(ctx);
+        return std::nullopt;
+    }
+    try {
+        platform::WriteFileAtomically(CachePath(ctx), body);
+    } catch (const IoError& error) {
+        // The list is here all the same: this run uses it, and the next one asks again.
+        ctx.ui.AddToLog("*** Cannot write " + CachePath(ctx) + ": " + error.Reason());
+    }
     ctx.ui.AddToLog("Active List downloaded");
     ctx.ui.SetStatusText("Active List downloaded", true);
+    return body;
 }
 
 bool LoadActiveList(RunContext& ctx)
 {
     const std::string cache = CachePath(ctx);
+    std::optional<std::string> downloaded;
     if (IsFreshDownload(cache, ctx.now())) {
         ctx.ui.SetStatusText("Reusing Active List from previous download", true);
         ctx.ui.AddToLog("List from " + FormatDateTime("mmm-dd hh:nn", FileTimeUTC(cache)) +
                         " re-used");
     } else {
-        DownloadActiveList(ctx);
+        downloaded = DownloadActiveList(ctx);
     }
 
-    const bool usable = IsFileLargerThan(cache, UsableThresholdBytes);
-    if (IsFile(cache)) {
-        const std::vector<std::string> lines = ReadTextLines(cache);
-        if (lines.size() % 3 != 0) {
-            ctx.ui.MessageBoxTimed("Wrong number of entries in Active List from CelesTrak", "Error",
-                                   5000);
-            ctx.ui.AddToLog("Bad active list");
-        } else {
+    // A list just downloaded is indexed from memory, whether or not it could be cached.
+    const bool usable = downloaded.has_value() || IsFileLargerThan(cache, UsableThresholdBytes);
+    if (downloaded || IsFile(cache)) {
+        const std::vector<std::string> lines =
+            downloaded ? SplitTextLines(*downloaded) : ReadTextLines(cache);
+        if (lines.size() % 3 != 0)
+            ReportBadList(ctx);
+        else
             IndexElementSets(ctx.activeList, lines);
-        }
     }
 
     const std::string count = std::to_string(ctx.activeList.Count());

@@ -3,6 +3,7 @@
 #include "RunContext.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace orvane {
@@ -24,11 +25,13 @@ bool IsFreshDownload(const std::string& path, TDateTime now);
 bool IsFileLargerThan(const std::string& path, std::int32_t threshold);
 
 // Reuses the cache file when at most eight hours old, else downloads it; then indexes it into
-// ctx.activeList. True when the cache file exists and is larger than 300,000 bytes. A failed
-// request or cache write is thrown to the caller.
+// ctx.activeList. True when the list indexed is larger than 300,000 bytes (a cache file that
+// exists, or a download). A failed request is thrown to the caller.
 bool LoadActiveList(RunContext& ctx);
 
-// Requests the Active List and saves it when larger than 1,000,000 bytes.
-void DownloadActiveList(RunContext& ctx);
+// Requests the Active List. A body larger than 1,000,000 bytes whose lines make whole element
+// sets is cached and given back, also when the cache cannot be written (that is logged); a body
+// whose lines do not is reported as a bad list and leaves the cache alone. Nothing otherwise.
+std::optional<std::string> DownloadActiveList(RunContext& ctx);
 
 } // namespace orvane

@@ -37,7 +37,8 @@ bool SaveFavourites(RunContext& ctx, const std::vector<std::string>& lines,
     // element sets older than this run's Active List.
     try {
         WriteTextLines(fileName, output);
-    } catch (const IoError&) {
+    } catch (const IoError& error) {
+        ctx.ui.AddToLog("*** Cannot write " + fileName + ": " + error.Reason());
         return false;
     }
     ctx.ui.AddToLog("Favourites saved");

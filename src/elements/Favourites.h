@@ -11,7 +11,7 @@ namespace orvane {
 std::vector<std::string> NormaliseFavourites(const std::vector<std::string>& lines);
 
 // Writes the element sets of the listed numbers found in the catalogue index to fileName, in list
-// order. True when the file was written.
+// order. True when the file was written; a failed write is logged with its reason.
 bool SaveFavourites(RunContext& ctx, const std::vector<std::string>& lines,
                     const std::string& fileName);
 

@@ -82,9 +82,24 @@ std::string EncodeUrl(const std::string& url)
     return encoded;
 }
 
-std::size_t AppendToBody(char* data, std::size_t size, std::size_t count, void* body)
+// Far more than any answer of the services (the Active List is a few megabytes), and little
+// enough to hold in memory: a body that unpacks to more is refused while it arrives.
+constexpr std::size_t LargestBodyBytes = 64 * 1024 * 1024;
+
+struct Body {
+    std::string bytes;
+    bool tooLarge = false;
+};
+
+// Collects the decoded body; returning less than was given stops the transfer.
+std::size_t AppendToBody(char* data, std::size_t size, std::size_t count, void* target)
 {
-    static_cast<std::string*>(body)->append(data, size * count);
+    Body& body = *static_cast<Body*>(target);
+    if (body.bytes.size() + size * count > LargestBodyBytes) {
+        body.tooLarge = true;
+        return 0;
+    }
+    body.bytes.append(data, size * count);
     return size * count;
 }
 
@@ -94,7 +109,7 @@ struct HttpClient::Impl {
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
     char errorText[CURL_ERROR_SIZE] = {};
-    std::string body;
+    Body body;
 
     ~Impl()
     {
@@ -135,15 +150,18 @@ std::string HttpClient::Get(const std::string& url)
 {
     const std::string encoded = EncodeUrl(url);
     CURL* easy = impl_->easy;
-    impl_->body.clear();
+    impl_->body = Body();
     impl_->errorText[0] = '\0';
     curl_easy_setopt(easy, CURLOPT_URL, encoded.c_str());
 
     const CURLcode result = curl_easy_perform(easy);
     if (result != CURLE_OK) {
-        impl_->body.clear();
         const std::string reason =
-            impl_->errorText[0] != '\0' ? impl_->errorText : curl_easy_strerror(result);
+            impl_->body.tooLarge
+                ? "the body unpacks to more than " + std::to_string(LargestBodyBytes) + " bytes"
+            : impl_->errorText[0] != '\0' ? impl_->errorText
+                                          : curl_easy_strerror(result);
+        impl_->body = Body();
         throw HttpError("GET " + encoded + " failed: " + reason);
     }
 
@@ -152,10 +170,10 @@ std::string HttpClient::Get(const std::string& url)
     long status = 0;
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
     if (status < 200 || status > 299) {
-        impl_->body.clear();
+        impl_->body = Body();
         throw HttpError("GET " + encoded + " failed: HTTP status " + std::to_string(status));
     }
-    return std::move(impl_->body);
+    return std::move(impl_->body.bytes);
 }
 
 void HttpClient::SetCaBundle(const std::string& path)

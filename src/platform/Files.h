@@ -2,7 +2,11 @@
 
 #include "SystemClock.h"
 
+#include "IoError.h"
+
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,14 +40,52 @@ std::int32_t OpenFileSize(const std::string& path);
 // appends nothing.
 void ListMatchingNames(const std::string& wildcardPath, std::vector<std::string>& names);
 
-// The whole content of a file. Throws IoError when it cannot be opened or read (a folder included).
+// The whole content of a file. Only a regular file (after following links) is read: anything
+// else, a folder, a named pipe or a device, is refused without waiting for it. Throws IoError when
+// it cannot be opened or read.
 std::string ReadWholeFile(const std::string& path);
+
+// The first maxBytes bytes of a file (all of a shorter one), under the rules of ReadWholeFile.
+std::string ReadFileHead(const std::string& path, std::size_t maxBytes);
 
 // Replaces path with bytes so that the file afterwards holds either its old content or all of
 // the new: the bytes go to a temporary file in the same folder (never named *.txt, *.tle or
-// *.List), are flushed, and the temporary file is renamed over the target. On failure the
+// *.List) that only its owner can read, are flushed, and the temporary file is renamed over the
+// target. The replaced file keeps its permissions (a new one gets what the process creates files
+// with); a read-only file is not replaced ("Permission denied"); a symbolic link stays and the
+// file it points to is replaced. Temporary files of ours older than an hour, left in the folder by
+// a run that was killed, are removed the first time the folder is written. On failure the
 // temporary file is removed, the old file stays as it was, and IoError is thrown.
 void WriteFileAtomically(const std::string& path, std::string_view bytes);
+
+// Replaces many files the way WriteFileAtomically replaces one, but makes them durable together,
+// which costs little more than making one durable: Add writes each new content to its temporary
+// file, Commit flushes all of them at once, then renames each over its target and flushes each
+// folder once. Whenever the process dies, every file holds its old or its new content; temporary
+// files not committed are removed when the batch ends.
+class FileReplacementBatch {
+public:
+    FileReplacementBatch();
+    ~FileReplacementBatch();
+    FileReplacementBatch(const FileReplacementBatch&) = delete;
+    FileReplacementBatch& operator=(const FileReplacementBatch&) = delete;
+
+    // Writes bytes to a temporary file beside path, under the rules of WriteFileAtomically.
+    // Throws IoError, and then nothing is added.
+    void Add(const std::string& path, std::string_view bytes);
+
+    std::size_t FileCount() const;
+    std::size_t ByteCount() const;
+
+    // Replaces the files added since the last commit; gives for each, in the order added, the
+    // error that kept it from being replaced (its old content then stays), nothing when it was.
+    std::vector<std::optional<IoError>> Commit();
+
+private:
+    struct Replacement;
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
 
 // Deletes a file; false when it could not be deleted (missing included).
 bool DeleteFile(const std::string& path);

@@ -1,11 +1,18 @@
 #include "platform/Files.h"
 
+#include "platform/Concurrently.h"
 #include "platform/IoError.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <ctime>
+#include <fstream>
+#include <limits>
+#include <mutex>
 #include <random>
+#include <set>
 #include <sstream>
 #include <utility>
 
@@ -21,7 +28,7 @@ namespace {
 // "Cannot open file "x". No such file or directory": the path and the system's reason.
 [[noreturn]] void ThrowIoError(const char* what, const std::string& path, int error)
 {
-    throw IoError(std::string(what) + " \"" + path + "\". " + std::strerror(error));
+    throw IoError(what, path, std::strerror(error));
 }
 
 class FileDescriptor {
@@ -35,6 +42,15 @@ public:
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
     FileDescriptor(FileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    FileDescriptor& operator=(FileDescriptor&& other) noexcept
+    {
+        if (this != &other) {
+            if (fd_ >= 0)
+                close(fd_);
+            fd_ = std::exchange(other.fd_, -1);
+        }
+        return *this;
+    }
     int Get() const { return fd_; }
     bool IsOpen() const { return fd_ >= 0; }
     // Closes now so that a failing close (lost delayed write) can be reported.
@@ -92,12 +108,98 @@ void WriteAll(int fd, std::string_view bytes)
     }
 }
 
+constexpr std::string_view TemporarySuffix = ".tmp-orvane";
+
 std::string TemporaryNameBeside(const std::string& folder, const std::string& name)
 {
     static std::mt19937_64 generator{std::random_device{}()};
     std::ostringstream temporary;
-    temporary << folder << '.' << name << '.' << std::hex << generator() << ".tmp-orvane";
+    temporary << folder << '.' << name << '.' << std::hex << generator() << TemporarySuffix;
     return temporary.str();
+}
+
+// The folder part of a path with its trailing "/"; empty for a bare name.
+std::string FolderOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// The file a write of path replaces: path itself, or the file a symbolic link there leads to
+// (which need not exist yet), so that the link stays.
+std::string ResolveLinks(std::string path)
+{
+    for (int depth = 0; depth < 40; ++depth) {
+        struct stat status {};
+        if (lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
+            return path;
+        std::string target(PATH_MAX, '\0');
+        const ssize_t length = readlink(path.c_str(), target.data(), target.size());
+        if (length <= 0)
+            ThrowIoError("Cannot write file", path, errno);
+        target.resize(static_cast<std::size_t>(length));
+        path = target.front() == '/' ? target : FolderOf(path) + target;
+    }
+    ThrowIoError("Cannot write file", path, ELOOP);
+}
+
+// The umask, read without changing it where the system tells it.
+mode_t CurrentUmask()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.starts_with("Umask:"))
+            return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+    const mode_t mask = umask(0);
+    umask(mask);
+    return mask;
+}
+
+// The permissions the new content gets: those of the file it replaces, or what a newly created
+// file gets. A file that may not be written is not replaced either, as on Windows.
+mode_t ModeForReplacing(const std::string& target)
+{
+    struct stat old {};
+    if (lstat(target.c_str(), &old) != 0)
+        return 0666 & ~CurrentUmask();
+    if (S_ISDIR(old.st_mode))
+        ThrowIoError("Cannot write file", target, EISDIR);
+    if ((old.st_mode & 0222) == 0 || faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+        ThrowIoError("Cannot write file", target, EACCES);
+    return old.st_mode & 0777;
+}
+
+bool IsStaleTemporaryFile(const std::string& path, std::string_view name, std::time_t now)
+{
+    constexpr std::time_t OneHour = 3600;
+    struct stat status {};
+    return name.starts_with('.') && name.ends_with(TemporarySuffix) &&
+           lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+           status.st_mtime < now - OneHour;
+}
+
+// Removes what a killed run left in folder, once per folder and process: an hour is far longer
+// than any write takes, so no other run's file in progress is touched.
+void RemoveStaleTemporaryFilesOnce(const std::string& folder)
+{
+    static std::mutex mutex;
+    static std::set<std::string> cleaned;
+    {
+        const std::lock_guard lock(mutex);
+        if (!cleaned.insert(folder).second)
+            return;
+    }
+    DIR* directory = opendir(folder.empty() ? "." : folder.c_str());
+    if (directory == nullptr)
+        return;
+    const std::time_t now = std::time(nullptr);
+    while (const dirent* entry = readdir(directory)) {
+        const std::string path = folder + entry->d_name;
+        if (IsStaleTemporaryFile(path, entry->d_name, now))
+            unlink(path.c_str());
+    }
+    closedir(directory);
 }
 
 } // namespace
@@ -127,17 +229,20 @@ std::optional<DirectoryEntryInfo> LookUpEntry(const std::string& path)
     return info;
 }
 
-// Opens an existing file for reading and gives its status. A folder cannot be opened as a file on
-// Windows either, so it is refused here too.
+// Opens an existing regular file (links followed) for reading and gives its status. Opening
+// does not wait, so that a named pipe cannot hold the run; what is no regular file is refused, as
+// Windows refuses a folder.
 FileDescriptor OpenForReading(const std::string& path, struct stat& status)
 {
-    FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (!file.IsOpen())
         ThrowIoError("Cannot open file", path, errno);
     if (fstat(file.Get(), &status) != 0)
         ThrowIoError("Cannot open file", path, errno);
     if (S_ISDIR(status.st_mode))
         ThrowIoError("Cannot open file", path, EISDIR);
+    if (!S_ISREG(status.st_mode))
+        throw IoError("Cannot open file", path, "Not a regular file");
     return file;
 }
 
@@ -167,67 +272,154 @@ void ListMatchingNames(const std::string& wildcardPath, std::vector<std::string>
     closedir(directory);
 }
 
-std::string ReadWholeFile(const std::string& path)
+std::string ReadFileHead(const std::string& path, std::size_t maxBytes)
 {
     struct stat status {};
     const FileDescriptor file = OpenForReading(path, status);
 
     std::string content;
-    content.reserve(static_cast<std::size_t>(status.st_size));
+    content.reserve(std::min(static_cast<std::size_t>(status.st_size), maxBytes));
     char buffer[65536];
-    for (;;) {
-        ssize_t got = read(file.Get(), buffer, sizeof buffer);
+    while (content.size() < maxBytes) {
+        ssize_t got = read(file.Get(), buffer, std::min(sizeof buffer, maxBytes - content.size()));
         if (got < 0) {
             if (errno == EINTR)
                 continue;
             ThrowIoError("Cannot read file", path, errno);
         }
         if (got == 0)
-            return content;
+            break;
         content.append(buffer, static_cast<std::size_t>(got));
     }
+    return content;
+}
+
+std::string ReadWholeFile(const std::string& path)
+{
+    return ReadFileHead(path, std::numeric_limits<std::size_t>::max());
 }
 
 void WriteFileAtomically(const std::string& path, std::string_view bytes)
 {
-    std::size_t slash = path.rfind('/');
-    std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    FileReplacementBatch batch;
+    batch.Add(path, bytes);
+    if (auto error = std::move(batch.Commit().front()))
+        throw *error;
+}
 
+// The new content of one file, in a temporary file beside it until it is renamed over it; the
+// temporary file is removed when this ends first.
+struct FileReplacementBatch::Replacement {
+    std::string path;   // as the caller named it
+    std::string target; // the file replaced: path, or the file a link there leads to
     std::string temporary;
-    int fd = -1;
-    for (int attempt = 0; fd < 0 && attempt < 10; ++attempt) {
-        temporary = TemporaryNameBeside(folder, name);
-        fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
+    FileDescriptor file{-1};
+
+    Replacement() = default;
+    Replacement(Replacement&& other) noexcept
+        : path(std::move(other.path)), target(std::move(other.target)),
+          temporary(std::exchange(other.temporary, {})), file(std::move(other.file))
+    {
+    }
+    Replacement& operator=(Replacement&&) = delete;
+    ~Replacement()
+    {
+        if (!temporary.empty())
+            unlink(temporary.c_str());
+    }
+};
+
+struct FileReplacementBatch::Impl {
+    std::vector<Replacement> pending;
+    std::size_t bytes = 0;
+};
+
+FileReplacementBatch::FileReplacementBatch() : impl_(std::make_unique<Impl>()) {}
+
+FileReplacementBatch::~FileReplacementBatch() = default;
+
+std::size_t FileReplacementBatch::FileCount() const
+{
+    return impl_->pending.size();
+}
+
+std::size_t FileReplacementBatch::ByteCount() const
+{
+    return impl_->bytes;
+}
+
+void FileReplacementBatch::Add(const std::string& path, std::string_view bytes)
+{
+    Replacement replacement;
+    replacement.path = path;
+    replacement.target = ResolveLinks(path);
+    const std::string folder = FolderOf(replacement.target);
+    RemoveStaleTemporaryFilesOnce(folder);
+    const mode_t finalMode = ModeForReplacing(replacement.target);
+
+    // Created for the owner only, so that nobody reads the new content before it has the
+    // permissions of the file it replaces.
+    const std::string name = replacement.target.substr(folder.size());
+    for (int attempt = 0; !replacement.file.IsOpen() && attempt < 10; ++attempt) {
+        const std::string temporary = TemporaryNameBeside(folder, name);
+        replacement.file =
+            FileDescriptor(open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+        if (replacement.file.IsOpen())
+            replacement.temporary = temporary;
+        else if (errno != EEXIST)
             break;
     }
-    if (fd < 0)
+    if (!replacement.file.IsOpen())
         ThrowIoError("Cannot create file", path, errno);
 
-    FileDescriptor file(fd);
     try {
-        // A replaced file keeps its permissions; a new one gets 0666 less the umask from open().
-        struct stat old {};
-        if (stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode) &&
-            fchmod(file.Get(), old.st_mode & 07777) != 0)
-            throw errno;
-        WriteAll(file.Get(), bytes);
-        if (fsync(file.Get()) != 0 || file.Close() != 0)
-            throw errno;
-        if (rename(temporary.c_str(), path.c_str()) != 0)
+        WriteAll(replacement.file.Get(), bytes);
+        if (fchmod(replacement.file.Get(), finalMode) != 0)
             throw errno;
     } catch (int error) {
-        unlink(temporary.c_str());
         ThrowIoError("Cannot write file", path, error);
     }
+    impl_->pending.push_back(std::move(replacement));
+    impl_->bytes += bytes.size();
+}
 
-    // Makes the rename itself durable. The new content is already in place, so a folder that
-    // cannot be synced (some file systems refuse) is no failure of the write.
-    FileDescriptor directory(open(folder.empty() ? "." : folder.c_str(),
-                                  O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (directory.IsOpen())
-        fsync(directory.Get());
+std::vector<std::optional<IoError>> FileReplacementBatch::Commit()
+{
+    std::vector<Replacement> pending = std::exchange(impl_->pending, {});
+    impl_->bytes = 0;
+
+    // Flushes issued side by side are grouped by the file system into few journal commits, where
+    // one after the other each waits for a commit of its own.
+    constexpr std::size_t FlushThreads = 16;
+    std::vector<int> errors(pending.size(), 0);
+    ForEachConcurrently(pending.size(), FlushThreads, [&](std::size_t i) {
+        if (fsync(pending[i].file.Get()) != 0 || pending[i].file.Close() != 0)
+            errors[i] = errno;
+    });
+
+    std::vector<std::optional<IoError>> results(pending.size());
+    std::set<std::string> folders;
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        Replacement& replacement = pending[i];
+        if (errors[i] == 0 && rename(replacement.temporary.c_str(), replacement.target.c_str()) != 0)
+            errors[i] = errno;
+        if (errors[i] != 0) {
+            results[i].emplace("Cannot write file", replacement.path, std::strerror(errors[i]));
+            continue;
+        }
+        replacement.temporary.clear();
+        folders.insert(FolderOf(replacement.target));
+    }
+
+    // Makes the renames themselves durable. The new contents are already in place, so a folder
+    // that cannot be synced (some file systems refuse) is no failure of the writes.
+    for (const std::string& folder : folders) {
+        FileDescriptor directory(open(folder.empty() ? "." : folder.c_str(),
+                                      O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (directory.IsOpen())
+            fsync(directory.Get());
+    }
+    return results;
 }
 
 bool DeleteFile(const std::string& path)

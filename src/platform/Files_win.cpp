@@ -1,5 +1,6 @@
 #include "platform/Files.h"
 
+#include "platform/Concurrently.h"
 #include "platform/IoError.h"
 
 #include "WideText_win.h"
@@ -9,6 +10,9 @@
 
 #include <algorithm>
 #include <limits>
+#include <mutex>
+#include <set>
+#include <utility>
 
 namespace orvane::platform {
 
@@ -26,9 +30,29 @@ public:
     }
     Handle(const Handle&) = delete;
     Handle& operator=(const Handle&) = delete;
+    Handle(Handle&& other) noexcept
+        : handle_(std::exchange(other.handle_, INVALID_HANDLE_VALUE)), closer_(other.closer_)
+    {
+    }
+    Handle& operator=(Handle&& other) noexcept
+    {
+        if (this != &other) {
+            close();
+            handle_ = std::exchange(other.handle_, INVALID_HANDLE_VALUE);
+            closer_ = other.closer_;
+        }
+        return *this;
+    }
 
     bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
     HANDLE get() const { return handle_; }
+    // Closes now; false when closing failed.
+    bool close()
+    {
+        const bool closed = !valid() || closer_(handle_);
+        handle_ = INVALID_HANDLE_VALUE;
+        return closed;
+    }
 
 private:
     HANDLE handle_;
@@ -49,9 +73,90 @@ std::string FolderPart(const std::string& path)
     return std::string(path.begin(), end.base());
 }
 
-IoError ErrorAbout(const std::string& what, const std::string& path)
+// The system's text for an error code, e.g. "Access is denied. (Windows error 5)".
+std::string SystemReason(DWORD error)
 {
-    return IoError(what + " \"" + path + "\" (Windows error " + std::to_string(GetLastError()) + ")");
+    wchar_t* text = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::wstring reason(text, length);
+    LocalFree(text);
+    while (!reason.empty() && (reason.back() == L'\r' || reason.back() == L'\n' || reason.back() == L' '))
+        reason.pop_back();
+    return (reason.empty() ? std::string() : win::ToUtf8(reason) + " ") + "(Windows error " +
+           std::to_string(error) + ")";
+}
+
+IoError ErrorAbout(const std::string& what, const std::string& path, DWORD error = GetLastError())
+{
+    return IoError(what, path, SystemReason(error));
+}
+
+// A readable file: only files on disk, so that neither a pipe nor a device can hold the run.
+Handle OpenFileForReading(const std::string& path)
+{
+    Handle file = OpenForReading(path);
+    if (!file.valid())
+        throw ErrorAbout("Cannot open file", path);
+    if (GetFileType(file.get()) != FILE_TYPE_DISK)
+        throw IoError("Cannot open file", path, "Not a regular file");
+    return file;
+}
+
+// The file a write of path replaces: for a symbolic link the file it leads to, so that the link
+// stays; otherwise path itself.
+std::string ResolveLinks(const std::string& path)
+{
+    const DWORD attributes = GetFileAttributesW(win::ToWide(path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0)
+        return path;
+    const Handle target(CreateFileW(win::ToWide(path).c_str(), 0,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr),
+                        CloseHandle);
+    if (!target.valid())
+        return path;
+    std::wstring final(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetFinalPathNameByHandleW(target.get(), final.data(),
+                                                       static_cast<DWORD>(final.size()), 0);
+        if (length == 0)
+            return path;
+        if (length < final.size()) {
+            final.resize(length);
+            return win::ToUtf8(final);
+        }
+        final.resize(length);
+    }
+}
+
+// Removes "ovn*.tmp" files older than an hour that a killed run left in folder, once per folder
+// and process: an hour is far longer than any write takes.
+void RemoveStaleTemporaryFilesOnce(const std::string& folder)
+{
+    static std::mutex mutex;
+    static std::set<std::string> cleaned;
+    {
+        const std::lock_guard lock(mutex);
+        if (!cleaned.insert(folder).second)
+            return;
+    }
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    constexpr ULONGLONG OneHour = 3600ULL * 10'000'000ULL; // in 100-nanosecond units
+    const auto ticks = [](const FILETIME& time) {
+        return (static_cast<ULONGLONG>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+    };
+    WIN32_FIND_DATAW entry;
+    const Handle search(FindFirstFileW(win::ToWide(folder + "ovn*.tmp").c_str(), &entry), FindClose);
+    if (!search.valid())
+        return;
+    do {
+        if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+            ticks(entry.ftLastWriteTime) + OneHour < ticks(now))
+            DeleteFileW(win::ToWide(folder + win::ToUtf8(entry.cFileName)).c_str());
+    } while (FindNextFileW(search.get(), &entry));
 }
 
 bool WriteAll(HANDLE file, std::string_view bytes)
@@ -117,49 +222,158 @@ void ListMatchingNames(const std::string& wildcardPath, std::vector<std::string>
     } while (FindNextFileW(search.get(), &entry));
 }
 
-std::string ReadWholeFile(const std::string& path)
+std::string ReadFileHead(const std::string& path, std::size_t maxBytes)
 {
-    const Handle file = OpenForReading(path);
-    if (!file.valid())
-        throw ErrorAbout("Cannot open file", path);
+    const Handle file = OpenFileForReading(path);
     LARGE_INTEGER size;
     if (!GetFileSizeEx(file.get(), &size))
         throw ErrorAbout("Cannot read file", path);
     std::string content;
-    content.reserve(static_cast<std::size_t>(size.QuadPart));
+    content.reserve(std::min(static_cast<std::size_t>(size.QuadPart), maxBytes));
     char buffer[65536];
-    for (;;) {
+    while (content.size() < maxBytes) {
         DWORD read = 0;
-        if (!ReadFile(file.get(), buffer, sizeof buffer, &read, nullptr))
+        const DWORD wanted = static_cast<DWORD>(std::min(sizeof buffer, maxBytes - content.size()));
+        if (!ReadFile(file.get(), buffer, wanted, &read, nullptr))
             throw ErrorAbout("Cannot read file", path);
         if (read == 0)
-            return content;
+            break;
         content.append(buffer, read);
     }
+    return content;
+}
+
+std::string ReadWholeFile(const std::string& path)
+{
+    return ReadFileHead(path, std::numeric_limits<std::size_t>::max());
 }
 
 void WriteFileAtomically(const std::string& path, std::string_view bytes)
 {
-    const std::string folder = FolderPart(path);
+    FileReplacementBatch batch;
+    batch.Add(path, bytes);
+    if (auto error = std::move(batch.Commit().front()))
+        throw *error;
+}
+
+// The new content of one file, in a temporary file beside it until it is moved over it; the
+// temporary file is removed when this ends first.
+struct FileReplacementBatch::Replacement {
+    std::string path;   // as the caller named it
+    std::string target; // the file replaced: path, or the file a link there leads to
+    std::wstring temporary;
+    DWORD attributes = FILE_ATTRIBUTE_NORMAL; // what the replaced file had
+    Handle file{INVALID_HANDLE_VALUE, CloseHandle};
+
+    Replacement() = default;
+    Replacement(Replacement&& other) noexcept
+        : path(std::move(other.path)), target(std::move(other.target)),
+          temporary(std::exchange(other.temporary, {})), attributes(other.attributes),
+          file(std::move(other.file))
+    {
+    }
+    Replacement& operator=(Replacement&&) = delete;
+    ~Replacement()
+    {
+        file.close();
+        if (!temporary.empty())
+            DeleteFileW(temporary.c_str());
+    }
+};
+
+struct FileReplacementBatch::Impl {
+    std::vector<Replacement> pending;
+    std::size_t bytes = 0;
+};
+
+FileReplacementBatch::FileReplacementBatch() : impl_(std::make_unique<Impl>()) {}
+
+FileReplacementBatch::~FileReplacementBatch() = default;
+
+std::size_t FileReplacementBatch::FileCount() const
+{
+    return impl_->pending.size();
+}
+
+std::size_t FileReplacementBatch::ByteCount() const
+{
+    return impl_->bytes;
+}
+
+void FileReplacementBatch::Add(const std::string& path, std::string_view bytes)
+{
+    Replacement replacement;
+    replacement.path = path;
+    replacement.target = ResolveLinks(path);
+    const std::string folder = FolderPart(replacement.target);
+    RemoveStaleTemporaryFilesOnce(folder);
+    // A read-only file is not replaced; its other attributes (hidden, for one) carry over.
+    const DWORD old = GetFileAttributesW(win::ToWide(replacement.target).c_str());
+    if (old != INVALID_FILE_ATTRIBUTES && (old & FILE_ATTRIBUTE_READONLY) != 0)
+        throw ErrorAbout("Cannot write file", path, ERROR_ACCESS_DENIED);
+    constexpr DWORD kept = FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                           FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    if (old != INVALID_FILE_ATTRIBUTES && (old & FILE_ATTRIBUTE_DIRECTORY) == 0 && (old & kept) != 0)
+        replacement.attributes = old & kept;
+
     // GetTempFileNameW creates a unique empty "ovn*.tmp" file, so no name the program scans for
     // is ever half written.
     wchar_t temporary[MAX_PATH];
     if (GetTempFileNameW(win::ToWide(folder.empty() ? "." : folder).c_str(), L"ovn", 0, temporary) == 0)
         throw ErrorAbout("Cannot create a temporary file beside", path);
+    replacement.temporary = temporary;
+    replacement.file = Handle(CreateFileW(temporary, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr),
+                              CloseHandle);
+    if (!replacement.file.valid() || !WriteAll(replacement.file.get(), bytes))
+        throw ErrorAbout("Cannot write file", path);
+    impl_->pending.push_back(std::move(replacement));
+    impl_->bytes += bytes.size();
+}
 
-    bool written = false;
-    {
-        const Handle file(CreateFileW(temporary, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr),
-                          CloseHandle);
-        written = file.valid() && WriteAll(file.get(), bytes) && FlushFileBuffers(file.get());
+std::vector<std::optional<IoError>> FileReplacementBatch::Commit()
+{
+    std::vector<Replacement> pending = std::exchange(impl_->pending, {});
+    impl_->bytes = 0;
+
+    // Flushes issued side by side let the system group its writes to the disk.
+    constexpr std::size_t FlushThreads = 8;
+    std::vector<DWORD> errors(pending.size(), ERROR_SUCCESS);
+    ForEachConcurrently(pending.size(), FlushThreads, [&](std::size_t i) {
+        if (!FlushFileBuffers(pending[i].file.get()) || !pending[i].file.close())
+            errors[i] = GetLastError();
+    });
+
+    std::vector<std::optional<IoError>> results(pending.size());
+    std::set<std::string> folders;
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        Replacement& replacement = pending[i];
+        if (errors[i] == ERROR_SUCCESS &&
+            (!SetFileAttributesW(replacement.temporary.c_str(), replacement.attributes) ||
+             !MoveFileExW(replacement.temporary.c_str(), win::ToWide(replacement.target).c_str(),
+                          MOVEFILE_REPLACE_EXISTING)))
+            errors[i] = GetLastError();
+        if (errors[i] != ERROR_SUCCESS) {
+            results[i] = ErrorAbout("Cannot write file", replacement.path, errors[i]);
+            continue;
+        }
+        replacement.temporary.clear();
+        folders.insert(FolderPart(replacement.target));
     }
-    if (written && MoveFileExW(temporary, win::ToWide(path).c_str(),
-                               MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return;
-    IoError error = ErrorAbout("Cannot write file", path);
-    DeleteFileW(temporary);
-    throw error;
+
+    // Makes the moves themselves durable where the system allows a folder to be flushed; the new
+    // contents are in place and flushed already, so a refusal is no failure of the writes.
+    for (const std::string& folder : folders) {
+        const Handle directory(CreateFileW(win::ToWide(folder.empty() ? "." : folder).c_str(),
+                                           GENERIC_READ | GENERIC_WRITE,
+                                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
+                                           nullptr),
+                               CloseHandle);
+        if (directory.valid())
+            FlushFileBuffers(directory.get());
+    }
+    return results;
 }
 
 bool DeleteFile(const std::string& path)

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace orvane {
 
@@ -9,6 +10,20 @@ namespace orvane {
 class IoError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+
+    // "<what> "<path>". <reason>", the reason also kept on its own for log lines that name the
+    // file their own way.
+    IoError(const std::string& what, const std::string& path, std::string reason)
+        : std::runtime_error(what + " \"" + path + "\". " + reason), reason_(std::move(reason))
+    {
+    }
+
+    // Why it failed, as the system says it ("Permission denied"); the whole message when no
+    // reason was given apart.
+    std::string Reason() const { return reason_.empty() ? what() : reason_; }
+
+private:
+    std::string reason_;
 };
 
 } // namespace orvane

@@ -1,6 +1,7 @@
 #include "ArchiveTest.h"
 
 #include "elements/ElementSet.h"
+#include "elements/TextFile.h"
 #include "support/RealTestData.h"
 #include "utils/Paths.h"
 
@@ -57,6 +58,11 @@ void ArchiveTest::AddToIndex(const std::string& line1, const std::string& line2,
                              const std::string& name)
 {
     index.Append(CatalogueIndex::MakeEntry(CatalogueNumberText(line2), name, line1, line2));
+}
+
+HistoricFile ArchiveTest::ReadHistoric(const std::string& path)
+{
+    return {path, ReadTextLines(path)};
 }
 
 } // namespace orvane::test

@@ -39,6 +39,9 @@ protected:
     void AddToIndex(const std::string& line1, const std::string& line2,
                     const std::string& name = "SATELLITE");
 
+    // The file as the historic step reads it.
+    static HistoricFile ReadHistoric(const std::string& path);
+
     TempDir historic;
     TempDir current;
     TempDir program;
@@ -46,6 +49,7 @@ protected:
     CatalogueIndex index;
     HttpClient http;
     RunContext ctx;
+    HistoricUpdates updates{ui};
 };
 
 } // namespace orvane::test

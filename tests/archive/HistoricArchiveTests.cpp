@@ -1,7 +1,6 @@
 #include "ArchiveTest.h"
 
 #include "archive/HistoricArchive.h"
-#include "platform/IoError.h"
 #include "support/ForkedChild.h"
 #include "utils/Utils.h"
 
@@ -10,6 +9,12 @@
 #include <algorithm>
 #include <clocale>
 #include <filesystem>
+#include <sstream>
+
+#include <chrono>
+#include <csignal>
+
+#include <sys/stat.h>
 
 namespace orvane::test {
 namespace {
@@ -178,7 +183,7 @@ TEST_P(UnusableIndexEntryTest, ChangesNothing)
     if (!GetParam().entry.empty())
         index.Append(GetParam().entry);
 
-    EXPECT_FALSE(UpdateFromActiveList(ctx, "25544", path));
+    EXPECT_FALSE(UpdateFromActiveList(ctx, "25544", ReadHistoric(path), updates));
     UpdateHistoricData(ctx, Folder());
 
     EXPECT_EQ(ReadBytes(path), CrLfText(lines));
@@ -202,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct AppendCase {
     const char* what;
     std::string newLine1;
-    std::string fileBytes; // nothing written when empty
+    std::string fileBytes;
     bool result;
 
     friend std::ostream& operator<<(std::ostream& out, const AppendCase& c)
@@ -220,11 +225,12 @@ TEST_P(AppendIfNewerResultTest, LeavesTheFileAndTheLogAlone)
 {
     const auto& param = GetParam();
     const std::string path = historic.File("iss.txt");
-    if (!param.fileBytes.empty())
-        WriteBytes(path, param.fileBytes);
+    WriteBytes(path, param.fileBytes);
 
-    EXPECT_EQ(AppendIfNewer(ctx, "25544", param.newLine1, OldLine2, path, "CelesTrak"),
+    EXPECT_EQ(AppendIfNewer("25544", param.newLine1, OldLine2, ReadHistoric(path), "CelesTrak",
+                            updates),
               param.result);
+    updates.Commit();
 
     EXPECT_EQ(ReadBytes(path), param.fileBytes);
     EXPECT_THAT(ui.LogLines(), IsEmpty());
@@ -236,7 +242,6 @@ INSTANTIATE_TEST_SUITE_P(
     Results, AppendIfNewerResultTest,
     ::testing::Values(
         AppendCase{"OtherNumber", SyntheticLine1("25545", "24002.5"), ValidFile, false},
-        AppendCase{"MissingFile", NewLine1, "", false},
         AppendCase{"FileOfOneLine", NewLine1, CrLfText({OldLine1}), false},
         AppendCase{"NewLine1EndsBeforeTheEpoch", "1 25544U 98067A", ValidFile, true},
         AppendCase{"EpochWithDecimalComma", SyntheticLine1("25544", "24002,50000000"), ValidFile,
@@ -247,32 +252,101 @@ INSTANTIATE_TEST_SUITE_P(
                    CrLfText({"1 25544U 98067A   not-an-epoch  ", OldLine2}), true}),
     [](const auto& info) { return std::string(info.param.what); });
 
-TEST_F(HistoricArchiveTest, UnreadableEntryEndsTheScanAfterTheFilesBeforeIt)
+// Run as the user nobody, for whom a file without read permission is unreadable for real; the
+// child hands its log lines back in a file.
+TEST_F(HistoricArchiveTest, UnreadableEntriesAreLoggedAndPassedOver)
 {
-    const std::vector<std::string> numbers = {"25544", "25545", "25546", "25547", "25548", "25549"};
+    const std::vector<std::string> numbers = {"25544", "25545", "25546", "25547"};
     for (const auto& number : numbers) {
-        WriteHistoric(number + ".txt",
-                      {SyntheticLine1(number, "24001.50000000"), SyntheticLine2(number)});
+        const std::string path = WriteHistoric(
+            number + ".txt", {SyntheticLine1(number, "24001.50000000"), SyntheticLine2(number)});
+        std::filesystem::permissions(path, std::filesystem::perms::all &
+                                               ~std::filesystem::perms::others_exec &
+                                               ~std::filesystem::perms::group_exec &
+                                               ~std::filesystem::perms::owner_exec);
         AddToIndex(SyntheticLine1(number, "24002.50000000"), SyntheticLine2(number));
     }
-    std::filesystem::create_directory(historic.File("x.txt"));
-    std::vector<std::string> listed;
-    ListFiles(Folder() + "*.txt", listed);
-    const auto blocker = std::find(listed.begin(), listed.end(), historic.File("x.txt"));
-    ASSERT_NE(blocker, listed.end());
+    std::filesystem::permissions(historic.Path(), std::filesystem::perms::all);
+    std::filesystem::create_directory(historic.File("folder.txt"));
+    ASSERT_EQ(mkfifo(historic.File("pipe.txt").c_str(), 0666), 0);
+    std::filesystem::create_symlink("missing", historic.File("dangling.txt"));
+    WriteHistoric("secret.txt", {OldLine1, OldLine2});
+    std::filesystem::permissions(historic.File("secret.txt"), std::filesystem::perms::owner_read |
+                                                                  std::filesystem::perms::owner_write);
+    TempDir results;
+    std::filesystem::permissions(results.Path(), std::filesystem::perms::all);
+    const std::string logFile = results.File("log");
 
-    EXPECT_THROW(UpdateHistoricData(ctx, Folder()), IoError);
+    EXPECT_EQ(RunInChild(
+                  [&] {
+                      UpdateHistoricData(ctx, Folder());
+                      std::string log;
+                      for (const auto& line : ui.LogLines())
+                          log += line + "\n";
+                      WriteBytes(logFile, log);
+                      return 0;
+                  },
+                  ChildRights::Unprivileged),
+              0);
 
-    std::vector<std::string> expectedLog;
-    for (auto it = listed.begin(); it != blocker; ++it)
-        expectedLog.push_back("CelesTrak update " + std::filesystem::path(*it).filename().string());
-    EXPECT_EQ(ui.LogLines(), expectedLog);
-    for (auto it = blocker + 1; it != listed.end(); ++it) {
-        const std::string number = std::filesystem::path(*it).stem().string();
-        EXPECT_EQ(ReadBytes(*it),
-                  CrLfText({SyntheticLine1(number, "24001.50000000"), SyntheticLine2(number)}));
-    }
+    std::vector<std::string> logLines;
+    std::istringstream log(ReadBytes(logFile));
+    for (std::string line; std::getline(log, line);)
+        logLines.push_back(line);
+    EXPECT_THAT(logLines, ::testing::UnorderedElementsAre(
+                              "*** Cannot read folder.txt: Is a directory",
+                              "*** Cannot read pipe.txt: Not a regular file",
+                              "*** Cannot read dangling.txt: No such file or directory",
+                              "*** Cannot read secret.txt: Permission denied",
+                              "CelesTrak update 25544.txt", "CelesTrak update 25545.txt",
+                              "CelesTrak update 25546.txt", "CelesTrak update 25547.txt"));
 }
+
+struct NulCase {
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> logLines;
+    std::string bytesAfterwards;
+
+    friend std::ostream& operator<<(std::ostream& out, const NulCase& c) { return out << c.what; }
+};
+
+class NulCharacterTest : public HistoricArchiveTest, public ::testing::WithParamInterface<NulCase> {};
+
+// Reading stops at a NUL character, so a rewrite would cut the file off there.
+TEST_P(NulCharacterTest, OnlyAFileWithoutNulCharacterIsRewritten)
+{
+    const std::string path = historic.File("iss.txt");
+    WriteBytes(path, GetParam().bytes);
+    AddToIndex(NewLine1, OldLine2);
+
+    UpdateHistoricData(ctx, Folder());
+
+    EXPECT_EQ(ReadBytes(path), GetParam().bytesAfterwards);
+    EXPECT_EQ(ui.LogLines(), GetParam().logLines);
+}
+
+// The valid file in UTF-16 LE with its byte-order mark: zero bytes, but no NUL character.
+std::string Utf16Le(const std::string& ascii)
+{
+    std::string bytes = "\xFF\xFE";
+    for (char ch : ascii)
+        bytes += std::string{ch, '\0'};
+    return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, NulCharacterTest,
+    ::testing::Values(
+        NulCase{"NulAfterTheLastPair", CrLfText({OldLine1, OldLine2}) + '\0' + "rest\r\n",
+                {"*** Skipped iss.txt: it holds a NUL character"},
+                CrLfText({OldLine1, OldLine2}) + '\0' + "rest\r\n"},
+        NulCase{"Utf16WithoutNul", Utf16Le(CrLfText({OldLine1, OldLine2})),
+                {"CelesTrak update iss.txt"}, CrLfText({OldLine1, OldLine2, NewLine1, OldLine2})},
+        NulCase{"Utf16WithNul", Utf16Le(CrLfText({OldLine1, OldLine2}) + '\0' + "x"),
+                {"*** Skipped iss.txt: it holds a NUL character"},
+                Utf16Le(CrLfText({OldLine1, OldLine2}) + '\0' + "x")}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(HistoricArchiveTest, MissingFolderVisitsNothing)
 {
@@ -283,7 +357,7 @@ TEST_F(HistoricArchiveTest, MissingFolderVisitsNothing)
     EXPECT_THAT(ui.LogLines(), IsEmpty());
 }
 
-TEST_F(HistoricArchiveTest, FileThatCannotBeWrittenStaysWholeAndIsNotLogged)
+TEST_F(HistoricArchiveTest, FileThatCannotBeWrittenStaysWholeAndIsLoggedWithTheReason)
 {
     const std::vector<std::string> lines = {OldLine1, OldLine2};
     const std::string path = WriteHistoric("iss.txt", lines);
@@ -291,11 +365,15 @@ TEST_F(HistoricArchiveTest, FileThatCannotBeWrittenStaysWholeAndIsNotLogged)
     std::filesystem::permissions(historic.Path(), std::filesystem::perms::owner_write,
                                  std::filesystem::perm_options::remove);
 
-    // The child reports through its exit code: 0 when the update answered without a log line.
+    // The child reports through its exit code: 0 when the update answered and logged the reason.
     const int childResult = RunInChild(
         [&] {
-            const bool answered = UpdateFromActiveList(ctx, "25544", path);
-            return answered && ui.LogLines().empty() ? 0 : 1;
+            const bool answered = UpdateFromActiveList(ctx, "25544", ReadHistoric(path), updates);
+            updates.Commit();
+            return answered && ui.LogLines() == std::vector<std::string>{
+                                                    "*** Cannot write iss.txt: Permission denied"}
+                       ? 0
+                       : 1;
         },
         ChildRights::Unprivileged);
 
@@ -305,6 +383,101 @@ TEST_F(HistoricArchiveTest, FileThatCannotBeWrittenStaysWholeAndIsNotLogged)
                                        std::filesystem::directory_iterator());
     EXPECT_EQ(entries, 1) << "no temporary file may be left beside iss.txt";
 }
+
+TEST_F(HistoricArchiveTest, ReadOnlyFileIsLoggedAndLeftAsItIs)
+{
+    const std::vector<std::string> lines = {OldLine1, OldLine2};
+    const std::string path = WriteHistoric("iss.txt", lines);
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read |
+                                           std::filesystem::perms::group_read |
+                                           std::filesystem::perms::others_read);
+    AddToIndex(NewLine1, OldLine2);
+
+    UpdateHistoricData(ctx, Folder());
+
+    EXPECT_EQ(ReadBytes(path), CrLfText(lines));
+    EXPECT_THAT(ui.LogLines(), ElementsAre("*** Cannot write iss.txt: Permission denied"));
+}
+
+// A real historic step in a child process, killed in the middle of its batches: while their
+// temporary files are being written, and while they are being renamed. Every file afterwards
+// holds its old or its new content whole, and the next run completes the work.
+class KilledHistoricStepTest : public HistoricArchiveTest,
+                               public ::testing::WithParamInterface<const char*> {
+protected:
+    static constexpr int FileCount = 600; // more than two batches
+
+    std::string OldText(int i) const
+    {
+        const std::string number = std::to_string(10'000 + i);
+        std::vector<std::string> lines;
+        for (int pair = 0; pair < 40; ++pair) {
+            lines.push_back(SyntheticLine1(number, std::to_string(24001 + pair) + ".50000000"));
+            lines.push_back(SyntheticLine2(number));
+        }
+        return CrLfText(lines);
+    }
+
+    std::string NewText(int i) const
+    {
+        const std::string number = std::to_string(10'000 + i);
+        return OldText(i) + CrLfText({SyntheticLine1(number, "25001.50000000"), SyntheticLine2(number)});
+    }
+
+    std::string PathOf(int i) const { return historic.File(std::to_string(10'000 + i) + ".txt"); }
+
+    bool AnyTemporaryFile() const
+    {
+        for (const auto& entry : std::filesystem::directory_iterator(historic.Path()))
+            if (entry.path().filename().string().ends_with(".tmp-orvane"))
+                return true;
+        return false;
+    }
+};
+
+TEST_P(KilledHistoricStepTest, LeavesEveryFileOldOrNew)
+{
+    for (int i = 0; i < FileCount; ++i) {
+        WriteBytes(PathOf(i), OldText(i));
+        const std::string number = std::to_string(10'000 + i);
+        AddToIndex(SyntheticLine1(number, "25001.50000000"), SyntheticLine2(number));
+    }
+    std::vector<std::string> listed;
+    ListFiles(Folder() + "*.txt", listed);
+    const std::string firstRewritten = listed.front();
+    const bool duringRenames = std::string(GetParam()) == "WhileRenaming";
+
+    const int child = StartChild([&] {
+        UpdateHistoricData(ctx, Folder());
+        return 0;
+    });
+    ASSERT_GT(child, 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto momentCame = [&] {
+        return duringRenames ? ReadBytes(firstRewritten).size() > OldText(0).size()
+                             : AnyTemporaryFile();
+    };
+    while (!momentCame() && std::chrono::steady_clock::now() < deadline)
+        ;
+    kill(child, SIGKILL);
+    EXPECT_EQ(WaitForChild(child), -1) << "the step ended before it could be killed";
+
+    int renewed = 0;
+    for (int i = 0; i < FileCount; ++i) {
+        const std::string bytes = ReadBytes(PathOf(i));
+        EXPECT_TRUE(bytes == OldText(i) || bytes == NewText(i)) << PathOf(i);
+        renewed += bytes == NewText(i);
+    }
+    EXPECT_LT(renewed, FileCount);
+
+    UpdateHistoricData(ctx, Folder());
+    for (int i = 0; i < FileCount; ++i)
+        EXPECT_EQ(ReadBytes(PathOf(i)), NewText(i)) << PathOf(i);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, KilledHistoricStepTest,
+                         ::testing::Values("WhileWritingTemporaryFiles", "WhileRenaming"),
+                         [](const auto& info) { return std::string(info.param); });
 
 } // namespace
 } // namespace orvane::test

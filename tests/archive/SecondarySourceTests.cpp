@@ -128,7 +128,7 @@ TEST_P(SecondarySourceNotAskedTest, CurlNeverRunsAndTheIndexAnswers)
     WriteHistoric("sat.txt", {SyntheticLine1(number, "24001.50000000"), SyntheticLine2(number)});
     AddToIndex(SyntheticLine1(number, "24002.50000000"), SyntheticLine2(number));
 
-    EXPECT_FALSE(UpdateFromEumetsat(ctx, number, historic.File("sat.txt")));
+    EXPECT_FALSE(UpdateFromEumetsat(ctx, number, ReadHistoric(historic.File("sat.txt")), updates));
     UpdateHistoricData(ctx, Folder());
 
     EXPECT_EQ(server.RequestCount(), 0);
@@ -196,8 +196,32 @@ INSTANTIATE_TEST_SUITE_P(
         FallbackCase{"NameLineFirst", true, 200,
                      [](const auto& newest) {
                          return CrLfText({"NOAA 20 (JPSS-1)", newest[0], newest[1]});
+                     }},
+        // curl refuses it before the first byte: a good set at its start is never seen.
+        FallbackCase{"LargerThan1MiB", true, 200,
+                     [](const auto& newest) {
+                         std::string body = CrLfText(newest);
+                         body.resize(1'048'577, ' ');
+                         return body;
                      }}),
     [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(SecondarySourceTest, TheUsersCurlConfigurationIsNotRead)
+{
+    PutCurlInProgramFolder();
+    SetUpNoaa20History();
+    server.Serve(Noaa20Target, CrLfText(newest));
+    TempDir curlHome;
+    WriteBytes(curlHome.File(".curlrc"), "header = \"X-From-Curlrc: read\"\n");
+    setenv("CURL_HOME", curlHome.Path().c_str(), 1);
+
+    const bool answered = UpdateFromEumetsat(ctx, "43013", ReadHistoric(path), updates);
+    unsetenv("CURL_HOME");
+
+    EXPECT_TRUE(answered);
+    ASSERT_EQ(server.Requests().size(), 1u);
+    EXPECT_EQ(server.Requests()[0].Header("X-From-Curlrc"), "");
+}
 
 TEST_F(SecondarySourceTest, LocalFileLeftFromEarlierIsNeverTakenForAFailedDownload)
 {
@@ -206,7 +230,7 @@ TEST_F(SecondarySourceTest, LocalFileLeftFromEarlierIsNeverTakenForAFailedDownlo
     ctx.secondaryHost = RefusingHostPort();
     WriteBytes(LocalFile(), CrLfText(newest));
 
-    EXPECT_FALSE(UpdateFromEumetsat(ctx, "43013", path));
+    EXPECT_FALSE(UpdateFromEumetsat(ctx, "43013", ReadHistoric(path), updates));
 
     EXPECT_EQ(ReadBytes(path), CrLfText(history));
     EXPECT_THAT(ui.LogLines(), IsEmpty());

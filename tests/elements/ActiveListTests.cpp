@@ -1,7 +1,6 @@
 #include "RetrievalFixture.h"
 
 #include "elements/ActiveList.h"
-#include "platform/IoError.h"
 #include "support/RealTestData.h"
 #include "support/SyntheticElementSets.h"
 #include "utils/DateTime.h"
@@ -186,7 +185,7 @@ TEST_P(LineCountTest, ALineCountThatIsNoMultipleOfThreeIndexesNothing)
     EXPECT_EQ(index.Count(), 0u);
     EXPECT_EQ(Events(), Reused() +
                             "box: Error: Wrong number of entries in Active List from CelesTrak "
-                            "(5000 ms)|log: Bad active list|" +
+                            "(5000 ms)|log: *** Bad active list|" +
                             HintAndCount(0));
 }
 
@@ -267,13 +266,38 @@ INSTANTIATE_TEST_SUITE_P(Failures, FailedDownloadTest,
                                            FailureCase{"Refused", true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ActiveListTest, AFailedCacheWriteEscapes)
+TEST_F(ActiveListTest, ADownloadThatCannotBeCachedIsLoggedAndUsed)
 {
-    server.Serve(ActiveTarget, SyntheticActiveList(1'000'001));
+    const std::string served = SyntheticActiveList(1'000'001);
+    server.Serve(ActiveTarget, served);
     ctx.currentDir = dir.File("missing");
 
-    EXPECT_THROW(LoadActiveList(ctx), IoError);
-    EXPECT_EQ(index.Count(), 0u);
+    EXPECT_TRUE(LoadActiveList(ctx));
+
+    EXPECT_EQ(Events(), Downloading() + "log: *** Cannot write " + dir.File("missing") + "/" +
+                            ActiveListCacheName + ": No such file or directory|" +
+                            "log: Active List downloaded|status!: Active List downloaded|" +
+                            HintAndCount(SyntheticActiveListSets(1'000'001)));
+    EXPECT_EQ(index.Count(), SyntheticActiveListSets(1'000'001));
+}
+
+TEST_F(ActiveListTest, ALargeAnswerThatIsNoListLeavesTheGoodCacheInUse)
+{
+    const std::string cached = SyntheticActiveList(300'001);
+    WriteCache(cached, 1.0);
+    // Three lines at a time and one more, so that they make no whole element sets.
+    std::string garbage = "<html>\r\n";
+    while (garbage.size() < 1'400'000)
+        garbage += "<p>Down for maintenance.</p>\r\n<p>Come back later.</p>\r\n<hr>\r\n";
+    server.Serve(ActiveTarget, garbage);
+
+    EXPECT_TRUE(LoadActiveList(ctx));
+
+    EXPECT_EQ(ReadBytes(Cache()), cached);
+    EXPECT_EQ(Events(), Downloading() +
+                            "box: Error: Wrong number of entries in Active List from CelesTrak "
+                            "(5000 ms)|log: *** Bad active list|" +
+                            HintAndCount(SyntheticActiveListSets(300'001)));
 }
 
 TEST_F(ActiveListTest, WithoutAFolderTheCacheLiesInTheProcesssCurrentDirectory)

@@ -86,21 +86,36 @@ TEST_F(SaveFavouritesTest, RewritesTheFileWhenNoneIsFound)
     EXPECT_THAT(ui.LogLines(), ElementsAre("Get your favourites", "Favourites saved"));
 }
 
-class FailedFavouritesWriteTest : public SaveFavouritesTest,
-                                  public ::testing::WithParamInterface<const char*> {};
+struct FailedWriteCase {
+    const char* target;
+    const char* reason;
+};
 
-TEST_P(FailedFavouritesWriteTest, GivesFalseWithoutALogLine)
+void PrintTo(const FailedWriteCase& c, std::ostream* out)
+{
+    *out << c.target;
+}
+
+class FailedFavouritesWriteTest : public SaveFavouritesTest,
+                                  public ::testing::WithParamInterface<FailedWriteCase> {};
+
+TEST_P(FailedFavouritesWriteTest, GivesFalseAndLogsTheReason)
 {
     Index("25544", "ISS (ZARYA)");
     std::filesystem::create_directory(dir.File("folder"));
+    const std::string target = dir.File(GetParam().target);
 
-    EXPECT_FALSE(SaveFavourites(ctx, {"25544"}, dir.File(GetParam())));
+    EXPECT_FALSE(SaveFavourites(ctx, {"25544"}, target));
 
-    EXPECT_THAT(ui.LogLines(), ElementsAre("Get your favourites"));
+    EXPECT_THAT(ui.LogLines(),
+                ElementsAre("Get your favourites",
+                            "*** Cannot write " + target + ": " + GetParam().reason));
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, FailedFavouritesWriteTest,
-                         ::testing::Values("missing/MyFavourites.tle", "folder"));
+INSTANTIATE_TEST_SUITE_P(
+    Targets, FailedFavouritesWriteTest,
+    ::testing::Values(FailedWriteCase{"missing/MyFavourites.tle", "No such file or directory"},
+                      FailedWriteCase{"folder", "Is a directory"}));
 
 } // namespace
 } // namespace orvane::test

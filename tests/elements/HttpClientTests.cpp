@@ -5,7 +5,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <stdexcept>
+
+#include <zlib.h>
 
 namespace orvane::test {
 namespace {
@@ -79,6 +83,74 @@ TEST(HttpsClientTest, TrustsTheGivenCertificateAuthorityAndNoUnknownOne)
     EXPECT_EQ(testTrust.Get(server.Url("/x")), "answer");
     EXPECT_EQ(server.RequestCount(), 1);
 }
+
+// A gzip stream that unpacks to `bytes` zero bytes: a few kilobytes for many megabytes.
+std::string GzipOfZeros(std::size_t bytes)
+{
+    z_stream stream{};
+    if (deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY) != Z_OK)
+        throw std::runtime_error("zlib cannot start");
+    const std::string zeros(1 << 20, '\0');
+    std::string packed;
+    char out[1 << 16];
+    std::size_t left = bytes;
+    int flush = Z_NO_FLUSH;
+    while (flush != Z_FINISH) {
+        const std::size_t chunk = std::min(left, zeros.size());
+        left -= chunk;
+        flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
+        stream.avail_in = static_cast<uInt>(chunk);
+        do {
+            stream.next_out = reinterpret_cast<Bytef*>(out);
+            stream.avail_out = sizeof out;
+            deflate(&stream, flush);
+            packed.append(out, sizeof out - stream.avail_out);
+        } while (stream.avail_out == 0);
+    }
+    deflateEnd(&stream);
+    return packed;
+}
+
+struct BombCase {
+    const char* name;
+    std::size_t unpackedBytes;
+    bool refused;
+};
+
+void PrintTo(const BombCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class CompressedBodyTest : public HttpClientTest, public ::testing::WithParamInterface<BombCase> {};
+
+TEST_P(CompressedBodyTest, ABodyThatUnpacksToMoreThan64MiBIsRefused)
+{
+    TestAnswer bomb;
+    bomb.body = GzipOfZeros(GetParam().unpackedBytes);
+    bomb.headers.emplace_back("Content-Encoding", "gzip");
+    server.Answer("/bomb", bomb);
+
+    if (GetParam().refused) {
+        try {
+            client.Get(server.Url("/bomb"));
+            FAIL() << "no error";
+        } catch (const HttpError& error) {
+            EXPECT_THAT(error.what(), HasSubstr("the body unpacks to more than 67108864 bytes"));
+        }
+    } else {
+        EXPECT_EQ(client.Get(server.Url("/bomb")).size(), GetParam().unpackedBytes);
+    }
+    // The client is fit for the next request.
+    server.Serve("/next", "fine");
+    EXPECT_EQ(client.Get(server.Url("/next")), "fine");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, CompressedBodyTest,
+                         ::testing::Values(BombCase{"Exactly64MiB", 64u << 20, false},
+                                           BombCase{"OneByteMore", (64u << 20) + 1, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct EncodingCase {
     const char* name;

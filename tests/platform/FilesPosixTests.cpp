@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <functional>
@@ -61,7 +62,44 @@ mode_t ModeOf(const std::string& path)
     return status.st_mode & 07777;
 }
 
-TEST(WriteFileAtomicallyPosix, NewFileFollowsUmaskAndReplacedFileKeepsItsMode)
+// The reason an IoError gives, or "no error".
+std::string ReadFailure(const std::string& path)
+{
+    try {
+        ReadWholeFile(path);
+        return "no error";
+    } catch (const IoError& error) {
+        return error.Reason();
+    }
+}
+
+TEST(ReadWholeFilePosix, RefusesAtOnceWhatIsNoReadableRegularFile)
+{
+    test::TempDir dir;
+    test::WriteBytes(dir.File("file"), "content");
+    fs::create_directory(dir.File("folder"));
+    ASSERT_EQ(mkfifo(dir.File("pipe").c_str(), 0666), 0);
+    fs::create_symlink("missing", dir.File("dangling"));
+    fs::create_symlink("file", dir.File("link"));
+    fs::create_symlink("pipe", dir.File("link to pipe"));
+
+    // Nobody writes into the pipe: reading it would wait for ever.
+    EXPECT_EQ(ReadFailure(dir.File("pipe")), "Not a regular file");
+    EXPECT_EQ(ReadFailure(dir.File("link to pipe")), "Not a regular file");
+    EXPECT_EQ(ReadFailure(dir.File("folder")), "Is a directory");
+    EXPECT_EQ(ReadFailure(dir.File("dangling")), "No such file or directory");
+    EXPECT_EQ(ReadWholeFile(dir.File("link")), "content");
+
+    chmod(dir.File("file").c_str(), 0600);
+    EXPECT_EQ(InChild([&] {
+                  if (setgid(Nobody) != 0 || setuid(Nobody) != 0)
+                      return 98;
+                  return ReadFailure(dir.File("file")) == "Permission denied" ? 0 : 1;
+              }),
+              0);
+}
+
+TEST(WriteFileAtomicallyPosix, NewFileFollowsUmaskAndReplacedFileKeepsItsPermissions)
 {
     test::TempDir dir;
     const std::string file = dir.File("f.tle");
@@ -74,6 +112,75 @@ TEST(WriteFileAtomicallyPosix, NewFileFollowsUmaskAndReplacedFileKeepsItsMode)
     WriteFileAtomically(file, "replaced");
     EXPECT_EQ(ModeOf(file), 0604u);
     EXPECT_EQ(test::ReadBytes(file), "replaced");
+
+    // Only the permission bits carry over, never set-user-ID and the like.
+    chmod(file.c_str(), 04750);
+    WriteFileAtomically(file, "again");
+    EXPECT_EQ(ModeOf(file), 0750u);
+}
+
+TEST(WriteFileAtomicallyPosix, ReadOnlyFileIsNotReplacedEvenByRoot)
+{
+    test::TempDir dir;
+    const std::string file = dir.File("f.tle");
+    test::WriteBytes(file, "old");
+    chmod(file.c_str(), 0444);
+
+    try {
+        WriteFileAtomically(file, "new");
+        FAIL() << "no IoError";
+    } catch (const IoError& error) {
+        EXPECT_EQ(error.Reason(), "Permission denied");
+    }
+    EXPECT_EQ(test::ReadBytes(file), "old");
+    EXPECT_EQ(EntriesIn(dir.Path()), 1u);
+}
+
+TEST(WriteFileAtomicallyPosix, SymbolicLinkStaysAndTheFileItLeadsToIsReplaced)
+{
+    test::TempDir dir;
+    fs::create_directory(dir.File("real"));
+    test::WriteBytes(dir.File("real/a.txt"), "old a");
+    const struct {
+        std::string link;
+        std::string leadsTo; // as the link holds it
+        std::string file;
+    } cases[] = {
+        {"relative.txt", "real/a.txt", dir.File("real/a.txt")},
+        {"absolute.txt", dir.File("real/a.txt"), dir.File("real/a.txt")},
+        {"chain.txt", "relative.txt", dir.File("real/a.txt")},
+        {"dangling.txt", "real/b.txt", dir.File("real/b.txt")},
+    };
+    for (const auto& c : cases)
+        fs::create_symlink(c.leadsTo, dir.File(c.link));
+
+    for (const auto& c : cases) {
+        WriteFileAtomically(dir.File(c.link), "new through " + c.link);
+        EXPECT_TRUE(fs::is_symlink(dir.File(c.link))) << c.link;
+        EXPECT_EQ(fs::read_symlink(dir.File(c.link)), c.leadsTo);
+        EXPECT_EQ(test::ReadBytes(c.file), "new through " + c.link);
+    }
+    EXPECT_EQ(EntriesIn(dir.Path()), 5u);
+    EXPECT_EQ(EntriesIn(dir.File("real")), 2u);
+}
+
+TEST(WriteFileAtomicallyPosix, TemporaryFilesLeftOverAnHourAgoGoWhenTheFolderIsWritten)
+{
+    test::TempDir dir;
+    const auto writeAged = [&](const std::string& name, std::chrono::minutes age) {
+        test::WriteBytes(dir.File(name), "left behind");
+        fs::last_write_time(dir.File(name), fs::file_time_type::clock::now() - age);
+    };
+    writeAged(".a.txt.1f2e.tmp-orvane", std::chrono::minutes(61));
+    writeAged(".b.tle.3c4d.tmp-orvane", std::chrono::minutes(50)); // may still be in use
+    writeAged("a.txt.tmp-orvane", std::chrono::minutes(61));        // not a name of ours
+    writeAged(".a.txt.5e6f.tmp", std::chrono::minutes(61));
+
+    WriteFileAtomically(dir.File("a.txt"), "new");
+
+    EXPECT_FALSE(test::FileExists(dir.File(".a.txt.1f2e.tmp-orvane")));
+    for (const char* kept : {".b.tle.3c4d.tmp-orvane", "a.txt.tmp-orvane", ".a.txt.5e6f.tmp", "a.txt"})
+        EXPECT_TRUE(test::FileExists(dir.File(kept))) << kept;
 }
 
 TEST(WriteFileAtomicallyPosix, FolderThatBecameUnwritableKeepsTheOldFile)

@@ -91,6 +91,16 @@ TEST(ReadWholeFile, ReadsEveryByteAndRefusesWhatIsNoFile)
     EXPECT_THROW(ReadWholeFile(dir.Path()), IoError);
 }
 
+TEST(ReadFileHead, ReadsAtMostTheBytesAsked)
+{
+    test::TempDir dir;
+    test::WriteBytes(dir.File("f"), "0123456789");
+    for (const auto& [maxBytes, expected] : std::vector<std::pair<std::size_t, std::string>>{
+             {0, ""}, {4, "0123"}, {10, "0123456789"}, {11, "0123456789"}})
+        EXPECT_EQ(ReadFileHead(dir.File("f"), maxBytes), expected) << maxBytes;
+    EXPECT_THROW(ReadFileHead(dir.Path(), 4), IoError);
+}
+
 TEST(OpenFileSize, RefusesAFolder)
 {
     test::TempDir dir;

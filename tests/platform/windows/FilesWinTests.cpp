@@ -12,6 +12,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include <windows.h>
+// windows.h maps DeleteFile to DeleteFileA; the tests call the program's own.
+#undef DeleteFile
+
 namespace orvane {
 namespace {
 
@@ -106,6 +110,46 @@ TEST(WindowsFiles, FailedAtomicWriteLeavesNoTemporaryFile)
 
     EXPECT_TRUE(platform::DirectoryExists(dir.File("folder.tle")));
     EXPECT_EQ(NamesIn(dir.Path()), std::vector<std::string>{"folder.tle"});
+}
+
+TEST(WindowsFiles, ReadOnlyFileIsNotReplacedAndOtherAttributesCarryOver)
+{
+    TempDir dir;
+    const std::string readOnly = dir.File("readonly.txt");
+    const std::string hidden = dir.File("hidden.txt");
+    test::WriteBytes(readOnly, "old");
+    test::WriteBytes(hidden, "old");
+    SetFileAttributesW(Utf8Path(readOnly).c_str(), FILE_ATTRIBUTE_READONLY);
+    SetFileAttributesW(Utf8Path(hidden).c_str(), FILE_ATTRIBUTE_HIDDEN);
+
+    try {
+        platform::WriteFileAtomically(readOnly, "new");
+        FAIL() << "no IoError";
+    } catch (const IoError& error) {
+        EXPECT_NE(error.Reason().find("(Windows error 5)"), std::string::npos) << error.what();
+    }
+    platform::WriteFileAtomically(hidden, "new");
+
+    EXPECT_EQ(test::ReadBytes(readOnly), "old");
+    EXPECT_EQ(test::ReadBytes(hidden), "new");
+    EXPECT_NE(GetFileAttributesW(Utf8Path(hidden).c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
+    SetFileAttributesW(Utf8Path(readOnly).c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(NamesIn(dir.Path()), (std::vector<std::string>{"hidden.txt", "readonly.txt"}));
+}
+
+TEST(WindowsFiles, TemporaryFilesLeftOverAnHourAgoGoWhenTheFolderIsWritten)
+{
+    TempDir dir;
+    const auto writeAged = [&](const std::string& name, std::chrono::minutes age) {
+        test::WriteBytes(dir.File(name), "left behind");
+        fs::last_write_time(Utf8Path(dir.File(name)), fs::file_time_type::clock::now() - age);
+    };
+    writeAged("ovn1A2B.tmp", std::chrono::minutes(61));
+    writeAged("ovn3C4D.tmp", std::chrono::minutes(50)); // may still be in use
+
+    platform::WriteFileAtomically(dir.File("a.txt"), "new");
+
+    EXPECT_EQ(NamesIn(dir.Path()), (std::vector<std::string>{"a.txt", "ovn3C4D.tmp"}));
 }
 
 // Names outside the ANSI code page must survive the way to the wide-character API and back.
