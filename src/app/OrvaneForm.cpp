@@ -107,6 +107,9 @@ TFormOrvane::TFormOrvane(FormOrvaneSetup setup, QWidget* parent)
     ui->ButtonClose->setFocus();
     LoadSelfPersistingControls(this);
 
+    // A child of the window under its form name, as the other components, so it can be found.
+    TimerStartup.setParent(this);
+    TimerStartup.setObjectName("TimerStartup");
     // Qt's default coarse timers may fire up to 5 % early.
     TimerStartup.setTimerType(Qt::PreciseTimer);
     TimerStartup.setInterval(StartupDelayMs);

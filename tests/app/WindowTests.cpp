@@ -24,6 +24,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QTextCursor>
+#include <QTimer>
 #include <QWindow>
 
 #include <filesystem>
@@ -372,6 +373,9 @@ TEST_F(MainWindowTest, FolderPickerStartsAtTheFolderAndSetsItOnlyWhenConfirmed)
         SCOPED_TRACE(picker.button);
         std::unique_ptr<TFormOrvane> window = OpenWindow();
         window->show();
+        // On a slow machine the start-up fetch would otherwise fire inside the picker's own loop
+        // and put its error box in the picker's place.
+        Find<QTimer>(window.get(), "TimerStartup")->stop();
         auto* edit = Find<TzelLabeledEdit>(window.get(), picker.edit);
         const QString before = edit->text();
 
