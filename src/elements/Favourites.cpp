@@ -25,6 +25,12 @@ bool SaveFavourites(RunContext& ctx, const std::vector<std::string>& lines,
                     const std::string& fileName)
 {
     ctx.ui.AddToLog("Get your favourites");
+    // Without an Active List nothing could be found: the sets of the last good run are kept
+    // rather than replaced by an empty file.
+    if (ctx.activeList.Count() == 0) {
+        ctx.ui.AddToLog("*** Favourites not saved: the Active List is empty");
+        return false;
+    }
     std::vector<std::string> output;
     for (const std::string& line : lines) {
         const std::vector<std::string> fields =

@@ -78,12 +78,25 @@ TEST_F(SaveFavouritesTest, WritesTheListedSetsFoundInListOrder)
 
 TEST_F(SaveFavouritesTest, RewritesTheFileWhenNoneIsFound)
 {
+    Index("43689", "METOP-C");
     WriteBytes(File(), "yesterday's sets\r\n");
 
     EXPECT_TRUE(SaveFavourites(ctx, {"25544"}, File()));
 
     EXPECT_EQ(ReadBytes(File()), "");
     EXPECT_THAT(ui.LogLines(), ElementsAre("Get your favourites", "Favourites saved"));
+}
+
+TEST_F(SaveFavouritesTest, KeepsTheFileWhenThereIsNoActiveList)
+{
+    WriteBytes(File(), "yesterday's sets\r\n");
+
+    EXPECT_FALSE(SaveFavourites(ctx, {"25544"}, File()));
+
+    EXPECT_EQ(ReadBytes(File()), "yesterday's sets\r\n");
+    EXPECT_THAT(ui.LogLines(),
+                ElementsAre("Get your favourites",
+                            "*** Favourites not saved: the Active List is empty"));
 }
 
 struct FailedWriteCase {
