@@ -1,9 +1,6 @@
 #include "elements/ActiveList.h"
 
-#include "elements/ElementSet.h"
 #include "elements/HttpClient.h"
-#include "elements/IntegerText.h"
-#include "elements/TextFile.h"
 #include "platform/Files.h"
 #include "utils/Paths.h"
 #include "utils/Utils.h"
@@ -28,19 +25,6 @@ bool IsFile(const std::string& path)
 std::string CachePath(const RunContext& ctx)
 {
     return JoinPath(ctx.currentDir, ActiveListCacheName);
-}
-
-void IndexElementSets(CatalogueIndex& index, const std::vector<std::string>& lines)
-{
-    // From the last set to the first, so that where a number occurs twice the later set is found.
-    for (std::size_t end = lines.size(); end >= 3; end -= 3) {
-        const std::string& nameLine = lines[end - 3];
-        const std::string& line1 = lines[end - 2];
-        const std::string& line2 = lines[end - 1];
-        const std::string key = CatalogueNumberText(line2);
-        if (ParseInteger(key))
-            index.Append(CatalogueIndex::MakeEntry(key, nameLine, line1, line2));
-    }
 }
 
 } // namespace
@@ -93,15 +77,10 @@ bool LoadActiveList(RunContext& ctx)
     }
 
     const bool usable = IsFileLargerThan(cache, UsableThresholdBytes);
-    if (IsFile(cache)) {
-        const std::vector<std::string> lines = ReadTextLines(cache);
-        if (lines.size() % 3 != 0) {
-            ctx.ui.MessageBoxTimed("Wrong number of entries in Active List from CelesTrak", "Error",
-                                   5000);
-            ctx.ui.AddToLog("Bad active list");
-        } else {
-            IndexElementSets(ctx.activeList, lines);
-        }
+    if (IsFile(cache) && !ctx.activeList.AppendActiveList(platform::ReadWholeFile(cache))) {
+        ctx.ui.MessageBoxTimed("Wrong number of entries in Active List from CelesTrak", "Error",
+                               5000);
+        ctx.ui.AddToLog("Bad active list");
     }
 
     const std::string count = std::to_string(ctx.activeList.Count());
