@@ -85,7 +85,8 @@ bool CatalogueIndex::AppendActiveList(std::string listBytes)
     // each followed by CR LF.
     const std::size_t firstAdded = entries_.size();
     entries_.reserve(firstAdded + text.size() / 160);
-    std::vector<std::uint32_t> keyHashes; // of the added entries, taken while their keys are at hand
+    // The hashes of the added entries' keys, taken while the keys are at hand.
+    std::vector<std::uint32_t> keyHashes;
     keyHashes.reserve(text.size() / 160);
 
     // Each set's value, name|line 1|line 2, is never longer than the set's three lines with their

@@ -63,10 +63,20 @@ private:
 
     static constexpr std::uint32_t NoKey = UINT32_MAX;
 
-    std::string_view Text(Span span) const { return std::string_view(text_).substr(span.offset, span.size); }
+    std::string_view Text(Span span) const
+    {
+        return std::string_view(text_).substr(span.offset, span.size);
+    }
+
     // The hash scaled to the table's size, its first choice of slot, and the slot after one.
-    std::size_t SlotOf(std::uint32_t hash) const { return (std::uint64_t{hash} * slots_.size()) >> 32; }
-    std::size_t NextSlot(std::size_t slot) const { return slot + 1 == slots_.size() ? 0 : slot + 1; }
+    std::size_t SlotOf(std::uint32_t hash) const
+    {
+        return (std::uint64_t{hash} * slots_.size()) >> 32;
+    }
+    std::size_t NextSlot(std::size_t slot) const
+    {
+        return slot + 1 == slots_.size() ? 0 : slot + 1;
+    }
     void Reserve(std::size_t entries);
     void AddToTable(std::uint32_t entryNumber);
     void AddToTable(std::uint32_t entryNumber, std::uint32_t hash);

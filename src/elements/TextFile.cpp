@@ -77,8 +77,11 @@ bool TextLines::Next(std::string_view& line)
 
     line = std::string_view(begin, length);
     next_ += length;
-    if (next_ != text_.size())
-        next_ += text_[next_] == '\r' && next_ + 1 != text_.size() && text_[next_ + 1] == '\n' ? 2 : 1;
+    if (next_ != text_.size()) {
+        const bool crLf =
+            text_[next_] == '\r' && next_ + 1 != text_.size() && text_[next_ + 1] == '\n';
+        next_ += crLf ? 2 : 1;
+    }
     return true;
 }
 
