@@ -26,7 +26,8 @@ bool EqualFolded(std::string_view a, std::string_view b)
                       [](char x, char y) { return Folded(x) == Folded(y); });
 }
 
-// FNV-1a over the folded key, its bits then mixed so that the table may take the low ones.
+// FNV-1a over the folded key, its bits then mixed, for the table scales a hash to its size by its
+// high bits.
 std::uint32_t FoldedHash(std::string_view key)
 {
     std::uint32_t hash = 2166136261u;
