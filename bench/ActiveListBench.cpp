@@ -1,9 +1,15 @@
 // Loading and indexing the Active List from a fresh cache file of 2 MB and of 16 MB, beside the
-// time it takes only to read the same file into memory.
+// time it takes only to read the same file into memory, and the memory a loaded list takes.
+//
+// The machine may be busy with other work, so each iteration reads the file and then loads it,
+// and the ratio of their processor times (counter "ratio", goal at most 5) compares two figures
+// taken under the same conditions. "PeakMemory" loads the list in a child process and sets the
+// rise of its resident memory against the list's size ("ratio", goal at most 1.5).
 #include "elements/ActiveList.h"
 #include "elements/CatalogueIndex.h"
 #include "elements/HttpClient.h"
 #include "platform/Files.h"
+#include "support/PeakMemory.h"
 #include "support/RecordingUserInterface.h"
 #include "support/SyntheticElementSets.h"
 #include "support/TempDir.h"
@@ -13,6 +19,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -34,33 +41,61 @@ const TempDir& CacheFolder(std::size_t bytes)
     return *folder;
 }
 
+// Loads the fresh cache in folder as a run does at start-up.
+void LoadActiveListFrom(const TempDir& folder, std::size_t bytes)
+{
+    HttpClient http; // never used: the cache is fresh
+    RecordingUserInterface ui;
+    CatalogueIndex index;
+    RunContext ctx{ui, index, http, "unused.invalid", "", NowUTC, folder.Path(), ""};
+    if (!LoadActiveList(ctx) || index.Count() != SyntheticActiveListSets(bytes))
+        throw std::logic_error("the cache was not indexed");
+    benchmark::DoNotOptimize(index);
+}
+
+double Milliseconds(std::clock_t ticks)
+{
+    return 1000.0 * static_cast<double>(ticks) / CLOCKS_PER_SEC;
+}
+
 void LoadFromCache(benchmark::State& state)
 {
     const std::size_t bytes = static_cast<std::size_t>(state.range(0)) * Megabyte;
     const TempDir& folder = CacheFolder(bytes);
-    HttpClient http; // never used: the cache is fresh
+    const std::string path = folder.File(ActiveListCacheName);
+    std::clock_t readTicks = 0, loadTicks = 0;
     for (auto _ : state) {
-        RecordingUserInterface ui;
-        CatalogueIndex index;
-        RunContext ctx{ui, index, http, "unused.invalid", "", NowUTC, folder.Path(), ""};
-        if (!LoadActiveList(ctx) || index.Count() != SyntheticActiveListSets(bytes))
-            throw std::logic_error("the cache was not indexed");
-        benchmark::DoNotOptimize(index);
+        const std::clock_t start = std::clock();
+        benchmark::DoNotOptimize(platform::ReadWholeFile(path));
+        const std::clock_t read = std::clock();
+        LoadActiveListFrom(folder, bytes);
+        const std::clock_t loaded = std::clock();
+        readTicks += read - start;
+        loadTicks += loaded - read;
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["load_ms"] = Milliseconds(loadTicks) / iterations;
+    state.counters["read_ms"] = Milliseconds(readTicks) / iterations;
+    state.counters["ratio"] = static_cast<double>(loadTicks) / static_cast<double>(readTicks);
 }
 
-void ReadOnly(benchmark::State& state)
+void PeakMemory(benchmark::State& state)
 {
     const std::size_t bytes = static_cast<std::size_t>(state.range(0)) * Megabyte;
-    const std::string path = CacheFolder(bytes).File(ActiveListCacheName);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(platform::ReadWholeFile(path));
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+    const TempDir& folder = CacheFolder(bytes);
+    std::int64_t rise = -1;
+    for (auto _ : state) {
+        rise = PeakMemoryOfWork([&] { LoadActiveListFrom(folder, bytes); });
+        if (rise < 0)
+            state.SkipWithError("the child's peak memory could not be measured");
+    }
+    state.counters["list_MB"] = static_cast<double>(bytes) / Megabyte;
+    state.counters["peak_MB"] = static_cast<double>(rise) / Megabyte;
+    state.counters["ratio"] = static_cast<double>(rise) / static_cast<double>(bytes);
 }
 
 BENCHMARK(LoadFromCache)->Arg(2)->Arg(16)->Unit(benchmark::kMillisecond);
-BENCHMARK(ReadOnly)->Arg(2)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK(PeakMemory)->Arg(16)->Arg(191)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace orvane::test

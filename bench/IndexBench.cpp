@@ -2,7 +2,6 @@
 // six times the size of today's list.
 #include "elements/CatalogueIndex.h"
 #include "elements/ElementSet.h"
-#include "elements/TextFile.h"
 #include "support/SyntheticElementSets.h"
 
 #include <benchmark/benchmark.h>
@@ -29,11 +28,8 @@ std::string ActiveListText()
 
 orvane::CatalogueIndex BuildIndex(const std::string& text)
 {
-    const std::vector<std::string> lines = orvane::SplitTextLines(text);
     orvane::CatalogueIndex index;
-    for (std::size_t i = lines.size(); i >= 3; i -= 3)
-        index.Append(orvane::CatalogueIndex::MakeEntry(orvane::CatalogueNumberText(lines[i - 1]),
-                                                       lines[i - 3], lines[i - 2], lines[i - 1]));
+    index.AppendActiveList(text);
     return index;
 }
 

@@ -1,8 +1,6 @@
 #include "elements/ActiveList.h"
 
-#include "elements/ElementSet.h"
 #include "elements/HttpClient.h"
-#include "elements/IntegerText.h"
 #include "elements/TextFile.h"
 #include "platform/Files.h"
 #include "platform/IoError.h"
@@ -11,6 +9,7 @@
 
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace orvane {
 
@@ -30,19 +29,6 @@ bool IsFile(const std::string& path)
 std::string CachePath(const RunContext& ctx)
 {
     return JoinPath(ctx.currentDir, ActiveListCacheName);
-}
-
-void IndexElementSets(CatalogueIndex& index, const std::vector<std::string>& lines)
-{
-    // From the last set to the first, so that where a number occurs twice the later set is found.
-    for (std::size_t end = lines.size(); end >= 3; end -= 3) {
-        const std::string& nameLine = lines[end - 3];
-        const std::string& line1 = lines[end - 2];
-        const std::string& line2 = lines[end - 1];
-        const std::string key = CatalogueNumberText(line2);
-        if (ParseInteger(key))
-            index.Append(CatalogueIndex::MakeEntry(key, nameLine, line1, line2));
-    }
 }
 
 void ReportBadList(RunContext& ctx)
@@ -85,7 +71,7 @@ std::optional<std::string> DownloadActiveList(RunContext& ctx)
     if (body.size() <= SaveThresholdBytes)
         return std::nullopt;
     // An answer that cannot be indexed must not replace a good list.
-    if (SplitTextLines(body).size() % 3 != 0) {
+    if (CountTextLines(body) % 3 != 0) {
         ReportBadList(ctx);
         return std::nullopt;
     }
@@ -115,12 +101,9 @@ bool LoadActiveList(RunContext& ctx)
     // A list just downloaded is indexed from memory, whether or not it could be cached.
     const bool usable = downloaded.has_value() || IsFileLargerThan(cache, UsableThresholdBytes);
     if (downloaded || IsFile(cache)) {
-        const std::vector<std::string> lines =
-            downloaded ? SplitTextLines(*downloaded) : ReadTextLines(cache);
-        if (lines.size() % 3 != 0)
+        std::string list = downloaded ? std::move(*downloaded) : platform::ReadWholeFile(cache);
+        if (!ctx.activeList.AppendActiveList(std::move(list)))
             ReportBadList(ctx);
-        else
-            IndexElementSets(ctx.activeList, lines);
     }
 
     const std::string count = std::to_string(ctx.activeList.Count());

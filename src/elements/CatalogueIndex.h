@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace orvane {
@@ -11,11 +11,26 @@ namespace orvane {
 // The Active List indexed by catalogue number: entries "key=name|line 1|line 2" in the order they
 // were appended; a look-up finds the first entry whose key (the text before its first "=") equals
 // the given key without regard to letter case.
+//
+// All entry texts live in one buffer, which for a list loaded with AppendActiveList is the list's
+// own text rewritten in place; the entries and the hash table over their keys hold only offsets
+// into it, so that a loaded list takes little more memory than its file.
 class CatalogueIndex {
 public:
-    void Append(std::string entry);
+    // Appends one entry text; one without "=" has no key and is never found.
+    void Append(std::string_view entry);
+
+    // Appends one entry for every element set (name line, line 1, line 2) of a list given as the
+    // bytes of its file, read by the text-file rules: from the last set to the first, so that where
+    // a number occurs twice the later set is found, and leaving out sets whose key (characters 3
+    // to 7 of line 2) is no number. False, with nothing appended, when the number of lines is no
+    // multiple of three.
+    bool AppendActiveList(std::string listBytes);
+
     std::size_t Count() const { return entries_.size(); }
-    const std::string& Entry(std::size_t i) const { return entries_[i]; }
+
+    // The whole text of entry i.
+    std::string Entry(std::size_t i) const;
 
     // The text after the "=" of the first matching entry; empty when none matches.
     std::string LookUp(std::string_view key) const;
@@ -28,8 +43,49 @@ public:
                                  std::string_view line1, std::string_view line2);
 
 private:
-    std::vector<std::string> entries_;
-    std::unordered_map<std::string, std::size_t> firstByFoldedKey_;
+    // A piece of text_.
+    struct Span {
+        std::uint32_t offset = 0;
+        std::uint32_t size = 0;
+    };
+
+    struct IndexEntry {
+        Span key;   // size NoKey for an entry without "="
+        Span value; // name|line 1|line 2; for a loaded set the key lies inside line 2
+    };
+
+    // A slot of the open-addressing hash table: the entry's number plus one (0 for an empty slot)
+    // and the hash of its folded key.
+    struct Slot {
+        std::uint32_t entryPlusOne = 0;
+        std::uint32_t hash = 0;
+    };
+
+    static constexpr std::uint32_t NoKey = UINT32_MAX;
+
+    std::string_view Text(Span span) const
+    {
+        return std::string_view(text_).substr(span.offset, span.size);
+    }
+
+    // The hash scaled to the table's size, its first choice of slot, and the slot after one.
+    std::size_t SlotOf(std::uint32_t hash) const
+    {
+        return (std::uint64_t{hash} * slots_.size()) >> 32;
+    }
+    std::size_t NextSlot(std::size_t slot) const
+    {
+        return slot + 1 == slots_.size() ? 0 : slot + 1;
+    }
+    void Reserve(std::size_t entries);
+    void AddToTable(std::uint32_t entryNumber);
+    void AddToTable(std::uint32_t entryNumber, std::uint32_t hash);
+    // Adds the entries from firstEntry on, each with a key, given the hashes of their keys.
+    void AddToTableInSlotOrder(std::size_t firstEntry, const std::vector<std::uint32_t>& keyHashes);
+
+    std::string text_;
+    std::vector<IndexEntry> entries_;
+    std::vector<Slot> slots_;
 };
 
 } // namespace orvane

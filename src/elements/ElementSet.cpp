@@ -32,14 +32,14 @@ std::string FormatCatalogueNumber(int number)
     return text;
 }
 
-std::string TrimControl(std::string_view text)
+std::string_view TrimControl(std::string_view text)
 {
     auto isBlankOrControl = [](char ch) { return static_cast<unsigned char>(ch) <= 32; };
     while (!text.empty() && isBlankOrControl(text.front()))
         text.remove_prefix(1);
     while (!text.empty() && isBlankOrControl(text.back()))
         text.remove_suffix(1);
-    return std::string(text);
+    return text;
 }
 
 } // namespace orvane

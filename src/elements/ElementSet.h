@@ -17,7 +17,7 @@ std::string EpochText(std::string_view line1);
 // Five digits with leading zeros: 5 gives "00005".
 std::string FormatCatalogueNumber(int number);
 
-// Leading and trailing characters of code 32 or below removed.
-std::string TrimControl(std::string_view text);
+// The text without its leading and trailing characters of code 32 or below (a view into it).
+std::string_view TrimControl(std::string_view text);
 
 } // namespace orvane

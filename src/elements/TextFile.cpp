@@ -4,6 +4,7 @@
 #include "platform/Files.h"
 #include "platform/Utf16.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace orvane {
@@ -16,43 +17,105 @@ std::string Utf16Text(std::string_view bytes, platform::ByteOrder order)
                                  order);
 }
 
-std::string DecodeText(std::string_view bytes)
+std::string_view UpToNul(std::string_view text)
 {
-    if (bytes.starts_with("\xFF\xFE"))
-        return Utf16Text(bytes.substr(2), platform::ByteOrder::LittleEndian);
-    if (bytes.starts_with("\xFE\xFF"))
-        return Utf16Text(bytes.substr(2), platform::ByteOrder::BigEndian);
-    if (bytes.starts_with("\xEF\xBB\xBF"))
-        return std::string(bytes.substr(3));
-    return platform::AnsiToUtf8(bytes);
+    return text.substr(0, text.find('\0'));
+}
+
+bool IsLineBreak(char ch)
+{
+    return ch == '\n' || ch == '\r';
+}
+
+// A loop without an early exit, which the compiler turns into vector instructions.
+bool HasNoLineBreak(const char* text, std::size_t size)
+{
+    unsigned char found = 0;
+    for (std::size_t i = 0; i < size; ++i)
+        found |= static_cast<unsigned char>((text[i] == '\n') | (text[i] == '\r'));
+    return found == 0;
+}
+
+std::vector<std::string> LinesOf(std::string_view text)
+{
+    std::vector<std::string> lines;
+    TextLines cursor(text);
+    for (std::string_view line; cursor.Next(line);)
+        lines.emplace_back(line);
+    return lines;
 }
 
 } // namespace
 
+std::string DecodeTextFile(std::string bytes)
+{
+    std::string text;
+    if (bytes.starts_with("\xFF\xFE")) {
+        text = Utf16Text(std::string_view(bytes).substr(2), platform::ByteOrder::LittleEndian);
+    } else if (bytes.starts_with("\xFE\xFF")) {
+        text = Utf16Text(std::string_view(bytes).substr(2), platform::ByteOrder::BigEndian);
+    } else if (bytes.starts_with("\xEF\xBB\xBF")) {
+        bytes.erase(0, 3);
+        text = std::move(bytes);
+    } else {
+        text = platform::AnsiToUtf8(std::move(bytes));
+    }
+    text.resize(UpToNul(text).size());
+    return text;
+}
+
+bool TextLines::Next(std::string_view& line)
+{
+    if (next_ == text_.size())
+        return false;
+    const char* const begin = text_.data() + next_;
+    const std::size_t left = text_.size() - next_;
+    std::size_t length = recentLengths_[lineNumber_ % 3];
+    if (length >= left || !IsLineBreak(begin[length]) || !HasNoLineBreak(begin, length))
+        length = FindLineBreak();
+    recentLengths_[lineNumber_++ % 3] = length;
+
+    line = std::string_view(begin, length);
+    next_ += length;
+    if (next_ != text_.size()) {
+        const bool crLf =
+            text_[next_] == '\r' && next_ + 1 != text_.size() && text_[next_ + 1] == '\n';
+        next_ += crLf ? 2 : 1;
+    }
+    return true;
+}
+
+std::size_t TextLines::FindLineBreak()
+{
+    // The next LF is remembered, so that a text whose lines end at CR alone is not searched to its
+    // end for every line.
+    if (nextLf_ == NotSearched || nextLf_ < next_)
+        nextLf_ = std::min(text_.find('\n', next_), text_.size());
+    return std::min(text_.substr(0, nextLf_).find('\r', next_), nextLf_) - next_;
+}
+
+std::size_t CountTextLines(std::string_view bytes)
+{
+    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"))
+        return LinesOf(DecodeTextFile(std::string(bytes))).size();
+    // A NUL, CR or LF byte stands for that character in every ANSI code page.
+    if (bytes.starts_with("\xEF\xBB\xBF"))
+        bytes.remove_prefix(3);
+    std::size_t count = 0;
+    TextLines lines(UpToNul(bytes));
+    for (std::string_view line; lines.Next(line);)
+        ++count;
+    return count;
+}
+
 std::vector<std::string> SplitTextLines(std::string_view bytes)
 {
-    const std::string decoded = DecodeText(bytes);
-    std::string_view text = decoded;
-    text = text.substr(0, text.find('\0'));
-
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\r' && text[i] != '\n')
-            continue;
-        lines.emplace_back(text.substr(start, i - start));
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < text.size())
-        lines.emplace_back(text.substr(start));
-    return lines;
+    return LinesOf(DecodeTextFile(std::string(bytes)));
 }
 
 std::vector<std::string> ReadTextLines(const std::string& path)
 {
-    return SplitTextLines(platform::ReadWholeFile(path));
+    return LinesOf(DecodeTextFile(platform::ReadWholeFile(path)));
 }
 
 void WriteTextLines(const std::string& path, const std::vector<std::string>& lines)

@@ -4,9 +4,9 @@ namespace orvane::platform {
 
 // POSIX systems have no separate ANSI code page; their text is UTF-8, so nothing is converted.
 
-std::string AnsiToUtf8(std::string_view ansi)
+std::string AnsiToUtf8(std::string ansi)
 {
-    return std::string(ansi);
+    return ansi;
 }
 
 std::string Utf8ToAnsi(std::string_view utf8)

@@ -4,10 +4,14 @@
 
 namespace orvane::platform {
 
-std::string AnsiToUtf8(std::string_view ansi)
+std::string AnsiToUtf8(std::string ansi)
 {
-    if (ansi.empty())
-        return {};
+    // An Active List is plain ASCII and many megabytes long: spare it the trip through UTF-16.
+    unsigned char allBits = 0;
+    for (const char ch : ansi)
+        allBits |= static_cast<unsigned char>(ch);
+    if (allBits < 0x80)
+        return ansi;
     const int length =
         MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), nullptr, 0);
     std::wstring wide(static_cast<std::size_t>(length), L'\0');

@@ -41,6 +41,10 @@ TEST(SplitTextLines, SplitsAtEveryKindOfLineBreak)
         {"name   \r\n1 x  \r\n", {"name   ", "1 x  "}},
         {"a\nb\0c\nd"s, {"a", "b"}},
         {"\0a"s, {}},
+        // A line as long as the one three lines before may still end earlier.
+        {"ABCDEFGHIJ\r\nb\r\nc\r\nAB\r\n1 2345\r\nd",
+         {"ABCDEFGHIJ", "b", "c", "AB", "1 2345", "d"}},
+        {"abcd\nx\ny\nab\rc\nz\n", {"abcd", "x", "y", "ab", "c", "z"}},
     };
     for (const auto& [bytes, lines] : cases)
         EXPECT_EQ(SplitTextLines(bytes), lines) << testing::PrintToString(bytes);
