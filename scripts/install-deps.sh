@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs and that are missing. With --windows, also the
-# MinGW-w64 cross compiler and Wine for the Windows check.
+# MinGW-w64 cross compiler and Wine for the Windows check, and what the Windows toolchain build needs.
 set -euo pipefail
 
 packages=(
@@ -12,6 +12,7 @@ packages=(
 )
 if [[ "${1:-}" == "--windows" ]]; then
   packages+=(g++-mingw-w64-x86-64 wine64 wine googletest)
+  packages+=(libz-mingw-w64-dev qt6-base-dev-tools ninja-build dpkg-dev)
 fi
 
 missing=()
