@@ -80,7 +80,7 @@ if ! apt-get indextargets --format '$(CREATED_BY)' | grep -qx Sources; then
     grep '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' |
       $sudo tee "${entry%.sources}.list" >/dev/null
   fi
-  apt_get update -qq
+  apt_get update -qq >&2
 fi
 
 sources=$cache/sources

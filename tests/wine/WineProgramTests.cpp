@@ -272,8 +272,9 @@ TEST_F(WineProgram, AutomaticRunUpdatesEveryFileThroughBothServicesAndStoresItsS
 {
     TestCertificateAuthority authority;
     HttpTestServer secondary(authority.ServerCertificatePath(), authority.ServerKeyPath());
-    const std::string stations = SyntheticElementSet("25544", "ISS (ZARYA)", ActiveEpoch);
-    const std::string weather = SyntheticElementSet("43689", "METOP-C", ActiveEpoch);
+    // Group answers must be larger than a small error page to be saved.
+    const std::string stations = activeList_.substr(0, 168 * 20);
+    const std::string weather = activeList_.substr(168 * 20, 168 * 20);
     elements_.Serve(StationsPath, stations);
     elements_.Serve(WeatherPath, weather);
     secondary.Serve(MetopPath, Lines("43689", SecondaryEpoch));
