@@ -9,7 +9,14 @@ set(CMAKE_C_COMPILER ${ORVANE_MINGW_PREFIX}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${ORVANE_MINGW_PREFIX}-g++-posix)
 set(CMAKE_RC_COMPILER ${ORVANE_MINGW_PREFIX}-windres)
 
-set(CMAKE_FIND_ROOT_PATH /usr/${ORVANE_MINGW_PREFIX})
+# ORVANE_WINDOWS_PREFIX (a variable or the environment) is the prefix of the Qt and libcurl built for
+# Windows by scripts/windows-toolchain.sh; the Qt-free core needs neither.
+if(NOT ORVANE_WINDOWS_PREFIX AND DEFINED ENV{ORVANE_WINDOWS_PREFIX})
+  set(ORVANE_WINDOWS_PREFIX "$ENV{ORVANE_WINDOWS_PREFIX}")
+endif()
+set(CMAKE_FIND_ROOT_PATH /usr/${ORVANE_MINGW_PREFIX} ${ORVANE_WINDOWS_PREFIX})
+# libcurl's zlib linked in, not zlib1.dll.
+set(ZLIB_USE_STATIC_LIBS ON)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

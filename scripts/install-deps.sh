@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs and that are missing. With --windows, also the
-# MinGW-w64 cross compiler and Wine for the Windows check; with --package, the package's tools.
+# MinGW-w64 cross compiler, Wine and what the Windows toolchain build needs, for the Windows check;
+# with --package, the package's tools.
 set -euo pipefail
 
 packages=(
@@ -12,6 +13,7 @@ packages=(
 )
 if [[ "${1:-}" == "--windows" ]]; then
   packages+=(g++-mingw-w64-x86-64 wine64 wine googletest)
+  packages+=(libz-mingw-w64-dev qt6-base-dev-tools ninja-build dpkg-dev)
 fi
 # With --package, also the tools that check the Debian package and draw the icon's pictures.
 if [[ "${1:-}" == "--package" ]]; then

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Cross-builds the Qt-free core and its tests for 64-bit Windows with MinGW-w64 and runs the tests
-# under Wine, in a Wine prefix of their own that is removed afterwards. Needs no display.
+# under Wine, in a Wine prefix of their own that is removed afterwards. Then builds the Windows zip
+# of the whole program and runs it under Wine against local servers (tests/wine). Needs no display.
+#   --core   only the core and its tests, without the Qt and libcurl for Windows that the whole
+#            program needs (their first build takes long, see scripts/windows-toolchain.sh)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh --windows
@@ -28,4 +31,11 @@ wineserver -p
 wine cmd /c exit </dev/null >/dev/null 2>&1
 
 scripts/regedit-roundtrip.sh
-cd build-windows && ctest --output-on-failure -j"$jobs"
+(cd build-windows && ctest --output-on-failure -j"$jobs")
+
+[[ "${1:-}" == "--core" ]] && exit 0
+zip=$(scripts/windows-zip.sh)
+cmake -S . -B build-wine-host -DCMAKE_BUILD_TYPE=Release -DORVANE_BUILD_APP=OFF \
+  -DORVANE_WINDOWS_ZIP="$zip" >/dev/null
+cmake --build build-wine-host -j"$jobs" --target orvane_wine_program_tests
+(cd build-wine-host && ctest --output-on-failure -R orvane_wine_program_tests)

@@ -11,6 +11,14 @@ HKEY RootOf(Hive hive)
     return hive == Hive::LocalMachine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
 }
 
+// The machine-wide keys belong to the 32-bit edition of the program and its installer, which 64-bit
+// Windows keeps in a view of their own; a 64-bit build asks for that view to find the same keys.
+// HKEY_CURRENT_USER\Software is one for both views and is opened as it is.
+REGSAM Access(Hive hive, REGSAM rights)
+{
+    return hive == Hive::LocalMachine ? rights | KEY_WOW64_32KEY : rights;
+}
+
 std::wstring SubKeyPath(const std::string& path)
 {
     return win::ToWide(!path.empty() && path.front() == '\\' ? std::string_view(path).substr(1)
@@ -61,7 +69,7 @@ bool KeyExists(Hive hive, const std::string& path)
 {
     HKEY key;
     if (RegOpenKeyExW(RootOf(hive), SubKeyPath(path).c_str(), 0,
-                      KEY_QUERY_VALUE | KEY_ENUMERATE_SUB_KEYS, &key) != ERROR_SUCCESS)
+                      Access(hive, KEY_QUERY_VALUE | KEY_ENUMERATE_SUB_KEYS), &key) != ERROR_SUCCESS)
         return false;
     RegCloseKey(key);
     return true;
@@ -70,7 +78,8 @@ bool KeyExists(Hive hive, const std::string& path)
 std::unique_ptr<Key> OpenKey(Hive hive, const std::string& path)
 {
     HKEY key;
-    if (RegOpenKeyExW(RootOf(hive), SubKeyPath(path).c_str(), 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)
+    if (RegOpenKeyExW(RootOf(hive), SubKeyPath(path).c_str(), 0, Access(hive, KEY_ALL_ACCESS), &key) !=
+        ERROR_SUCCESS)
         return nullptr;
     return std::make_unique<WinKey>(key);
 }
@@ -79,7 +88,7 @@ std::unique_ptr<Key> CreateKey(Hive hive, const std::string& path)
 {
     HKEY key;
     if (RegCreateKeyExW(RootOf(hive), SubKeyPath(path).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                        KEY_ALL_ACCESS, nullptr, &key, nullptr) != ERROR_SUCCESS)
+                        Access(hive, KEY_ALL_ACCESS), nullptr, &key, nullptr) != ERROR_SUCCESS)
         return nullptr;
     return std::make_unique<WinKey>(key);
 }

@@ -1,5 +1,7 @@
 #include "support/TestCertificateAuthority.h"
 
+#include "support/ShellQuoted.h"
+
 #include <cstdlib>
 #include <stdexcept>
 
@@ -7,19 +9,11 @@ namespace orvane::test {
 
 namespace {
 
-std::string Quoted(const std::string& text)
-{
-    std::string quoted = "'";
-    for (char ch : text)
-        quoted += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
-    return quoted + "'";
-}
-
 // Runs openssl with the arguments (already quoted where needed); its output goes to log and is
 // shown only when it fails.
 void RunOpenSsl(const std::string& arguments, const std::string& log)
 {
-    const std::string command = "openssl " + arguments + " >" + Quoted(log) + " 2>&1";
+    const std::string command = "openssl " + arguments + " >" + ShellQuoted(log) + " 2>&1";
     if (std::system(command.c_str()) != 0)
         throw std::runtime_error("openssl failed: " + arguments + "\n" + ReadBytes(log));
 }
@@ -39,20 +33,21 @@ TestCertificateAuthority::TestCertificateAuthority()
     const std::string log = folder_.File("openssl.log");
 
     RunOpenSsl("req -x509 " + NewKey + " -days 2 -subj '/CN=Orvane Test CA' -keyout " +
-                   Quoted(caKey) + " -out " + Quoted(caCertificate_) +
+                   ShellQuoted(caKey) + " -out " + ShellQuoted(caCertificate_) +
                    " -addext basicConstraints=critical,CA:TRUE"
                    " -addext keyUsage=critical,keyCertSign,cRLSign",
                log);
-    RunOpenSsl("req " + NewKey + " -subj /CN=127.0.0.1 -keyout " + Quoted(serverKey_) + " -out " +
-                   Quoted(request),
+    RunOpenSsl("req " + NewKey + " -subj /CN=127.0.0.1 -keyout " + ShellQuoted(serverKey_) +
+                   " -out " + ShellQuoted(request),
                log);
     // Clients check an address against the subject-alternative name, never the common name.
-    WriteBytes(extensions, "subjectAltName=IP:127.0.0.1\n"
+    WriteBytes(extensions, "subjectAltName=IP:127.0.0.1,DNS:localhost\n"
                            "basicConstraints=CA:FALSE\n"
                            "extendedKeyUsage=serverAuth\n");
-    RunOpenSsl("x509 -req -days 2 -in " + Quoted(request) + " -CA " + Quoted(caCertificate_) +
-                   " -CAkey " + Quoted(caKey) + " -set_serial 1 -extfile " + Quoted(extensions) +
-                   " -out " + Quoted(serverCertificate_),
+    RunOpenSsl("x509 -req -days 2 -in " + ShellQuoted(request) + " -CA " +
+                   ShellQuoted(caCertificate_) + " -CAkey " + ShellQuoted(caKey) +
+                   " -set_serial 1 -extfile " + ShellQuoted(extensions) + " -out " +
+                   ShellQuoted(serverCertificate_),
                log);
 }
 

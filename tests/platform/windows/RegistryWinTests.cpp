@@ -28,9 +28,15 @@ std::string HiveName(Hive hive)
     return hive == Hive::LocalMachine ? "HKLM\\" : "HKCU\\";
 }
 
+// HKEY_LOCAL_MACHINE has a 32-bit and a 64-bit view: the test key is removed from both.
 void DeleteTestKey(Hive hive)
 {
-    Reg({"delete", HiveName(hive) + TestKey, "/f"});
+    if (hive == Hive::LocalMachine) {
+        Reg({"delete", HiveName(hive) + TestKey, "/f", "/reg:32"});
+        Reg({"delete", HiveName(hive) + TestKey, "/f", "/reg:64"});
+    } else {
+        Reg({"delete", HiveName(hive) + TestKey, "/f"});
+    }
 }
 
 Value Text(std::u16string_view text, std::uint32_t type = TypeString)
@@ -146,6 +152,30 @@ TEST_F(WindowsRegistry, LocalMachineIsASeparateHive)
     Value read;
     ASSERT_TRUE(OpenKey(Hive::LocalMachine, TestKey)->QueryValue("Orvane", read));
     EXPECT_EQ(read.data, Text(u"C:\\Tools\\Orvane.exe").data);
+    DeleteTestKey(Hive::LocalMachine);
+}
+
+// A 64-bit build must see the machine-wide keys of the 32-bit program and its installer.
+TEST_F(WindowsRegistry, LocalMachineIsThe32BitView)
+{
+    DeleteTestKey(Hive::LocalMachine);
+    const std::string machineKey = HiveName(Hive::LocalMachine) + TestKey;
+    if (Reg({"add", machineKey, "/v", "Only32", "/d", "32-bit view", "/f", "/reg:32"}) != 0)
+        GTEST_SKIP() << "this account may not write to HKEY_LOCAL_MACHINE";
+    ASSERT_EQ(Reg({"add", machineKey, "/v", "Only64", "/d", "64-bit view", "/f", "/reg:64"}), 0);
+    ASSERT_EQ(Reg({"add", machineKey + "\\Native", "/f", "/reg:64"}), 0);
+
+    auto key = OpenKey(Hive::LocalMachine, TestKey);
+    ASSERT_NE(key, nullptr);
+    Value read;
+    ASSERT_TRUE(key->QueryValue("Only32", read));
+    EXPECT_EQ(read.data, Text(u"32-bit view").data);
+    EXPECT_FALSE(key->QueryValue("Only64", read));
+    EXPECT_FALSE(KeyExists(Hive::LocalMachine, TestKey + "\\Native"));
+
+    ASSERT_TRUE(CreateKey(Hive::LocalMachine, TestKey + "\\Written")->SetValue("Orvane", Text(u"x")));
+    EXPECT_EQ(Reg({"query", machineKey + "\\Written", "/v", "Orvane", "/reg:32"}), 0);
+    EXPECT_NE(Reg({"query", machineKey + "\\Written", "/reg:64"}), 0);
     DeleteTestKey(Hive::LocalMachine);
 }
 

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Cross-builds Orvane.exe against the static Qt and libcurl of scripts/windows-toolchain.sh (built
+# first when missing, which takes long) and packs what a Windows user needs into
+# build-windows-program/Orvane-<version>-win64.zip: Orvane.exe and curl.exe, which need no DLL, the
+# README as text and the licences of Qt and curl. Prints the zip's path.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+prefix=$(scripts/windows-toolchain.sh)
+build=build-windows-program
+
+cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw64.cmake \
+  -DORVANE_WINDOWS_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release -DORVANE_BUILD_TESTS=OFF >&2
+cmake --build "$build" -j"$(nproc)" --target Orvane >&2
+
+version=$(sed -n 's/^project(Orvane VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+name=Orvane-$version-win64
+staging=$build/zip/$name
+rm -rf "$build/zip"
+mkdir -p "$staging/licences"
+cp "$build/src/app/Orvane.exe" "$build/src/app/curl.exe" "$staging/"
+sed 's/$/\r/' README.md >"$staging/README.txt"
+cp -r "$prefix/licences/qtbase" "$staging/licences/Qt"
+cp -r "$prefix/licences/curl" "$staging/licences/curl"
+
+zip=$PWD/$build/$name.zip
+rm -f "$zip"
+(cd "$build/zip" && cmake -E tar cf "$zip" --format=zip "$name")
+echo "$zip"

@@ -1,0 +1,407 @@
+// Orvane.exe as users get it, unpacked from the Windows zip with curl.exe beside it, started under
+// Wine as a scheduler starts it: its settings in the real Wine registry of a throw-away prefix, the
+// element-set service played by a local HTTP server and the secondary service by a local HTTPS
+// server reached by the name localhost.
+#include "platform/Process.h"
+#include "support/HttpTestServer.h"
+#include "support/ShellQuoted.h"
+#include "support/SyntheticElementSets.h"
+#include "support/TempDir.h"
+#include "support/TestCertificateAuthority.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvane::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string ActivePath = "/NORAD/elements/gp.php?GROUP=active&FORMAT=tle";
+const std::string StationsPath = "/NORAD/elements/gp.php?GROUP=stations&FORMAT=tle";
+const std::string WeatherPath = "/NORAD/elements/gp.php?GROUP=weather&FORMAT=tle";
+const std::string MetopPath = "/tle/data_out/latest_m03_tle.txt";
+
+constexpr std::string_view HistoricEpoch = "24181.50000000";
+constexpr std::string_view ActiveEpoch = "26165.50000000";
+constexpr std::string_view SecondaryEpoch = "26166.25000000";
+
+constexpr int RunLimitMs = 180'000;
+
+std::string Lines(const std::string& key, std::string_view epoch)
+{
+    return SyntheticLine1(key, epoch) + "\r\n" + SyntheticLine2(key) + "\r\n";
+}
+
+// Large enough to pass the program's check of the Active List, with the two favourites first.
+std::string ActiveList()
+{
+    std::string body = SyntheticElementSet("25544", "ISS (ZARYA)", ActiveEpoch) +
+                       SyntheticElementSet("43689", "METOP-C", ActiveEpoch);
+    for (int number = 50000; body.size() <= 1'000'000; ++number)
+        body += SyntheticElementSet(std::to_string(number), "OBJECT " + std::to_string(number),
+                                    ActiveEpoch);
+    return body;
+}
+
+// The path as Windows programs under Wine see it: drive Z: is the root folder.
+std::string WindowsPath(const std::string& path)
+{
+    std::string windows = "Z:" + path;
+    std::replace(windows.begin(), windows.end(), '/', '\\');
+    return windows;
+}
+
+// A folder under base, created, in the form the program stores folders: with a final delimiter.
+std::string Folder(const TempDir& base, const std::string& name)
+{
+    fs::create_directories(base.File(name));
+    return base.File(name) + "/";
+}
+
+struct Output {
+    int status = -1;
+    std::string text;
+};
+
+// Runs a program of the Wine prefix and collects what it prints.
+Output Wine(const std::vector<std::string>& arguments)
+{
+    std::string command = ShellQuoted(ORVANE_WINE);
+    for (const std::string& argument : arguments) {
+        command += ' ';
+        command += ShellQuoted(argument);
+    }
+    command += " </dev/null 2>/dev/null";
+    Output output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return output;
+    char buffer[4096];
+    for (std::size_t count; (count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        output.text.append(buffer, count);
+    const int status = pclose(pipe);
+    output.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return output;
+}
+
+// The view of HKEY_LOCAL_MACHINE that reg.exe works on: the 32-bit programs' or the 64-bit ones'.
+enum class View { Native, Bits32, Bits64 };
+
+std::vector<std::string> InView(std::vector<std::string> arguments, View view)
+{
+    if (view != View::Native)
+        arguments.push_back(view == View::Bits32 ? "/reg:32" : "/reg:64");
+    return arguments;
+}
+
+void RegAdd(const std::string& key, const std::string& name, const std::string& data,
+            View view = View::Native)
+{
+    EXPECT_EQ(Wine(InView({"reg", "add", key, "/v", name, "/d", data, "/f"}, view)).status, 0)
+        << key << " " << name;
+}
+
+void RegDelete(const std::string& key, View view = View::Native)
+{
+    Wine(InView({"reg", "delete", key, "/f"}, view));
+}
+
+struct RegValue {
+    std::string type;
+    std::string data;
+    bool operator==(const RegValue&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const RegValue& value)
+{
+    return out << value.type << " \"" << value.data << "\"";
+}
+
+// The value as reg.exe shows it ("    <name>    <type>    <data>"); nothing when it is missing.
+std::optional<RegValue> RegQuery(const std::string& key, const std::string& name,
+                                 View view = View::Native)
+{
+    const Output output = Wine(InView({"reg", "query", key, "/v", name}, view));
+    if (output.status != 0)
+        return std::nullopt;
+    const std::string start = "    " + name + "    ";
+    std::istringstream lines(output.text);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.ends_with('\r'))
+            line.pop_back();
+        if (!line.starts_with(start))
+            continue;
+        const std::string rest = line.substr(start.size());
+        const std::size_t gap = rest.find("    ");
+        if (gap == std::string::npos)
+            return RegValue{rest, ""};
+        return RegValue{rest.substr(0, gap), rest.substr(gap + 4)};
+    }
+    return std::nullopt;
+}
+
+// Sets an environment variable, or removes it for a null value, until the end of the scope.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const char* value) : name_(name)
+    {
+        if (const char* old = std::getenv(name))
+            old_ = old;
+        value ? setenv(name, value, 1) : unsetenv(name);
+    }
+    ~ScopedVariable() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+class WineProgram : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        prefix_ = std::make_unique<TempDir>();
+        setenv("WINEPREFIX", prefix_->Path().c_str(), 1);
+        setenv("WINEDEBUG", "-all", 1);
+        // No Mono or Gecko: the prefix is made without asking to download them.
+        setenv("WINEDLLOVERRIDES", "mscoree,mshtml=", 1);
+        // Wine hands WINEQT_* on as QT_*; without fonts the offscreen platform draws only boxes.
+        setenv("WINEQT_QPA_PLATFORM", "offscreen", 1);
+        setenv("WINEQT_QPA_FONTDIR", "Z:\\usr\\share\\wine\\fonts", 1);
+        // A persistent, warmed-up wineserver: every later start is then quick.
+        ASSERT_EQ(std::system((ShellQuoted(ORVANE_WINESERVER) + " -p").c_str()), 0);
+        ASSERT_EQ(Wine({"cmd", "/c", "exit"}).status, 0);
+
+        program_ = std::make_unique<TempDir>();
+        fs::current_path(program_->Path());
+        ASSERT_EQ(platform::RunAndWait(ORVANE_CMAKE, {"-E", "tar", "xf", ORVANE_WINDOWS_ZIP},
+                                       platform::ShowHidden, 60'000),
+                  0);
+        programFolder_ = program_->File(fs::path(ORVANE_WINDOWS_ZIP).stem().string());
+    }
+
+    static void TearDownTestSuite()
+    {
+        fs::current_path("/");
+        std::system((ShellQuoted(ORVANE_WINESERVER) + " -k").c_str());
+        program_.reset();
+        prefix_.reset();
+    }
+
+    WineProgram()
+        : groups_(Folder(temp_, "groups")), historic_(Folder(temp_, "historic")),
+          work_(Folder(temp_, "work"))
+    {
+        elements_.Serve(ActivePath, activeList_);
+    }
+
+    ~WineProgram() override { fs::current_path("/"); }
+
+    // The program of the zip, or a copy of it under another name beside it.
+    static std::string Program(const std::string& fileName = "Orvane.exe")
+    {
+        const std::string program = programFolder_ + "/" + fileName;
+        if (!fs::exists(program))
+            fs::copy_file(programFolder_ + "/Orvane.exe", program);
+        return program;
+    }
+
+    // Its exit status, or -1 when it did not end by itself in time.
+    int Run(const std::string& program, const std::vector<std::string>& arguments) const
+    {
+        fs::current_path(work_);
+        std::vector<std::string> command = {program};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        return platform::RunAndWait(ORVANE_WINE, command, platform::ShowHidden, RunLimitMs);
+    }
+
+    // The log file's messages, without their time stamps.
+    std::vector<std::string> LoggedMessages(const std::string& folder) const
+    {
+        std::vector<std::string> messages;
+        std::istringstream lines(ReadBytes(folder + "Orvane.log"));
+        for (std::string line; std::getline(lines, line);)
+            messages.push_back(line.substr(std::min<std::size_t>(17, line.size())));
+        for (std::string& message : messages)
+            if (message.ends_with('\r'))
+                message.pop_back();
+        return messages;
+    }
+
+    void ExpectAGoodRunLogged(const std::string& folder) const
+    {
+        const std::vector<std::string> messages = LoggedMessages(folder);
+        ASSERT_FALSE(messages.empty()) << "no Orvane.log in " << folder;
+        EXPECT_EQ(messages.front(), "Program start (auto)");
+        EXPECT_EQ(messages.back(), "Program close");
+        for (const std::string& message : messages)
+            EXPECT_FALSE(message.starts_with("*** ")) << message;
+    }
+
+    static inline std::unique_ptr<TempDir> prefix_;
+    static inline std::unique_ptr<TempDir> program_;
+    static inline std::string programFolder_;
+
+    const std::string activeList_ = ActiveList();
+    TempDir temp_;
+    const std::string groups_;
+    const std::string historic_;
+    const std::string work_;
+    HttpTestServer elements_;
+};
+
+const std::string UserKey = "HKCU\\Software\\Brenmoor\\";
+
+TEST_F(WineProgram, AutomaticRunUpdatesEveryFileThroughBothServicesAndStoresItsSettings)
+{
+    TestCertificateAuthority authority;
+    HttpTestServer secondary(authority.ServerCertificatePath(), authority.ServerKeyPath());
+    // Group answers must be larger than a small error page to be saved.
+    const std::string stations = activeList_.substr(0, 168 * 20);
+    const std::string weather = activeList_.substr(168 * 20, 168 * 20);
+    elements_.Serve(StationsPath, stations);
+    elements_.Serve(WeatherPath, weather);
+    secondary.Serve(MetopPath, Lines("43689", SecondaryEpoch));
+
+    const std::string settings = UserKey + "Orvane";
+    RegAdd(settings, "ElementsHost", elements_.HostPort());
+    RegAdd(settings, "SecondaryHost", "localhost:" + std::to_string(secondary.Port()));
+    RegAdd(settings, "Groups", "Stations,Weather");
+    RegAdd(settings, "SaveGroupPath", WindowsPath(groups_));
+    RegAdd(settings, "HistoricPath", WindowsPath(historic_));
+    RegAdd(settings, "MyFavourites", "25544,43689");
+    WriteBytes(historic_ + "ISS.txt", Lines("25544", HistoricEpoch));
+    WriteBytes(historic_ + "METOP-C.txt", Lines("43689", HistoricEpoch));
+    const std::string program = Program();
+
+    ASSERT_EQ(Run(program, {"/AUTO"}), 0);
+
+    ExpectAGoodRunLogged(groups_);
+    const std::vector<std::string> messages = LoggedMessages(groups_);
+    for (const char* expected : {"Active List downloaded", "Favourites saved",
+                                 "CelesTrak update iss.txt", "EUMETSAT update metop-c.txt"})
+        EXPECT_NE(std::find(messages.begin(), messages.end(), expected), messages.end()) << expected;
+
+    EXPECT_EQ(ReadBytes(work_ + "ActiveSatellites.List"), activeList_);
+    EXPECT_EQ(ReadBytes(groups_ + "stations.tle"), stations);
+    EXPECT_EQ(ReadBytes(groups_ + "weather.tle"), weather);
+    EXPECT_EQ(ReadBytes(groups_ + "MyFavourites.tle"),
+              "ISS (ZARYA)\r\n" + Lines("25544", ActiveEpoch) + "METOP-C\r\n" +
+                  Lines("43689", ActiveEpoch));
+    EXPECT_EQ(ReadBytes(historic_ + "ISS.txt"),
+              Lines("25544", HistoricEpoch) + Lines("25544", ActiveEpoch));
+    EXPECT_EQ(ReadBytes(historic_ + "METOP-C.txt"),
+              Lines("43689", HistoricEpoch) + Lines("43689", SecondaryEpoch));
+    EXPECT_EQ(secondary.RequestCount(MetopPath), 1);
+    EXPECT_FALSE(FileExists(work_ + "latest_m03_tle.txt"));
+
+    const std::vector<std::pair<std::string, RegValue>> stored = {
+        {"Groups", {"REG_SZ", "Stations,Weather"}},
+        {"SaveGroupPath", {"REG_SZ", WindowsPath(groups_)}},
+        {"HistoricPath", {"REG_SZ", WindowsPath(historic_)}},
+        {"FavouritesFilename", {"REG_SZ", "MyFavourites.tle"}},
+        {"MyFavourites", {"REG_SZ", "25544,43689"}},
+        {"UseEumetsat", {"REG_DWORD", "0x1"}},
+    };
+    for (const auto& [name, value] : stored)
+        EXPECT_EQ(RegQuery(settings, name), value) << name;
+    EXPECT_EQ(RegQuery(UserKey + "App Paths", "Orvane"), (RegValue{"REG_SZ", WindowsPath(program)}));
+}
+
+class WineProgramWithSiblings : public WineProgram {
+protected:
+    ~WineProgramWithSiblings() override
+    {
+        RegDelete(UserKey + "Corvath");
+        RegDelete(UserKey + "Lunderby");
+    }
+};
+
+TEST_F(WineProgramWithSiblings, FirstStartTakesFoldersAndFavouritesFromTheSiblingPrograms)
+{
+    RegAdd(UserKey + "Corvath", "TwoLineDataPath", WindowsPath(groups_));
+    RegAdd(UserKey + "Lunderby", "HistoricDataPath", WindowsPath(historic_));
+    RegAdd(UserKey + "Lunderby", "MyFavourites", "25544");
+    // A copy under a name of its own has settings of its own: only the host of the service here.
+    const std::string settings = UserKey + "Newcomer";
+    RegAdd(settings, "ElementsHost", elements_.HostPort());
+    WriteBytes(historic_ + "ISS.txt", Lines("25544", HistoricEpoch));
+    const std::string program = Program("Newcomer.exe");
+
+    ASSERT_EQ(Run(program, {"-auto"}), 0);
+
+    ExpectAGoodRunLogged(groups_);
+    EXPECT_EQ(ReadBytes(groups_ + "MyFavourites.tle"), "ISS (ZARYA)\r\n" + Lines("25544", ActiveEpoch));
+    EXPECT_TRUE(ReadBytes(historic_ + "ISS.txt").ends_with(Lines("25544", ActiveEpoch)));
+    EXPECT_EQ(RegQuery(settings, "SaveGroupPath"), (RegValue{"REG_SZ", WindowsPath(groups_)}));
+    EXPECT_EQ(RegQuery(settings, "HistoricPath"), (RegValue{"REG_SZ", WindowsPath(historic_)}));
+    EXPECT_EQ(RegQuery(settings, "MyFavourites"), (RegValue{"REG_SZ", "25544"}));
+    EXPECT_EQ(RegQuery(UserKey + "App Paths", "Newcomer"),
+              (RegValue{"REG_SZ", WindowsPath(program)}));
+}
+
+const std::string MachineKey = "HKLM\\Software\\Quillanor";
+
+class WineOemProgram : public WineProgram {
+protected:
+    ~WineOemProgram() override
+    {
+        RegDelete(MachineKey, View::Bits32);
+        RegDelete(MachineKey, View::Bits64);
+    }
+};
+
+// The OEM edition is a 32-bit program whose installer writes its machine-wide settings into the
+// 32-bit view; the 64-bit build must find them there, or it would ask the real service.
+TEST_F(WineOemProgram, KeepsItsSettingsInTheMachineWide32BitView)
+{
+    const std::string settings = MachineKey + "\\haldorin";
+    RegAdd(settings, "ElementsHost", elements_.HostPort(), View::Bits32);
+    RegAdd(settings, "SaveGroupPath", WindowsPath(groups_), View::Bits32);
+    RegAdd(settings, "HistoricPath", WindowsPath(historic_), View::Bits32);
+    const std::string program = Program("HALDORIN.exe");
+
+    ASSERT_EQ(Run(program, {"/START"}), 0);
+
+    ExpectAGoodRunLogged(groups_);
+    EXPECT_EQ(RegQuery(MachineKey + "\\App Paths", "HALDORIN", View::Bits32),
+              (RegValue{"REG_SZ", WindowsPath(program)}));
+    EXPECT_EQ(RegQuery(settings, "FavouritesFilename", View::Bits32),
+              (RegValue{"REG_SZ", "MyFavourites.tle"}));
+    EXPECT_EQ(RegQuery(MachineKey + "\\App Paths", "HALDORIN", View::Bits64), std::nullopt);
+    EXPECT_EQ(RegQuery(settings, "FavouritesFilename", View::Bits64), std::nullopt);
+    EXPECT_EQ(RegQuery("HKCU\\Software\\Quillanor\\HALDORIN", "FavouritesFilename"), std::nullopt);
+}
+
+// The windows platform, as on a desktop, drawing to the X server the tests run under.
+TEST_F(WineProgram, DrawsItsWindowWithTheWindowsPlatform)
+{
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no X server: run under xvfb-run";
+    const std::string picture = work_ + "window.png";
+    const ScopedVariable platform("WINEQT_QPA_PLATFORM", nullptr);
+    const ScopedVariable screenshot("ORVANE_SCREENSHOT", WindowsPath(picture).c_str());
+
+    ASSERT_EQ(Run(Program(), {}), 0);
+
+    EXPECT_TRUE(ReadBytes(picture).starts_with("\x89PNG\r\n\x1a\n")) << picture;
+}
+
+} // namespace
+} // namespace orvane::test
