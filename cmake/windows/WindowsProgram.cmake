@@ -1,8 +1,7 @@
 # orvane_make_windows_program(<target>)
 # What a Windows executable of the program carries besides its code: the application manifest (the
-# themed common controls, no elevation, per-monitor DPI awareness), the program icon when
-# <target's source folder>/AppIcon.rc exists, and with a static Qt the offscreen platform, which an
-# unattended run without a desktop needs. Does nothing on other systems.
+# themed common controls, no elevation, per-monitor DPI awareness) and, with a static Qt, the
+# offscreen platform, which an unattended run without a desktop needs. Does nothing on other systems.
 include_guard(GLOBAL)
 
 function(orvane_make_windows_program target)
@@ -15,11 +14,6 @@ function(orvane_make_windows_program target)
     target_sources(${target} PRIVATE ${folder}/Orvane.manifest)
   else()
     target_sources(${target} PRIVATE ${folder}/Manifest.rc)
-  endif()
-
-  get_target_property(source_folder ${target} SOURCE_DIR)
-  if(EXISTS ${source_folder}/AppIcon.rc)
-    target_sources(${target} PRIVATE ${source_folder}/AppIcon.rc)
   endif()
 
   # A static Qt links only its default platform, the windows one.
