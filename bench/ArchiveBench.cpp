@@ -22,6 +22,8 @@
 #include <stdexcept>
 #include <string>
 
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 using orvane::test::SyntheticLine1;
 using orvane::test::SyntheticLine2;
@@ -78,6 +80,9 @@ public:
             if (!out)
                 throw std::runtime_error("cannot write the benchmark archive");
         }
+        // On the disk, as an archive kept for years is, so that the first run does not also
+        // write what was just created.
+        sync();
     }
 
     ~Archive()

@@ -9,7 +9,9 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <future>
 #include <limits>
+#include <map>
 #include <mutex>
 #include <random>
 #include <set>
@@ -314,11 +316,13 @@ struct FileReplacementBatch::Replacement {
     std::string target; // the file replaced: path, or the file a link there leads to
     std::string temporary;
     FileDescriptor file{-1};
+    dev_t fileSystem = 0; // of the temporary file
 
     Replacement() = default;
     Replacement(Replacement&& other) noexcept
         : path(std::move(other.path)), target(std::move(other.target)),
-          temporary(std::exchange(other.temporary, {})), file(std::move(other.file))
+          temporary(std::exchange(other.temporary, {})), file(std::move(other.file)),
+          fileSystem(other.fileSystem)
     {
     }
     Replacement& operator=(Replacement&&) = delete;
@@ -332,6 +336,41 @@ struct FileReplacementBatch::Replacement {
 struct FileReplacementBatch::Impl {
     std::vector<Replacement> pending;
     std::size_t bytes = 0;
+    // Closes the files the last commit replaced, in the background.
+    std::future<void> releasing;
+
+    // Waits until the files the last commit replaced are closed, so that a batch never holds
+    // more than one batch of files open.
+    void WaitForRelease()
+    {
+        if (releasing.valid())
+            releasing.wait();
+    }
+
+    // Makes the contents of the temporary files durable and closes them; gives the error of
+    // each, 0 for none. Several files on one file system share a single syncfs, which writes
+    // their data and inodes in few large writes where a flush per file would write the same
+    // inode table and bitmap blocks again and again; a file alone is flushed by itself.
+    static std::vector<int> FlushAndClose(std::vector<Replacement>& files)
+    {
+        std::map<dev_t, std::vector<std::size_t>> byFileSystem;
+        for (std::size_t i = 0; i < files.size(); ++i)
+            byFileSystem[files[i].fileSystem].push_back(i);
+
+        std::vector<int> errors(files.size(), 0);
+        for (const auto& [fileSystem, indexes] : byFileSystem) {
+            const int any = files[indexes.front()].file.Get();
+            if ((indexes.size() == 1 ? fsync(any) : syncfs(any)) != 0) {
+                const int error = errno;
+                for (const std::size_t i : indexes)
+                    errors[i] = error;
+            }
+        }
+        for (std::size_t i = 0; i < files.size(); ++i)
+            if (files[i].file.Close() != 0 && errors[i] == 0)
+                errors[i] = errno;
+        return errors;
+    }
 };
 
 FileReplacementBatch::FileReplacementBatch() : impl_(std::make_unique<Impl>()) {}
@@ -350,6 +389,7 @@ std::size_t FileReplacementBatch::ByteCount() const
 
 void FileReplacementBatch::Add(const std::string& path, std::string_view bytes)
 {
+    impl_->WaitForRelease();
     Replacement replacement;
     replacement.path = path;
     replacement.target = ResolveLinks(path);
@@ -374,8 +414,11 @@ void FileReplacementBatch::Add(const std::string& path, std::string_view bytes)
 
     try {
         WriteAll(replacement.file.Get(), bytes);
-        if (fchmod(replacement.file.Get(), finalMode) != 0)
+        struct stat written {};
+        if (fchmod(replacement.file.Get(), finalMode) != 0 ||
+            fstat(replacement.file.Get(), &written) != 0)
             throw errno;
+        replacement.fileSystem = written.st_dev;
     } catch (int error) {
         ThrowIoError("Cannot write file", path, error);
     }
@@ -387,22 +430,25 @@ std::vector<std::optional<IoError>> FileReplacementBatch::Commit()
 {
     std::vector<Replacement> pending = std::exchange(impl_->pending, {});
     impl_->bytes = 0;
+    impl_->WaitForRelease();
+    std::vector<int> errors = Impl::FlushAndClose(pending);
 
-    // Flushes issued side by side are grouped by the file system into few journal commits, where
-    // one after the other each waits for a commit of its own.
-    constexpr std::size_t FlushThreads = 16;
-    std::vector<int> errors(pending.size(), 0);
-    ForEachConcurrently(pending.size(), FlushThreads, [&](std::size_t i) {
-        if (fsync(pending[i].file.Get()) != 0 || pending[i].file.Close() != 0)
-            errors[i] = errno;
-    });
-
+    // The file each rename replaces is held open over the renames and let go of afterwards in
+    // the background, many side by side: freeing a file's blocks can wait on the disk (a file
+    // system mounted with discard trims them at once), and inside the renames those waits would
+    // add up one file after the other.
+    std::vector<FileDescriptor> replaced;
     std::vector<std::optional<IoError>> results(pending.size());
     std::set<std::string> folders;
     for (std::size_t i = 0; i < pending.size(); ++i) {
         Replacement& replacement = pending[i];
-        if (errors[i] == 0 && rename(replacement.temporary.c_str(), replacement.target.c_str()) != 0)
-            errors[i] = errno;
+        if (errors[i] == 0) {
+            FileDescriptor old(open(replacement.target.c_str(), O_PATH | O_CLOEXEC));
+            if (rename(replacement.temporary.c_str(), replacement.target.c_str()) != 0)
+                errors[i] = errno;
+            if (old.IsOpen())
+                replaced.push_back(std::move(old));
+        }
         if (errors[i] != 0) {
             results[i].emplace("Cannot write file", replacement.path, std::strerror(errors[i]));
             continue;
@@ -419,6 +465,12 @@ std::vector<std::optional<IoError>> FileReplacementBatch::Commit()
         if (directory.IsOpen())
             fsync(directory.Get());
     }
+
+    impl_->releasing = std::async(std::launch::async, [replaced = std::move(replaced)]() mutable {
+        constexpr std::size_t ReleaseThreads = 16;
+        ForEachConcurrently(replaced.size(), ReleaseThreads,
+                            [&](std::size_t i) { replaced[i].Close(); });
+    });
     return results;
 }
 

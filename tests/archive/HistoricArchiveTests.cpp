@@ -2,6 +2,7 @@
 
 #include "archive/HistoricArchive.h"
 #include "support/ForkedChild.h"
+#include "utils/Paths.h"
 #include "utils/Utils.h"
 
 #include <gmock/gmock.h>
@@ -397,6 +398,41 @@ TEST_F(HistoricArchiveTest, ReadOnlyFileIsLoggedAndLeftAsItIs)
 
     EXPECT_EQ(ReadBytes(path), CrLfText(lines));
     EXPECT_THAT(ui.LogLines(), ElementsAre("*** Cannot write iss.txt: Permission denied"));
+}
+
+// Rewrites are committed in batches in the background while the next files are read; the log
+// still follows the files one by one. Every other file is up to date, so that a plain line
+// follows each batch handed over, and some rewrites fail.
+TEST_F(HistoricArchiveTest, LogFollowsTheFilesInOrderAcrossBatches)
+{
+    constexpr int FileCount = 1200; // several batches
+    for (int i = 0; i < FileCount; ++i) {
+        const std::string number = std::to_string(10'000 + i);
+        WriteHistoric(number + ".txt",
+                      {SyntheticLine1(number, "24001.50000000"), SyntheticLine2(number)});
+    }
+    std::vector<std::string> listed;
+    ListFiles(Folder() + "*.txt", listed);
+    std::vector<std::string> expected;
+    for (std::size_t position = 0; position < listed.size(); ++position) {
+        const std::string name = ExtractFileName(listed[position]);
+        const std::string number = name.substr(0, 5);
+        const bool newer = position % 2 == 0;
+        AddToIndex(SyntheticLine1(number, newer ? "24002.50000000" : "24001.50000000"),
+                   SyntheticLine2(number));
+        if (!newer) {
+            expected.push_back(name + " is up to date");
+        } else if (position % 10 == 4) {
+            std::filesystem::permissions(listed[position], std::filesystem::perms::owner_read);
+            expected.push_back("*** Cannot write " + name + ": Permission denied");
+        } else {
+            expected.push_back("CelesTrak update " + name);
+        }
+    }
+
+    UpdateHistoricData(ctx, Folder());
+
+    EXPECT_EQ(ui.LogLines(), expected);
 }
 
 // A real historic step in a child process, killed in the middle of its batches: while their
