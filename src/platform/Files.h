@@ -74,8 +74,9 @@ public:
     // Throws IoError, and then nothing is added.
     void Add(const std::string& path, std::string_view bytes);
 
-    std::size_t FileCount() const;
-    std::size_t ByteCount() const;
+    // What has been added since the last commit.
+    std::size_t FileCount() const { return files_; }
+    std::size_t ByteCount() const { return bytes_; }
 
     // Replaces the files added since the last commit; gives for each, in the order added, the
     // error that kept it from being replaced (its old content then stays), nothing when it was.
@@ -85,6 +86,8 @@ private:
     struct Replacement;
     struct Impl;
     std::unique_ptr<Impl> impl_;
+    std::size_t files_ = 0;
+    std::size_t bytes_ = 0;
 };
 
 // Deletes a file; false when it could not be deleted (missing included).

@@ -10,7 +10,6 @@
 #include <ctime>
 #include <fstream>
 #include <future>
-#include <limits>
 #include <map>
 #include <mutex>
 #include <random>
@@ -296,19 +295,6 @@ std::string ReadFileHead(const std::string& path, std::size_t maxBytes)
     return content;
 }
 
-std::string ReadWholeFile(const std::string& path)
-{
-    return ReadFileHead(path, std::numeric_limits<std::size_t>::max());
-}
-
-void WriteFileAtomically(const std::string& path, std::string_view bytes)
-{
-    FileReplacementBatch batch;
-    batch.Add(path, bytes);
-    if (auto error = std::move(batch.Commit().front()))
-        throw *error;
-}
-
 // The new content of one file, in a temporary file beside it until it is renamed over it; the
 // temporary file is removed when this ends first.
 struct FileReplacementBatch::Replacement {
@@ -335,7 +321,6 @@ struct FileReplacementBatch::Replacement {
 
 struct FileReplacementBatch::Impl {
     std::vector<Replacement> pending;
-    std::size_t bytes = 0;
     // Closes the files the last commit replaced, in the background.
     std::future<void> releasing;
 
@@ -377,16 +362,6 @@ FileReplacementBatch::FileReplacementBatch() : impl_(std::make_unique<Impl>()) {
 
 FileReplacementBatch::~FileReplacementBatch() = default;
 
-std::size_t FileReplacementBatch::FileCount() const
-{
-    return impl_->pending.size();
-}
-
-std::size_t FileReplacementBatch::ByteCount() const
-{
-    return impl_->bytes;
-}
-
 void FileReplacementBatch::Add(const std::string& path, std::string_view bytes)
 {
     impl_->WaitForRelease();
@@ -423,13 +398,14 @@ void FileReplacementBatch::Add(const std::string& path, std::string_view bytes)
         ThrowIoError("Cannot write file", path, error);
     }
     impl_->pending.push_back(std::move(replacement));
-    impl_->bytes += bytes.size();
+    ++files_;
+    bytes_ += bytes.size();
 }
 
 std::vector<std::optional<IoError>> FileReplacementBatch::Commit()
 {
     std::vector<Replacement> pending = std::exchange(impl_->pending, {});
-    impl_->bytes = 0;
+    files_ = bytes_ = 0;
     impl_->WaitForRelease();
     std::vector<int> errors = Impl::FlushAndClose(pending);
 
