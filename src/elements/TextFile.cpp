@@ -7,6 +7,10 @@
 #include <algorithm>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace orvane {
 
 namespace {
@@ -27,9 +31,27 @@ bool IsLineBreak(char ch)
     return ch == '\n' || ch == '\r';
 }
 
-// A loop without an early exit, which the compiler turns into vector instructions.
 bool HasNoLineBreak(const char* text, std::size_t size)
 {
+#if defined(__SSE2__)
+    // Sixteen characters at a time, the last block overlapping the one before, so that no
+    // character is left over for a slower loop.
+    constexpr std::size_t Block = 16;
+    if (size >= Block) {
+        const __m128i lf = _mm_set1_epi8('\n');
+        const __m128i cr = _mm_set1_epi8('\r');
+        const auto breaksIn = [&](const char* block) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
+            return _mm_movemask_epi8(
+                _mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, cr)));
+        };
+        int found = breaksIn(text + size - Block);
+        for (std::size_t i = 0; i + Block < size; i += Block)
+            found |= breaksIn(text + i);
+        return found == 0;
+    }
+#endif
+    // A loop without an early exit, which the compiler turns into vector instructions.
     unsigned char found = 0;
     for (std::size_t i = 0; i < size; ++i)
         found |= static_cast<unsigned char>((text[i] == '\n') | (text[i] == '\r'));

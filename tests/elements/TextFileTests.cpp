@@ -50,6 +50,22 @@ TEST(SplitTextLines, SplitsAtEveryKindOfLineBreak)
         EXPECT_EQ(SplitTextLines(bytes), lines) << testing::PrintToString(bytes);
 }
 
+// Lines of an element-set file are long; a line break anywhere in a line as long as the one three
+// lines before still ends it, in the first, a middle or the last characters.
+TEST(SplitTextLines, FindsABreakAnywhereInALongLine)
+{
+    for (const std::size_t length : {16, 20, 69}) {
+        for (std::size_t at = 0; at < length; ++at) {
+            const std::string first(length, 'A');
+            std::string fourth(length, 'B');
+            fourth[at] = '\n';
+            const Lines lines = SplitTextLines(first + "\r\nb\r\nc\r\n" + fourth + "\r\n");
+            const Lines expected = {first, "b", "c", fourth.substr(0, at), fourth.substr(at + 1)};
+            EXPECT_EQ(lines, expected) << "length " << length << ", break at " << at;
+        }
+    }
+}
+
 TEST(SplitTextLines, DecodesByByteOrderMark)
 {
     const std::u16string text = u"ISS\r\n\u00E9t\u00E9\n\U0001F600\r\n";
