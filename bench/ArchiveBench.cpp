@@ -53,6 +53,7 @@ double NewestEpochOnDisk()
 class CountingUserInterface : public orvane::UserInterface {
 public:
     void AddToLog(const std::string&) override { ++logLines; }
+    void LogFailure(const std::string&) override { ++logLines; }
     void SetStatusText(const std::string&, bool) override {}
     void SetStatusHint(const std::string&) override {}
     void MessageBoxTimed(const std::string&, const std::string&, int) override {}

@@ -36,7 +36,6 @@ constexpr int MessageTimeoutMs = 5000;
 constexpr std::chrono::milliseconds AutoCloseDelay{1200};
 constexpr const char* DefaultFavourites = "25544,43689";
 constexpr const char* LogFileName = "Orvane.log";
-constexpr std::string_view FailurePrefix = "*** ";
 
 QFont WindowFont()
 {
@@ -161,7 +160,7 @@ void TFormOrvane::FormCreate()
     ui->MemoProcessLog->clear();
     AddToLog(FAutoMode ? "Program start (auto)" : "Program start");
     for (const std::string& problem : orvane::TakeSettingsProblems())
-        AddToLog(problem);
+        LogFailure(problem);
 
     setWindowTitle(windowTitle() + QStringLiteral("  -  V") +
                    QString::fromStdString(orvane::platform::ProgramFileVersion()) +
@@ -206,7 +205,7 @@ void TFormOrvane::ReportListNotObtained()
 {
     const std::string caption = "Could not get this file from " + FHosts.elements;
     const std::string address = orvane::ActiveListUrl(FHosts.elements);
-    AddToLog(std::string(FailurePrefix) + caption + ": " + address);
+    LogFailure(caption + ": " + address);
     MessageBoxTimed(address, caption, MessageTimeoutMs);
 }
 
@@ -299,7 +298,7 @@ void TFormOrvane::FormCloseQuery()
         orvane::WriteTextLines(GroupFolder() + LogFileName, MemoLines(ui->MemoProcessLog));
     } catch (...) {
         if (FAutoMode)
-            AddToLog(std::string(FailurePrefix) + "Log not saved: " + CurrentErrorText());
+            LogFailure("Log not saved: " + CurrentErrorText());
     }
 }
 
@@ -333,17 +332,21 @@ void TFormOrvane::AddToLog(const std::string& message)
     const std::string line = orvane::FormatDateTime("mmm-dd hh:nn:ss: ", FSetup.now()) + message;
     ui->MemoProcessLog->appendPlainText(QString::fromStdString(line));
     ui->MemoProcessLog->viewport()->repaint();
-    if (message.starts_with(FailurePrefix))
-        FFailureLogged = true;
     if (FAutoMode && FSetup.schedulerLog)
         *FSetup.schedulerLog << line << std::endl;
+}
+
+void TFormOrvane::LogFailure(const std::string& message)
+{
+    FFailureLogged = true;
+    AddToLog("*** " + message);
 }
 
 // An error that no step caught: logged, with the step it ended when that is known, and shown in a
 // box. Unattended, nobody may be there to close the box.
 void TFormOrvane::ReportError(const std::string& error, const std::string& step)
 {
-    AddToLog(std::string(FailurePrefix) + (step.empty() ? error : step + ": " + error));
+    LogFailure(step.empty() ? error : step + ": " + error);
     ShowErrorBox(this, error, FAutoMode ? MessageTimeoutMs : 0);
 }
 

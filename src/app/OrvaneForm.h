@@ -45,6 +45,7 @@ public:
     ~TFormOrvane() override;
 
     void AddToLog(const std::string& message) override;
+    void LogFailure(const std::string& message) override;
     void SetStatusText(const std::string& text, bool repaint) override;
     void SetStatusHint(const std::string& hint) override;
     void MessageBoxTimed(const std::string& text, const std::string& caption,

@@ -117,7 +117,7 @@ void UpdateHistoricData(RunContext& ctx, const std::string& folder)
         try {
             bytes = platform::ReadWholeFile(path);
         } catch (const IoError& error) {
-            updates.Log("*** Cannot read " + ExtractFileName(path) + ": " + error.Reason());
+            updates.LogFailure("Cannot read " + ExtractFileName(path) + ": " + error.Reason());
             continue;
         }
         const HistoricFile file{path, SplitTextLines(bytes)};
@@ -125,7 +125,7 @@ void UpdateHistoricData(RunContext& ctx, const std::string& folder)
         if (!number)
             continue;
         if (HoldsNulCharacter(bytes)) {
-            updates.Log("*** Skipped " + ExtractFileName(path) + ": it holds a NUL character");
+            updates.LogFailure("Skipped " + ExtractFileName(path) + ": it holds a NUL character");
             continue;
         }
         if (!UpdateFromEumetsat(ctx, *number, file, updates))

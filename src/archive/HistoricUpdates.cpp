@@ -14,9 +14,9 @@ namespace {
 constexpr std::size_t BatchFiles = 256;
 constexpr std::size_t BatchBytes = 64 * 1024 * 1024;
 
-std::string FailureLine(const std::string& fileName, const IoError& error)
+std::string WriteFailure(const std::string& fileName, const IoError& error)
 {
-    return "*** Cannot write " + fileName + ": " + error.Reason();
+    return "Cannot write " + fileName + ": " + error.Reason();
 }
 
 } // namespace
@@ -38,7 +38,15 @@ void HistoricUpdates::Log(const std::string& line)
     if (pending_.empty() && !committing_.valid())
         ui_.AddToLog(line);
     else
-        pending_.push_back({line, {}});
+        pending_.push_back({line, {}, false});
+}
+
+void HistoricUpdates::LogFailure(const std::string& message)
+{
+    if (pending_.empty() && !committing_.valid())
+        ui_.LogFailure(message);
+    else
+        pending_.push_back({message, {}, true});
 }
 
 void HistoricUpdates::Rewrite(const std::string& path, std::string_view bytes,
@@ -49,10 +57,10 @@ void HistoricUpdates::Rewrite(const std::string& path, std::string_view bytes,
     try {
         batch.Add(path, bytes);
     } catch (const IoError& error) {
-        Log(FailureLine(fileName, error));
+        LogFailure(WriteFailure(fileName, error));
         return;
     }
-    pending_.push_back({logLine, fileName});
+    pending_.push_back({logLine, fileName, false});
     if (batch.FileCount() >= BatchFiles || batch.ByteCount() >= BatchBytes)
         StartCommit();
 }
@@ -81,11 +89,17 @@ void HistoricUpdates::FinishCommit()
     std::size_t rewrite = 0;
     for (const PendingLine& pending : lines) {
         if (pending.fileName.empty()) {
-            ui_.AddToLog(pending.line);
+            if (pending.failure)
+                ui_.LogFailure(pending.line);
+            else
+                ui_.AddToLog(pending.line);
             continue;
         }
         const auto& error = errors.at(rewrite++);
-        ui_.AddToLog(error ? FailureLine(pending.fileName, *error) : pending.line);
+        if (error)
+            ui_.LogFailure(WriteFailure(pending.fileName, *error));
+        else
+            ui_.AddToLog(pending.line);
     }
 }
 

@@ -27,6 +27,8 @@ public:
 
     // Logs line after the lines given before it.
     void Log(const std::string& line);
+    // Logs a failure (see UserInterface::LogFailure) in the same order.
+    void LogFailure(const std::string& message);
 
     // Replaces the file at path with bytes, then logs logLine; the file's name stands in the
     // failure line.
@@ -39,6 +41,7 @@ private:
     struct PendingLine {
         std::string line;
         std::string fileName; // of the rewrite the line waits for; empty for a plain line
+        bool failure;         // a plain line that reports a failure
     };
     using CommitResults = std::vector<std::optional<IoError>>;
 

@@ -34,7 +34,7 @@ std::string CachePath(const RunContext& ctx)
 void ReportBadList(RunContext& ctx)
 {
     ctx.ui.MessageBoxTimed("Wrong number of entries in Active List from CelesTrak", "Error", 5000);
-    ctx.ui.AddToLog("*** Bad active list");
+    ctx.ui.LogFailure("Bad active list");
 }
 
 } // namespace
@@ -79,7 +79,7 @@ std::optional<std::string> DownloadActiveList(RunContext& ctx)
         platform::WriteFileAtomically(CachePath(ctx), body);
     } catch (const IoError& error) {
         // The list is here all the same: this run uses it, and the next one asks again.
-        ctx.ui.AddToLog("*** Cannot write " + CachePath(ctx) + ": " + error.Reason());
+        ctx.ui.LogFailure("Cannot write " + CachePath(ctx) + ": " + error.Reason());
     }
     ctx.ui.AddToLog("Active List downloaded");
     ctx.ui.SetStatusText("Active List downloaded", true);

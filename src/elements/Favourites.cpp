@@ -28,7 +28,7 @@ bool SaveFavourites(RunContext& ctx, const std::vector<std::string>& lines,
     // Without an Active List nothing could be found: the sets of the last good run are kept
     // rather than replaced by an empty file.
     if (ctx.activeList.Count() == 0) {
-        ctx.ui.AddToLog("*** Favourites not saved: the Active List is empty");
+        ctx.ui.LogFailure("Favourites not saved: the Active List is empty");
         return false;
     }
     std::vector<std::string> output;
@@ -44,7 +44,7 @@ bool SaveFavourites(RunContext& ctx, const std::vector<std::string>& lines,
     try {
         WriteTextLines(fileName, output);
     } catch (const IoError& error) {
-        ctx.ui.AddToLog("*** Cannot write " + fileName + ": " + error.Reason());
+        ctx.ui.LogFailure("Cannot write " + fileName + ": " + error.Reason());
         return false;
     }
     ctx.ui.AddToLog("Favourites saved");

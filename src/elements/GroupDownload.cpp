@@ -36,7 +36,7 @@ void DownloadGroup(RunContext& ctx, const std::string& lowerCaseName, const std:
     } catch (const std::exception&) {
         // One group's failure must not keep the other groups, the favourites and the archive
         // from their turn; the group is simply tried again on the next run.
-        ctx.ui.AddToLog("*** Group " + lowerCaseName + " FAILED");
+        ctx.ui.LogFailure("Group " + lowerCaseName + " FAILED");
     }
 }
 

@@ -150,7 +150,7 @@ std::vector<std::string> TakeSettingsProblems()
 {
     std::vector<std::string> lines;
     for (const std::string& problem : registry::TakeProblems())
-        lines.push_back("*** " + problem);
+        lines.push_back(problem);
     return lines;
 }
 

@@ -62,8 +62,8 @@ public:
 // Writes the executable's full path under the vendor key's "App Paths".
 void RegisterAppPath();
 
-// What kept the settings from being read or saved since the last call, as activity log lines
-// beginning with "*** ", for the window to log at start. The settings objects themselves stay
+// What kept the settings from being read or saved since the last call, for the window to log as
+// failures at start. The settings objects themselves stay
 // silent: a failed read keeps the default, a failed save changes nothing.
 std::vector<std::string> TakeSettingsProblems();
 

@@ -12,6 +12,11 @@ public:
     // Appends a time-stamped line to the activity log and shows it at once.
     virtual void AddToLog(const std::string& message) = 0;
 
+    // Logs a failure as the line "*** " + message and counts the run as failed. Whether a run
+    // failed is known from these calls alone, never from a line's text: a historic file may well
+    // be named "*** a.txt".
+    virtual void LogFailure(const std::string& message) = 0;
+
     // Sets the status line; with repaint it is drawn at once, before blocking work goes on.
     virtual void SetStatusText(const std::string& text, bool repaint) = 0;
 

@@ -219,17 +219,20 @@ TEST_F(ScheduledRunTest, FirstRunFetchesEverythingAndTheNextWithinEightHoursReus
     EXPECT_EQ(StoredValue("UseEumetsat")->type, platform::registry::TypeDword);
     EXPECT_EQ(StoredValue("UseEumetsat")->data, (std::vector<std::uint8_t>{1, 0, 0, 0}));
 
+    // A line that merely begins like a failure is no failure.
+    std::filesystem::rename(Folder("historic") + "ISS.txt", Folder("historic") + "*** ISS.txt");
     const int requests = server_.RequestCount();
     const Ending second = RunUntilItEnds({"-start"});
 
     ASSERT_TRUE(second.byItself);
+    EXPECT_EQ(second.exitCode, 0);
     EXPECT_EQ(server_.RequestCount(), requests);
     const std::vector<std::string> messages = LoggedMessages();
     ASSERT_EQ(messages.size(), 11u);
     EXPECT_TRUE(messages[2].starts_with("List from ") && messages[2].ends_with(" re-used"))
         << messages[2];
     EXPECT_EQ(messages[3], entries);
-    EXPECT_EQ(messages[9], "iss.txt is up to date");
+    EXPECT_EQ(messages[9], "*** iss.txt is up to date");
 }
 
 TEST_F(ScheduledRunTest, ListTooSmallShowsATimedBoxThenStillRunsAndEndsAsFailed)

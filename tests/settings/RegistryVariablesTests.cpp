@@ -238,7 +238,7 @@ TEST_F(RegistryVariablesTest, ASettingsFileThatIsNoExportGivesDefaultsKeepsItsCo
     }
     EXPECT_EQ(ReadBytes(file), content);
     EXPECT_EQ(TakeSettingsProblems(),
-              std::vector<std::string>{"*** Settings file \"" + file +
+              std::vector<std::string>{"Settings file \"" + file +
                                        "\" is not a regedit export: line 5: unknown escape \\H in a text (a "
                                        "backslash is written \\\\). Defaults are used and nothing will be "
                                        "saved to it."});
@@ -264,7 +264,7 @@ TEST_F(RegistryVariablesTest, AReadOnlySettingsFileGivesItsValuesAndTheFirstSave
             path.Value = "changed";
             path.Save();
             const std::vector<std::string> expected = {
-                "*** Settings file \"" + file +
+                "Settings file \"" + file +
                 "\" cannot be written (Permission denied). Settings changed in this session are not saved."};
             return TakeSettingsProblems() == expected ? 0 : 2;
         },

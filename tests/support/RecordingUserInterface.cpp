@@ -11,6 +11,12 @@ void RecordingUserInterface::AddToLog(const std::string& message)
     events.push_back(LogPrefix + message);
 }
 
+void RecordingUserInterface::LogFailure(const std::string& message)
+{
+    ++failures;
+    AddToLog("*** " + message);
+}
+
 void RecordingUserInterface::SetStatusText(const std::string& text, bool repaint)
 {
     statusText = text;

@@ -12,6 +12,8 @@ namespace orvane::test {
 class RecordingUserInterface : public UserInterface {
 public:
     void AddToLog(const std::string& message) override;
+    // Recorded as the log line "*** " + message; failures counts them.
+    void LogFailure(const std::string& message) override;
     void SetStatusText(const std::string& text, bool repaint) override;
     void SetStatusHint(const std::string& hint) override;
     void MessageBoxTimed(const std::string& text, const std::string& caption,
@@ -25,6 +27,7 @@ public:
     std::string statusText;
     std::string statusHint;
     bool useEumetsat = true;
+    int failures = 0;
 };
 
 } // namespace orvane::test
