@@ -1,0 +1,4 @@
+# The service's CSV form and the element lines written from it.
+orvane_add_test(orvane_omm_tests
+  SOURCES Alpha5Tests.cpp OmmCsvReaderTests.cpp TleRenderingTests.cpp
+  LIBS orvane_elements)
