@@ -16,14 +16,15 @@ std::string RightAligned(std::string text, std::size_t width)
     return std::string(width - std::min(width, text.size()), ' ') + text;
 }
 
-// A value with a fixed number of decimals, rounded half up, right-aligned in width columns.
+// A value with a fixed number of decimals, rounded half up, right-aligned in width columns; a
+// negative value keeps its sign.
 std::optional<std::string> Fixed(const DecimalText& value, std::size_t width, int decimals)
 {
     std::string digits = ScaledDigits(value, decimals, Rounding::HalfUp);
     if (digits.size() <= static_cast<std::size_t>(decimals))
         digits.insert(0, static_cast<std::size_t>(decimals) + 1 - digits.size(), '0');
     digits.insert(digits.size() - static_cast<std::size_t>(decimals), ".");
-    if (value.negative && digits.find_first_not_of("0.") != std::string::npos)
+    if (value.negative)
         digits.insert(0, "-");
     if (digits.size() > width)
         return std::nullopt;
@@ -31,15 +32,15 @@ std::optional<std::string> Fixed(const DecimalText& value, std::size_t width, in
 }
 
 // A value below one as its sign (a blank for a plus) and its decimals without the leading zero:
-// " .00000353".
+// " .00000353". A negative value keeps its sign even where it rounds to zero (or is a negative zero),
+// "-.00000000", as the service writes it.
 std::optional<std::string> SignedFraction(const DecimalText& value, int decimals)
 {
     std::string digits = ScaledDigits(value, decimals, Rounding::HalfUp);
     if (digits.size() > static_cast<std::size_t>(decimals))
         return std::nullopt;
-    const bool minus = value.negative && digits != "0";
     digits.insert(0, static_cast<std::size_t>(decimals) - digits.size(), '0');
-    return std::string(minus ? "-." : " .") + digits;
+    return std::string(value.negative ? "-." : " .") + digits;
 }
 
 // A value as a five-digit mantissa with an implied leading point and a one-digit exponent:
