@@ -12,3 +12,8 @@ if(NOT CMAKE_CROSSCOMPILING)
   set_source_files_properties(Alpha5ReaderTests.cpp PROPERTIES
     COMPILE_DEFINITIONS ORVANE_SGP4_PYTHON="${ORVANE_SGP4_PYTHON}")
 endif()
+
+# The fuzz target's entry point run over the real data, as an ordinary test.
+target_sources(orvane_omm_tests PRIVATE
+  OmmCsvFuzzTargetTests.cpp ${PROJECT_SOURCE_DIR}/fuzz/OmmCsvFuzzTarget.cpp)
+target_include_directories(orvane_omm_tests PRIVATE ${PROJECT_SOURCE_DIR}/fuzz)

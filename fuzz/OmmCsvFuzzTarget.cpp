@@ -1,0 +1,68 @@
+#include "OmmCsvFuzzTarget.h"
+
+#include "elements/Alpha5.h"
+#include "elements/OmmCsvReader.h"
+#include "elements/TleRendering.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+namespace orvane::fuzz {
+
+namespace {
+
+bool IsPlainAscii(const std::string& line)
+{
+    return std::all_of(line.begin(), line.end(), [](char ch) { return ch >= 32 && ch < 127; });
+}
+
+std::string LinesProblem(const OmmRecord& record, const ElementSet& set)
+{
+    if (set.name.size() != 24 || set.name.find_first_of("\r\n") != std::string::npos)
+        return "name line not 24 characters of one line: " + set.name;
+    for (const std::string* line : {&set.line1, &set.line2}) {
+        if (line->size() != 69 || !IsPlainAscii(*line))
+            return "element line not 69 plain characters: " + *line;
+        if (line->back() != TleChecksum(*line))
+            return "wrong checksum: " + *line;
+        if (ParseAlpha5(std::string_view(*line).substr(2, 5)) != record.catalogueNumber)
+            return "catalogue number does not come back: " + *line;
+    }
+    if (!set.line1.starts_with("1 ") || !set.line2.starts_with("2 "))
+        return "element lines out of order: " + set.line1;
+    return {};
+}
+
+} // namespace
+
+std::string OmmCsvProblem(std::string_view bytes)
+{
+    const auto answer = ReadOmmCsv(bytes);
+    if (!answer)
+        return {};
+    for (const OmmRecord& record : answer->records) {
+        const auto set = RenderTle(record);
+        if (set && record.catalogueNumber > HighestAlpha5Number)
+            return "TLE lines for " + std::to_string(record.catalogueNumber);
+        if (set) {
+            if (std::string problem = LinesProblem(record, *set); !problem.empty())
+                return problem;
+        }
+    }
+    return {};
+}
+
+} // namespace orvane::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string problem = orvane::fuzz::OmmCsvProblem(
+        std::string_view(reinterpret_cast<const char*>(data), size));
+    if (!problem.empty()) {
+        std::fprintf(stderr, "%s\n", problem.c_str());
+        std::abort();
+    }
+    return 0;
+}
