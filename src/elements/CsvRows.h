@@ -17,6 +17,9 @@ public:
     // text after a closing quote or a quote left open at the end of the text.
     bool Next(std::vector<std::string>& fields, bool& wellFormed);
 
+    // Where the next row begins.
+    std::size_t Position() const { return position_; }
+
 private:
     std::string_view text_;
     std::size_t position_ = 0;

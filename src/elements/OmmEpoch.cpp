@@ -17,17 +17,12 @@ int DaysInMonth(int year, int month)
     return month == 2 && IsLeapYear(year) ? 29 : days[month - 1];
 }
 
-// Reads count digits at position p of text.
-std::optional<int> Digits(std::string_view text, std::size_t p, std::size_t count)
+// The number of count digits at position p of text, which the caller has checked are digits.
+int DigitsAt(std::string_view text, std::size_t p, std::size_t count)
 {
-    if (p + count > text.size())
-        return std::nullopt;
     int value = 0;
-    for (std::size_t i = p; i < p + count; ++i) {
-        if (text[i] < '0' || text[i] > '9')
-            return std::nullopt;
+    for (std::size_t i = p; i < p + count; ++i)
         value = value * 10 + (text[i] - '0');
-    }
     return value;
 }
 
@@ -35,24 +30,24 @@ std::optional<int> Digits(std::string_view text, std::size_t p, std::size_t coun
 
 std::optional<OmmEpoch> ParseOmmEpoch(std::string_view text)
 {
-    // YYYY-MM-DDThh:mm:ss, then ".f" to ".ffffff" or nothing.
+    // YYYY-MM-DDThh:mm:ss, then ".f" to ".ffffff" or nothing. A list holds one epoch a row, so
+    // this is read without detours.
     constexpr std::string_view shape = "0000-00-00T00:00:00";
     if (text.size() < shape.size())
         return std::nullopt;
     for (std::size_t i = 0; i < shape.size(); ++i) {
-        if (shape[i] != '0' && text[i] != shape[i])
+        const bool digit = text[i] >= '0' && text[i] <= '9';
+        if (shape[i] == '0' ? !digit : text[i] != shape[i])
             return std::nullopt;
     }
-    const auto year = Digits(text, 0, 4);
-    const auto month = Digits(text, 5, 2);
-    const auto day = Digits(text, 8, 2);
-    const auto hour = Digits(text, 11, 2);
-    const auto minute = Digits(text, 14, 2);
-    const auto second = Digits(text, 17, 2);
-    if (!year || !month || !day || !hour || !minute || !second)
-        return std::nullopt;
-    if (*month < 1 || *month > 12 || *day < 1 || *day > DaysInMonth(*year, *month) || *hour > 23 ||
-        *minute > 59 || *second > 59)
+    const int year = DigitsAt(text, 0, 4);
+    const int month = DigitsAt(text, 5, 2);
+    const int day = DigitsAt(text, 8, 2);
+    const int hour = DigitsAt(text, 11, 2);
+    const int minute = DigitsAt(text, 14, 2);
+    const int second = DigitsAt(text, 17, 2);
+    if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) || hour > 23 ||
+        minute > 59 || second > 59)
         return std::nullopt;
 
     std::int64_t microsecond = 0;
@@ -61,21 +56,19 @@ std::optional<OmmEpoch> ParseOmmEpoch(std::string_view text)
         const std::size_t digits = fraction.size() - 1;
         if (fraction[0] != '.' || digits < 1 || digits > 6)
             return std::nullopt;
-        const auto value = Digits(fraction, 1, digits);
-        if (!value)
-            return std::nullopt;
-        microsecond = *value;
-        for (std::size_t i = digits; i < 6; ++i)
-            microsecond *= 10;
+        for (std::size_t i = 1; i <= 6; ++i) {
+            const char ch = i <= digits ? fraction[i] : '0';
+            if (ch < '0' || ch > '9')
+                return std::nullopt;
+            microsecond = microsecond * 10 + (ch - '0');
+        }
     }
 
+    constexpr int daysBeforeMonth[] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
     OmmEpoch epoch;
-    epoch.year = *year;
-    epoch.dayOfYear = *day;
-    for (int m = 1; m < *month; ++m)
-        epoch.dayOfYear += DaysInMonth(*year, m);
-    epoch.microsecondOfDay =
-        ((*hour * 60LL + *minute) * 60 + *second) * 1'000'000 + microsecond;
+    epoch.year = year;
+    epoch.dayOfYear = daysBeforeMonth[month - 1] + day + (month > 2 && IsLeapYear(year));
+    epoch.microsecondOfDay = ((hour * 60LL + minute) * 60 + second) * 1'000'000 + microsecond;
     return epoch;
 }
 
