@@ -2,6 +2,7 @@
 
 #include "elements/Alpha5.h"
 #include "elements/OmmCsvReader.h"
+#include "elements/OmmRowIndex.h"
 #include "elements/TleRendering.h"
 
 #include <algorithm>
@@ -40,8 +41,21 @@ std::string LinesProblem(const OmmRecord& record, const ElementSet& set)
 std::string OmmCsvProblem(std::string_view bytes)
 {
     const auto answer = ReadOmmCsv(bytes);
+    OmmRowIndex index;
+    const bool indexed = index.Load(std::string(bytes));
+    if (indexed && !answer)
+        return "a list indexed that is no CSV answer";
     if (!answer)
         return {};
+    // The index cuts rows apart by a quicker way of its own: it must find the reader's rows.
+    if (indexed && index.Count() != answer->records.size() + answer->unreadableRows)
+        return "the index holds " + std::to_string(index.Count()) + " rows, the reader read " +
+               std::to_string(answer->records.size() + answer->unreadableRows);
+    // Where a later row of a number cannot be read whole, the index finds no record for it.
+    for (const OmmRecord& record : answer->records) {
+        if (indexed && answer->unreadableRows == 0 && !index.Record(record.catalogueNumber))
+            return "the index does not find " + std::to_string(record.catalogueNumber);
+    }
     for (const OmmRecord& record : answer->records) {
         const auto set = RenderTle(record);
         if (set && record.catalogueNumber > HighestAlpha5Number)

@@ -5,8 +5,9 @@
 
 namespace orvane::fuzz {
 
-// Reads text as the service's CSV answer and writes every record it gives as TLE lines; the first
-// broken promise found (a line of the wrong length, a wrong checksum, a number that does not come
+// Reads text as the service's CSV answer, and as a CSV Active List into the index, and writes
+// every record read as TLE lines; the first broken promise found (the index and the reader
+// disagree on the rows, a line of the wrong length, a wrong checksum, a number that does not come
 // back), or empty when there is none.
 std::string OmmCsvProblem(std::string_view bytes);
 
