@@ -2,6 +2,10 @@
 
 #include <cstdio>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace orvane {
 
 namespace {
@@ -15,6 +19,38 @@ int DaysInMonth(int year, int month)
 {
     constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     return month == 2 && IsLeapYear(year) ? 29 : days[month - 1];
+}
+
+// Whether text begins as shape does: a digit where shape has "0", shape's character elsewhere.
+// The text is at least as long as the shape.
+bool HasShape(std::string_view text, std::string_view shape)
+{
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // A list holds an epoch a row: the first sixteen characters are checked at once.
+    if (shape.size() >= 16) {
+        const auto load = [](const char* at) {
+            return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        };
+        const __m128i chars = load(text.data());
+        const __m128i expected = load(shape.data());
+        const __m128i zero = _mm_set1_epi8('0');
+        const auto digitPlaces = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(expected, zero)));
+        const auto digits = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_and_si128(_mm_cmpgt_epi8(chars, _mm_set1_epi8('0' - 1)),
+                          _mm_cmplt_epi8(chars, _mm_set1_epi8('9' + 1)))));
+        const auto same = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chars, expected)));
+        if ((digits & digitPlaces) != digitPlaces || (same | digitPlaces) != 0xFFFFu)
+            return false;
+        i = 16;
+    }
+#endif
+    for (; i < shape.size(); ++i) {
+        const bool digit = text[i] >= '0' && text[i] <= '9';
+        if (shape[i] == '0' ? !digit : text[i] != shape[i])
+            return false;
+    }
+    return true;
 }
 
 // The number of count digits at position p of text, which the caller has checked are digits.
@@ -35,11 +71,8 @@ std::optional<OmmEpoch> ParseOmmEpoch(std::string_view text)
     constexpr std::string_view shape = "0000-00-00T00:00:00";
     if (text.size() < shape.size())
         return std::nullopt;
-    for (std::size_t i = 0; i < shape.size(); ++i) {
-        const bool digit = text[i] >= '0' && text[i] <= '9';
-        if (shape[i] == '0' ? !digit : text[i] != shape[i])
-            return std::nullopt;
-    }
+    if (!HasShape(text, shape))
+        return std::nullopt;
     const int year = DigitsAt(text, 0, 4);
     const int month = DigitsAt(text, 5, 2);
     const int day = DigitsAt(text, 8, 2);
