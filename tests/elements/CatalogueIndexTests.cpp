@@ -236,6 +236,28 @@ TEST(CatalogueIndex, CsvListIsFoundByNumberAndWrittenOnlyWhenAskedFor)
     EXPECT_EQ(index.Find(12345), std::nullopt);
 }
 
+TEST(CatalogueIndex, CsvListRowsAreCutAsTheReaderCutsThem)
+{
+    // Quoted names with a comma, a doubled quote and a line break; LF and CR line ends; empty
+    // lines; no line end at the end.
+    std::string quoted = TerraRow;
+    quoted.replace(0, 5, "\"TERRA, \"\"EOS\"\"\r\nAM-1\"");
+    std::string aqua = TerraRow;
+    aqua.replace(0, 5, "AQUA");
+    aqua.replace(aqua.find(",25994,"), 7, ",27424,");
+    std::string last = aqua;
+    last.replace(0, 4, "\"LAST\"");
+    last.replace(last.find(",27424,"), 7, ",100057,");
+    last.resize(last.size() - 2);
+    CatalogueIndex index;
+    ASSERT_TRUE(index.LoadCsvList(CsvHeader + "\r\n" + quoted + "\n" + aqua.substr(0, aqua.size() - 2) +
+                                  "\r\r\n\n" + last));
+    EXPECT_EQ(index.Count(), 3u);
+    EXPECT_EQ(index.Find(25994)->name, "TERRA, \"EOS\"  AM-1");
+    EXPECT_EQ(index.Find(27424)->name, "AQUA");
+    EXPECT_EQ(index.Find(100057)->line1.substr(0, 8), "1 A0057U");
+}
+
 TEST(CatalogueIndex, BadCsvListLeavesTheIndexAsItWas)
 {
     CatalogueIndex index;
