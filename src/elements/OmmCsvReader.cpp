@@ -67,7 +67,7 @@ std::optional<OmmRecord> RecordOf(const std::vector<std::string>& fields,
     record.objectId = field(ObjectId);
 
     const auto epoch = ParseOmmEpoch(field(Epoch));
-    const auto catalogueNumber = Unsigned(field(NoradCatId), 9);
+    const auto catalogueNumber = ParseNoradCatId(field(NoradCatId));
     const auto setNumber = Unsigned(field(ElementSetNo), 18);
     const auto revolution = Unsigned(field(RevAtEpoch), 18);
     const auto ephemerisType = Unsigned(field(EphemerisType), 1);
@@ -76,7 +76,7 @@ std::optional<OmmRecord> RecordOf(const std::vector<std::string>& fields,
         classification.size() != 1 || classification[0] < 'A' || classification[0] > 'Z')
         return std::nullopt;
     record.epoch = *epoch;
-    record.catalogueNumber = static_cast<std::int32_t>(*catalogueNumber);
+    record.catalogueNumber = *catalogueNumber;
     record.elementSetNumber = *setNumber;
     record.revolutionNumber = *revolution;
     record.ephemerisType = static_cast<int>(*ephemerisType);
@@ -103,6 +103,14 @@ std::optional<OmmRecord> RecordOf(const std::vector<std::string>& fields,
 }
 
 } // namespace
+
+std::optional<std::int32_t> ParseNoradCatId(std::string_view field)
+{
+    const auto number = Unsigned(field, 9);
+    if (!number)
+        return std::nullopt;
+    return static_cast<std::int32_t>(*number);
+}
 
 std::optional<OmmCsvAnswer> ReadOmmCsv(std::string_view bytes)
 {

@@ -3,6 +3,7 @@
 #include "elements/OmmRecord.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,9 @@ struct OmmCsvAnswer {
     std::vector<OmmRecord> records; // in the answer's order
     std::size_t unreadableRows = 0; // rows left out, for a field count or a field that is wrong
 };
+
+// A NORAD_CAT_ID field: one to nine digits and nothing else.
+std::optional<std::int32_t> ParseNoradCatId(std::string_view field);
 
 // Reads an answer in the CSV form (RFC 4180: quoted fields may hold commas, doubled quotes and
 // line breaks; rows end with CR LF or LF). The first row names the columns, in any order; columns

@@ -15,17 +15,6 @@ namespace orvane {
 
 namespace {
 
-std::optional<std::int32_t> CatalogueNumber(std::string_view text)
-{
-    if (text.empty() || text.size() > 9 ||
-        !std::all_of(text.begin(), text.end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
-        return std::nullopt;
-    std::int32_t number = 0;
-    for (char ch : text)
-        number = number * 10 + (ch - '0');
-    return number;
-}
-
 // A row up to its line end or its first quote: how many fields it has up to there, and the two
 // fields a list is checked by.
 struct RowScan {
@@ -139,7 +128,7 @@ bool OmmRowIndex::Load(std::string csvBytes)
             if (next < text.size() && text[next] == '\n')
                 ++next;
         }
-        const auto catalogueNumber = CatalogueNumber(number);
+        const auto catalogueNumber = ParseNoradCatId(number);
         if (fieldCount != names.size() || !catalogueNumber || !ParseOmmEpoch(epoch))
             return false;
         numbered.push_back({*catalogueNumber, static_cast<std::uint32_t>(found.size())});
