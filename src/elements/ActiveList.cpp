@@ -61,11 +61,15 @@ bool IsFreshDownload(const std::string& path, TDateTime now)
 
 void KeepAsUpToDate(RunContext& ctx, const std::string& path, const std::string& subject)
 {
-    if (IsFile(path) && platform::SetLastWriteTime(path, DecodeDateTime(ctx.now())))
-        ctx.ui.AddToLog(subject + " is up to date (the service has nothing newer)");
-    else
+    if (!IsFile(path)) {
         ctx.ui.LogFailure(subject +
                           " FAILED: the service has nothing newer, and there is no earlier copy");
+        return;
+    }
+    ctx.ui.AddToLog(subject + " is up to date (the service has nothing newer)");
+    // Unmarked, the file would be asked for again by the next run, which the service counts.
+    if (!platform::SetLastWriteTime(path, DecodeDateTime(ctx.now())))
+        ctx.ui.LogFailure("Cannot mark " + path + " as downloaded now");
 }
 
 bool IsFileLargerThan(const std::string& path, std::int32_t threshold)

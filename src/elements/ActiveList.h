@@ -24,7 +24,7 @@ bool IsFreshDownload(const std::string& path, TDateTime now);
 
 // After the service said it has nothing newer than the file at path: the file stays and counts
 // as downloaded now, and "<subject> is up to date (the service has nothing newer)" is logged.
-// Without such a file that is logged as a failure.
+// Without such a file, or when its time cannot be set, that is logged as a failure.
 void KeepAsUpToDate(RunContext& ctx, const std::string& path, const std::string& subject);
 
 // Whether the file exists and is larger than threshold bytes.
