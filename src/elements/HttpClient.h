@@ -24,9 +24,12 @@ public:
     }
 
     Kind ErrorKind() const { return kind_; }
-    int Status() const { return status_; }                       // 0 unless Kind::Status
-    const std::string& Body() const { return body_; }            // the answer's body, if any
-    const std::string& TransportCause() const { return transportCause_; } // e.g. "Timeout was reached"
+    // The status, 0 unless Kind::Status.
+    int Status() const { return status_; }
+    // The body that came with the status.
+    const std::string& Body() const { return body_; }
+    // Why no answer came, e.g. "Timeout was reached"; empty unless Kind::Transport.
+    const std::string& TransportCause() const { return transportCause_; }
 
 private:
     Kind kind_;
