@@ -75,6 +75,10 @@ bool UpdateFromEumetsat(RunContext& ctx, const std::string& catalogueNumber,
         const std::string url = "https://" + ctx.secondaryHost + "/tle/data_out/" + remoteName;
         const std::string localFile = JoinPath(ctx.currentDir, remoteName);
 
+        // The wait for curl can be long: what the step did so far is shown before it.
+        updates.ShowChecking(AsciiLowerCase(ExtractFileName(file.path)), true);
+        updates.Commit();
+
         // A file left from an earlier call must never pass for this call's download.
         platform::DeleteFile(localFile);
         // Only the file curl leaves behind tells whether it succeeded; its exit code says nothing

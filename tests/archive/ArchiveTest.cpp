@@ -62,7 +62,7 @@ void ArchiveTest::AddToIndex(const std::string& line1, const std::string& line2,
 
 HistoricFile ArchiveTest::ReadHistoric(const std::string& path)
 {
-    return {path, ReadTextLines(path)};
+    return ReadHistoricFile(path);
 }
 
 } // namespace orvane::test

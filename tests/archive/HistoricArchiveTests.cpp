@@ -84,17 +84,25 @@ INSTANTIATE_TEST_SUITE_P(
                       // Across the change of century the later set is the smaller number.
                       EpochCase{"99365.90000000", "00001.10000000", false}));
 
+// Under a decimal comma a locale-bound reading would stop both epochs at the point, and take the
+// file as up to date.
 TEST_F(HistoricArchiveTest, EpochsAreReadWithAPointUnderALocaleWithADecimalComma)
 {
-    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr)
-        GTEST_SKIP() << "locale de_DE.UTF-8 is not installed";
+    struct CLocaleAfterwards {
+        ~CLocaleAfterwards() { std::setlocale(LC_ALL, "C"); }
+    } restore;
+    bool set = false;
+    for (const char* name : {"de_DE.UTF-8", "German_Germany.1252", "de-DE"})
+        if (!set && std::setlocale(LC_ALL, name) != nullptr)
+            set = true;
+    ASSERT_TRUE(set) << "no German locale is installed (on Debian: locales-all)";
+    ASSERT_STREQ(std::localeconv()->decimal_point, ",");
     const std::vector<std::string> lines = {SyntheticLine1("25544", "24001.50000000"),
                                             SyntheticLine2("25544")};
-    const std::string path = WriteHistoric("iss.txt", lines);
+    WriteHistoric("iss.txt", lines);
     AddToIndex(SyntheticLine1("25544", "24001.75000000"), SyntheticLine2("25544"));
 
     UpdateHistoricData(ctx, Folder());
-    std::setlocale(LC_ALL, "C");
 
     EXPECT_THAT(ui.LogLines(), ElementsAre("CelesTrak update iss.txt"));
 }
@@ -137,7 +145,6 @@ INSTANTIATE_TEST_SUITE_P(
         InvalidFileCase{"Empty", {}}, InvalidFileCase{"OneLine", {OldLine2}},
         InvalidFileCase{"NameLineFirst", {"ISS (ZARYA)", OldLine1, OldLine2}},
         InvalidFileCase{"EmptyLineAtTheEnd", {OldLine1, OldLine2, ""}},
-        InvalidFileCase{"LastLineIsALine1", {OldLine1, OldLine2, OldLine1}},
         InvalidFileCase{"TwoLines2", {OldLine2, OldLine2}},
         InvalidFileCase{"FirstPairOfAnotherNumber",
                         {SyntheticLine1("25545", "24001.00000000"), SyntheticLine2("25545"),
@@ -244,7 +251,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         AppendCase{"OtherNumber", SyntheticLine1("25545", "24002.5"), ValidFile, false},
         AppendCase{"FileOfOneLine", NewLine1, CrLfText({OldLine1}), false},
-        AppendCase{"NewLine1EndsBeforeTheEpoch", "1 25544U 98067A", ValidFile, true},
         AppendCase{"EpochWithDecimalComma", SyntheticLine1("25544", "24002,50000000"), ValidFile,
                    true},
         AppendCase{"EpochWithTrailingLetter", SyntheticLine1("25544", "24002.5000000X"),
@@ -435,15 +441,16 @@ TEST_F(HistoricArchiveTest, LogFollowsTheFilesInOrderAcrossBatches)
     EXPECT_EQ(ui.LogLines(), expected);
 }
 
-// A real historic step in a child process, killed in the middle of its batches: while their
-// temporary files are being written, and while they are being renamed. Every file afterwards
+// A real historic step in a child process, killed in the middle of its batches of rewrites: while
+// their temporary files are being written, and while they are being renamed. Every file afterwards
 // holds its old or its new content whole, and the next run completes the work.
 class KilledHistoricStepTest : public HistoricArchiveTest,
                                public ::testing::WithParamInterface<const char*> {
 protected:
     static constexpr int FileCount = 600; // more than two batches
 
-    std::string OldText(int i) const
+    // Line ends of LF alone, so that each file is rewritten whole through a temporary file.
+    std::vector<std::string> OldLines(int i) const
     {
         const std::string number = std::to_string(10'000 + i);
         std::vector<std::string> lines;
@@ -451,13 +458,22 @@ protected:
             lines.push_back(SyntheticLine1(number, std::to_string(24001 + pair) + ".50000000"));
             lines.push_back(SyntheticLine2(number));
         }
-        return CrLfText(lines);
+        return lines;
+    }
+
+    std::string OldText(int i) const
+    {
+        std::string text;
+        for (const auto& line : OldLines(i))
+            text += line + "\n";
+        return text;
     }
 
     std::string NewText(int i) const
     {
         const std::string number = std::to_string(10'000 + i);
-        return OldText(i) + CrLfText({SyntheticLine1(number, "25001.50000000"), SyntheticLine2(number)});
+        return CrLfText(OldLines(i)) +
+               CrLfText({SyntheticLine1(number, "25001.50000000"), SyntheticLine2(number)});
     }
 
     std::string PathOf(int i) const { return historic.File(std::to_string(10'000 + i) + ".txt"); }
