@@ -7,6 +7,8 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -235,6 +237,61 @@ TEST_F(SecondarySourceTest, LocalFileLeftFromEarlierIsNeverTakenForAFailedDownlo
     EXPECT_EQ(ReadBytes(path), CrLfText(history));
     EXPECT_THAT(ui.LogLines(), IsEmpty());
     EXPECT_FALSE(FileExists(LocalFile()));
+}
+
+// Records when each log line came.
+class TimedUserInterface : public RecordingUserInterface {
+public:
+    void AddToLog(const std::string& message) override
+    {
+        RecordingUserInterface::AddToLog(message);
+        times.push_back(std::chrono::steady_clock::now());
+    }
+    void LogFailure(const std::string& message) override
+    {
+        RecordingUserInterface::LogFailure(message);
+        times.pop_back(); // the line came through AddToLog
+        times.push_back(std::chrono::steady_clock::now());
+    }
+
+    std::vector<std::chrono::steady_clock::time_point> times;
+};
+
+// A secondary source that takes its time to answer: the lines of the files checked before it
+// are in the log before it is asked, and the status line names the file it is asked for.
+TEST_F(SecondarySourceTest, LinesOfEarlierFilesAreLoggedBeforeASlowSourceIsAsked)
+{
+    PutCurlInProgramFolder();
+    SetUpNoaa20History();
+    for (int i = 0; i < 20; ++i) {
+        const std::string number = std::to_string(25'500 + i);
+        WriteHistoric(number + ".txt",
+                      {SyntheticLine1(number, "24001.50000000"), SyntheticLine2(number)});
+        AddToIndex(SyntheticLine1(number, "24002.50000000"), SyntheticLine2(number));
+    }
+    TestAnswer slow;
+    slow.body = CrLfText(newest);
+    slow.delay = std::chrono::milliseconds(1500);
+    server.Answer(Noaa20Target, slow);
+    TimedUserInterface timed;
+    RunContext slowCtx{timed,         index, http, ctx.elementsHost, ctx.secondaryHost, ctx.now,
+                       ctx.currentDir, ctx.programDir};
+
+    UpdateHistoricData(slowCtx, Folder());
+
+    const std::vector<std::string> lines = timed.LogLines();
+    const auto slowLine = std::find(lines.begin(), lines.end(), "EUMETSAT update noaa 20.txt");
+    ASSERT_NE(slowLine, lines.end());
+    const auto slowAt = timed.times[static_cast<std::size_t>(slowLine - lines.begin())];
+    ASSERT_NE(slowLine, lines.begin()) << "the folder listed noaa 20.txt first; rename the files";
+    for (auto line = lines.begin(); line != slowLine; ++line)
+        EXPECT_GE(slowAt - timed.times[static_cast<std::size_t>(line - lines.begin())],
+                  std::chrono::milliseconds(1000))
+            << *line;
+    const auto status = std::find(timed.events.begin(), timed.events.end(),
+                                  "status!: Checking historic file noaa 20.txt");
+    EXPECT_LT(status, std::find(timed.events.begin(), timed.events.end(),
+                                "log: EUMETSAT update noaa 20.txt"));
 }
 
 } // namespace
