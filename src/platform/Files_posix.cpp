@@ -421,27 +421,36 @@ struct FileReplacementBatch::Impl {
     }
 
     // Makes the written files durable and closes them; gives the error of each, 0 for none.
-    // Several files on one file system first share a single syncfs, which writes their data and
-    // inodes in few large writes where a flush per file would write the same inode table and
-    // bitmap blocks again and again. Its result says nothing about one file (older kernels
-    // report no error, newer ones also another program's), so each file is flushed after it,
-    // which then costs little and reports that file's own error.
+    // Several files on one file system share a single syncfs, which writes their data and inodes
+    // in few large writes and flushes the disk's cache once, where a flush per file would write
+    // the same inode table and bitmap blocks again and again and flush the cache each time. Its
+    // result says nothing about one file (older kernels report no error, newer ones also another
+    // program's), so each file is then asked for its own write-back error, which waits for
+    // nothing and writes nothing more; should syncfs fail, each file is flushed by itself to
+    // tell which ones failed. A file alone is flushed by itself.
     static std::vector<int> FlushAndClose(std::vector<Replacement>& files)
     {
         std::map<dev_t, std::vector<std::size_t>> byFileSystem;
         for (std::size_t i = 0; i < files.size(); ++i)
             byFileSystem[files[i].fileSystem].push_back(i);
-        for (const auto& [fileSystem, indexes] : byFileSystem)
-            if (indexes.size() > 1)
-                syncfs(files[indexes.front()].file.Get());
 
         std::vector<int> errors(files.size(), 0);
-        for (std::size_t i = 0; i < files.size(); ++i) {
-            if (fsync(files[i].file.Get()) != 0)
-                errors[i] = errno;
+        for (const auto& [fileSystem, indexes] : byFileSystem) {
+            const bool synced = indexes.size() > 1 && syncfs(files[indexes.front()].file.Get()) == 0;
+            for (const std::size_t i : indexes) {
+                const int file = files[i].file.Get();
+                const int result =
+                    synced ? sync_file_range(file, 0, 0,
+                                             SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE |
+                                                 SYNC_FILE_RANGE_WAIT_AFTER)
+                           : fsync(file);
+                if (result != 0)
+                    errors[i] = errno;
+            }
+        }
+        for (std::size_t i = 0; i < files.size(); ++i)
             if (files[i].file.Close() != 0 && errors[i] == 0)
                 errors[i] = errno;
-        }
         return errors;
     }
 };

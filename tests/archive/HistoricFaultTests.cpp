@@ -100,9 +100,18 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FaultCase{"NoFault", "-e trace=none", true, "CelesTrak update a.txt", true,
                   "CelesTrak update b.txt", 0},
-        FaultCase{"FlushFails", "-e trace=fsync -e inject=fsync:error=EIO", true,
+        FaultCase{"FlushFails",
+                  "-e trace=syncfs,fsync -e inject=syncfs:error=EIO -e inject=fsync:error=EIO",
+                  true, "*** Cannot write a.txt: Input/output error", false,
+                  "*** Cannot write b.txt: Input/output error", 1},
+        // After a flush of the whole file system each file is asked for its own error.
+        FaultCase{"WriteBackFails",
+                  "-e trace=sync_file_range -e inject=sync_file_range:error=EIO", true,
                   "*** Cannot write a.txt: Input/output error", false,
                   "*** Cannot write b.txt: Input/output error", 1},
+        // Its result may be another program's error: the files' own flushes decide.
+        FaultCase{"OnlyTheFileSystemFlushFails", "-e trace=syncfs -e inject=syncfs:error=EIO",
+                  true, "CelesTrak update a.txt", true, "CelesTrak update b.txt", 0},
         FaultCase{"RenameFails", "-e trace=rename -e inject=rename:error=EROFS", true,
                   "CelesTrak update a.txt", false, "*** Cannot write b.txt: Read-only file system",
                   1},
