@@ -6,8 +6,6 @@
 #include "archive/HistoricArchive.h"
 #include "elements/CatalogueIndex.h"
 #include "elements/ElementSet.h"
-#include "elements/HttpClient.h"
-#include "elements/RunContext.h"
 #include "support/SyntheticElementSets.h"
 #include "utils/UserInterface.h"
 
@@ -146,14 +144,12 @@ constexpr int Repetitions = 3;
 void RunHistoricStep(benchmark::State& state, Archive& archive, bool newer)
 {
     CountingUserInterface ui;
-    orvane::HttpClient http;
     for (auto _ : state) {
         state.PauseTiming();
         orvane::CatalogueIndex index = archive.IndexAt(
             archive.NewestEpochOnDisk() + (newer ? 1.0 + static_cast<double>(archive.iteration++) : 0.0));
-        orvane::RunContext ctx{ui, index, http, "", "", {}, "", ""};
         state.ResumeTiming();
-        orvane::UpdateHistoricData(ctx, archive.Folder());
+        orvane::UpdateHistoricData(archive.Folder(), index, {false, "", "", ""}, ui);
     }
     if (ui.logLines != state.iterations() * archive.FileCount())
         state.SkipWithError("not every file was visited");

@@ -1,7 +1,7 @@
 #include "archive/HistoricArchive.h"
 
 #include "archive/ElementLineCheck.h"
-#include "archive/SecondarySource.h"
+#include "elements/RunContext.h"
 #include "elements/ElementSet.h"
 #include "elements/IntegerText.h"
 #include "elements/TextFile.h"
@@ -124,7 +124,8 @@ std::optional<platform::FileEnds> ReadRepairedEnds(const std::string& path, cons
     }
 }
 
-void VisitHistoricFile(RunContext& ctx, const std::string& path, HistoricUpdates& updates)
+void VisitHistoricFile(const std::vector<ElementSetSource*>& sources, const std::string& path,
+                       HistoricUpdates& updates)
 {
     const std::string name = AsciiLowerCase(ExtractFileName(path));
     updates.ShowChecking(name, false);
@@ -146,24 +147,26 @@ void VisitHistoricFile(RunContext& ctx, const std::string& path, HistoricUpdates
         updates.LogFailure("Skipped " + ExtractFileName(path) + ": it holds a NUL character");
         return;
     }
-    if (!UpdateFromEumetsat(ctx, *number, file, updates))
-        UpdateFromActiveList(ctx, *number, file, updates);
+    for (ElementSetSource* source : sources)
+        if (source->Update(*number, file, updates))
+            return;
 }
 
 } // namespace
 
-void UpdateHistoricData(RunContext& ctx, const std::string& folder)
+void UpdateHistoricData(const std::string& folder, const std::vector<ElementSetSource*>& sources,
+                        UserInterface& ui)
 {
     std::vector<std::string> paths;
     ListFiles(folder + "*.txt", paths);
-    HistoricUpdates updates(ctx.ui);
+    HistoricUpdates updates(ui);
     for (const auto& path : paths)
-        VisitHistoricFile(ctx, path, updates);
+        VisitHistoricFile(sources, path, updates);
     // A file another program changed after it was read is decided anew on what it holds now.
     for (int round = 0; round < ChangedFileRounds; ++round) {
         updates.Commit();
         for (const auto& path : updates.TakeChangedFiles())
-            VisitHistoricFile(ctx, path, updates);
+            VisitHistoricFile(sources, path, updates);
     }
     updates.Commit();
     for (const auto& path : updates.TakeChangedFiles())
@@ -171,11 +174,26 @@ void UpdateHistoricData(RunContext& ctx, const std::string& folder)
                            ": another program kept changing it");
 }
 
-bool UpdateFromActiveList(RunContext& ctx, const std::string& catalogueNumber,
+void UpdateHistoricData(const std::string& folder, const CatalogueIndex& activeList,
+                        const SecondarySourceSettings& secondary, UserInterface& ui)
+{
+    SecondarySource eumetsat(secondary);
+    ActiveListSource catalogue(activeList);
+    UpdateHistoricData(folder, {&eumetsat, &catalogue}, ui);
+}
+
+void UpdateHistoricData(RunContext& ctx, const std::string& folder)
+{
+    UpdateHistoricData(folder, ctx.activeList,
+                       {ctx.ui.UseEumetsat(), ctx.secondaryHost, ctx.currentDir, ctx.programDir},
+                       ctx.ui);
+}
+
+bool UpdateFromActiveList(const CatalogueIndex& activeList, const std::string& catalogueNumber,
                           const HistoricFile& file, HistoricUpdates& updates)
 {
     try {
-        const auto fields = CatalogueIndex::Split(ctx.activeList.LookUp(catalogueNumber));
+        const auto fields = CatalogueIndex::Split(activeList.LookUp(catalogueNumber));
         if (fields.size() != 3)
             return false;
         return AppendIfNewer(catalogueNumber, fields[1], fields[2], file, CatalogueSource, updates);

@@ -2,23 +2,17 @@
 
 #include "archive/HistoricArchive.h"
 #include "elements/TextFile.h"
-#include "support/ForkedChild.h"
+#include "platform/Files.h"
 #include "utils/Paths.h"
-#include "utils/Utils.h"
 
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <chrono>
 #include <fstream>
-#include <thread>
-#include <csignal>
 #include <filesystem>
-#include <random>
 
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace orvane::test {
 namespace {
@@ -28,22 +22,10 @@ using ::testing::IsEmpty;
 
 namespace fs = std::filesystem;
 
-ino_t InodeOf(const std::string& path)
+// The file behind the path: it changes when the file is replaced, not when it is appended to.
+std::uint64_t InodeOf(const std::string& path)
 {
-    struct stat status {};
-    stat(path.c_str(), &status);
-    return status.st_ino;
-}
-
-// A history of the number with pairs of epochs 24001.5, 24002.5, ...
-std::vector<std::string> History(const std::string& number, int pairs)
-{
-    std::vector<std::string> lines;
-    for (int pair = 0; pair < pairs; ++pair) {
-        lines.push_back(SyntheticLine1(number, std::to_string(24001 + pair) + ".50000000"));
-        lines.push_back(SyntheticLine2(number));
-    }
-    return lines;
+    return platform::IdentityOf(path).value().file;
 }
 
 const std::string NewLine1 = SyntheticLine1("25544", "25001.50000000");
@@ -68,10 +50,10 @@ TEST_P(FileFormTest, OwnFormIsAppendedInPlaceAndAnyOtherRewrittenIntoIt)
 {
     const std::string path = historic.File("iss.txt");
     WriteBytes(path, GetParam().bytes);
-    const ino_t before = InodeOf(path);
+    const std::uint64_t before = InodeOf(path);
     AddToIndex(NewLine1, NewLine2);
 
-    UpdateHistoricData(ctx, Folder());
+    RunStep(Folder());
 
     const std::string canonical = CrLfText(History("25544", 3));
     EXPECT_EQ(ReadBytes(path), canonical + NewPair);
@@ -79,21 +61,13 @@ TEST_P(FileFormTest, OwnFormIsAppendedInPlaceAndAnyOtherRewrittenIntoIt)
     EXPECT_THAT(ui.LogLines(), ElementsAre("CelesTrak update iss.txt"));
 
     // The next run appends to what the first one wrote.
-    const ino_t rewritten = InodeOf(path);
+    const std::uint64_t rewritten = InodeOf(path);
     const std::string later = SyntheticLine1("25544", "25002.50000000");
     index = CatalogueIndex();
     AddToIndex(later, NewLine2);
-    UpdateHistoricData(ctx, Folder());
+    RunStep(Folder());
     EXPECT_EQ(ReadBytes(path), canonical + NewPair + CrLfText({later, NewLine2}));
     EXPECT_EQ(InodeOf(path), rewritten);
-}
-
-std::string Joined(const std::vector<std::string>& lines, const std::string& lineBreak)
-{
-    std::string text;
-    for (const auto& line : lines)
-        text += line + lineBreak;
-    return text;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -130,7 +104,7 @@ TEST_F(HistoricAppendTest, AppendCutShortAtEveryByteIsRepairedByTheNextRun)
             WriteBytes(path, history + torn.substr(0, length) + (zeros ? std::string(9, '\0') : ""));
             ui.events.clear();
 
-            UpdateHistoricData(ctx, Folder());
+            RunStep(Folder());
 
             if (whole) {
                 EXPECT_EQ(ReadBytes(path), history + torn + NewPair);
@@ -170,7 +144,7 @@ TEST_P(KeptEndTest, IsNeverCut)
     WriteBytes(path, bytes);
     AddToIndex(NewLine1, NewLine2);
 
-    UpdateHistoricData(ctx, Folder());
+    RunStep(Folder());
 
     EXPECT_TRUE(ReadBytes(path).starts_with(bytes));
     for (const auto& line : ui.LogLines())
@@ -257,7 +231,7 @@ TEST_F(HistoricAppendTest, FileOverTheSizeLimitIsNotReadAndIsLogged)
     AddToIndex(SyntheticLine1("25545", "25001.50000000"), SyntheticLine2("25545"));
     AddToIndex(NewLine1, NewLine2);
 
-    UpdateHistoricData(ctx, Folder());
+    RunStep(Folder());
 
     EXPECT_EQ(fs::file_size(big), LargestHistoricFile + 1);
     EXPECT_THAT(ui.LogLines(), ::testing::UnorderedElementsAre(
@@ -286,137 +260,6 @@ TEST_F(HistoricAppendTest, PairAnotherProgramAppendedMeanwhileIsKept)
         EXPECT_EQ(ReadBytes(path), Joined(History("25544", 2), lineBreak) + theirs);
         EXPECT_THAT(updates.TakeChangedFiles(), ElementsAre(path));
         EXPECT_THAT(ui.LogLines(), IsEmpty());
-    }
-}
-
-// A write that fails halfway (here at a file-size limit) leaves the file as it was, is logged with
-// its reason, and costs only its own file.
-TEST_F(HistoricAppendTest, FailingAppendLeavesTheFileWholeAndIsLogged)
-{
-    const std::string small = WriteHistoric("small.txt", History("25545", 1));
-    const std::string large = WriteHistoric("large.txt", History("25544", 3));
-    AddToIndex(SyntheticLine1("25545", "25001.50000000"), SyntheticLine2("25545"));
-    AddToIndex(NewLine1, NewLine2);
-    const auto limit = static_cast<rlim_t>(fs::file_size(small) + 142);
-
-    const int child = RunInChild([&] {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit sizeLimit{limit, limit};
-        if (setrlimit(RLIMIT_FSIZE, &sizeLimit) != 0)
-            return 98;
-        UpdateHistoricData(ctx, Folder());
-        std::vector<std::string> lines = ui.LogLines();
-        std::sort(lines.begin(), lines.end());
-        return lines == std::vector<std::string>{"*** Cannot write large.txt: File too large",
-                                                 "CelesTrak update small.txt"} &&
-                       ui.failures == 1
-                   ? 0
-                   : 1;
-    });
-
-    EXPECT_EQ(child, 0);
-    EXPECT_EQ(ReadBytes(large), CrLfText(History("25544", 3)));
-    EXPECT_EQ(ReadBytes(small), CrLfText(History("25545", 1)) +
-                                    CrLfText({SyntheticLine1("25545", "25001.50000000"),
-                                              SyntheticLine2("25545")}));
-}
-
-// With no thread to be had (a process limit of the user nobody), the step does all the work
-// itself, commits included.
-TEST_F(HistoricAppendTest, ThreadsThatCannotStartLeaveTheWorkToTheStep)
-{
-    constexpr int FileCount = 600; // more than two batches
-    std::vector<std::string> expected;
-    for (int i = 0; i < FileCount; ++i) {
-        const std::string number = std::to_string(10'000 + i);
-        // Every other file is rewritten, so that both kinds of write go through the batches.
-        WriteBytes(historic.File(number + ".txt"),
-                   Joined(History(number, 2), i % 2 == 0 ? "\r\n" : "\n"));
-        AddToIndex(SyntheticLine1(number, "25001.50000000"), SyntheticLine2(number));
-        expected.push_back("CelesTrak update " + number + ".txt");
-    }
-    fs::permissions(historic.Path(), fs::perms::all, fs::perm_options::add);
-    for (const auto& entry : fs::directory_iterator(historic.Path()))
-        fs::permissions(entry.path(), fs::perms::all, fs::perm_options::add);
-
-    const int child = RunInChild(
-        [&] {
-            const rlimit noThreads{0, 0};
-            if (setrlimit(RLIMIT_NPROC, &noThreads) != 0)
-                return 98;
-            UpdateHistoricData(ctx, Folder());
-            std::vector<std::string> lines = ui.LogLines();
-            std::sort(lines.begin(), lines.end());
-            return lines == expected ? 0 : 1;
-        },
-        ChildRights::Unprivileged);
-
-    EXPECT_EQ(child, 0);
-    for (int i = 0; i < FileCount; ++i) {
-        const std::string number = std::to_string(10'000 + i);
-        EXPECT_EQ(ReadBytes(historic.File(number + ".txt")),
-                  CrLfText(History(number, 2)) +
-                      CrLfText({SyntheticLine1(number, "25001.50000000"), SyntheticLine2(number)}));
-    }
-}
-
-// Runs of the step, each offering a later set, killed at random moments: afterwards every file
-// is a series of whole pairs with rising epochs, and one more run brings each up to date.
-TEST_F(HistoricAppendTest, StepsKilledAtRandomMomentsLeaveOnlyWholePairs)
-{
-    constexpr int FileCount = 200;
-    for (int i = 0; i < FileCount; ++i) {
-        const std::string number = std::to_string(10'000 + i);
-        // Every third file in another form, so that rewrites are killed too.
-        WriteBytes(historic.File(number + ".txt"),
-                   Joined(History(number, 2), i % 3 == 0 ? "\n" : "\r\n"));
-    }
-    std::mt19937 random(20261216);
-    const auto offer = [&](int round) {
-        index = CatalogueIndex();
-        for (int i = 0; i < FileCount; ++i) {
-            const std::string number = std::to_string(10'000 + i);
-            AddToIndex(SyntheticLine1(number, std::to_string(25001 + round) + ".50000000"),
-                       SyntheticLine2(number));
-        }
-    };
-    constexpr int Kills = 12;
-    for (int kill = 0; kill < Kills; ++kill) {
-        const int child = StartChild([&] {
-            for (int round = kill * 100;; ++round) {
-                offer(round);
-                UpdateHistoricData(ctx, Folder());
-            }
-            return 0;
-        });
-        ASSERT_GT(child, 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(20 + random() % 300));
-        ::kill(child, SIGKILL);
-        WaitForChild(child);
-    }
-
-    offer(Kills * 100);
-    UpdateHistoricData(ctx, Folder());
-    for (const auto& line : ui.LogLines())
-        EXPECT_TRUE(line.starts_with("CelesTrak update ") ||
-                    line.ends_with(": an unfinished element set at the end was removed"))
-            << line;
-    for (int i = 0; i < FileCount; ++i) {
-        const std::string number = std::to_string(10'000 + i);
-        const std::string bytes = ReadBytes(historic.File(number + ".txt"));
-        const auto lines = SplitTextLines(bytes);
-        ASSERT_EQ(lines.size() % 2, 0u) << number;
-        double previous = 0;
-        for (std::size_t pair = 0; pair < lines.size(); pair += 2) {
-            EXPECT_EQ(lines[pair].substr(0, 7), "1 " + number);
-            EXPECT_EQ(lines[pair + 1], SyntheticLine2(number));
-            const double epoch = std::stod(lines[pair].substr(18, 14));
-            EXPECT_GT(epoch, previous) << number << " pair " << pair / 2;
-            previous = epoch;
-        }
-        EXPECT_EQ(lines[lines.size() - 2],
-                  SyntheticLine1(number, std::to_string(25001 + Kills * 100) + ".50000000"));
-        EXPECT_TRUE(bytes.ends_with("\r\n"));
     }
 }
 

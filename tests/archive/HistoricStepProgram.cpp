@@ -5,7 +5,6 @@
 // line and ends with 1 when a failure was logged, else 0.
 #include "archive/HistoricArchive.h"
 #include "elements/CatalogueIndex.h"
-#include "elements/HttpClient.h"
 #include "platform/Files.h"
 #include "support/RecordingUserInterface.h"
 
@@ -22,9 +21,7 @@ int main(int argc, char* argv[])
     orvane::CatalogueIndex index;
     if (!index.AppendActiveList(orvane::platform::ReadWholeFile(argv[2])))
         return 2;
-    orvane::HttpClient http;
-    orvane::RunContext ctx{ui, index, http, "", "", {}, "", ""};
-    orvane::UpdateHistoricData(ctx, argv[1]);
+    orvane::UpdateHistoricData(argv[1], index, {false, "", "", ""}, ui);
     for (const std::string& line : ui.LogLines())
         std::cout << line << '\n';
     return ui.failures > 0 ? 1 : 0;

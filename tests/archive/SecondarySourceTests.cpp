@@ -41,8 +41,8 @@ protected:
 
     SecondarySourceTest() : server(authority->ServerCertificatePath(), authority->ServerKeyPath())
     {
-        ui.useEumetsat = true;
-        ctx.secondaryHost = server.HostPort();
+        secondary.use = true;
+        secondary.host = server.HostPort();
     }
 
     void PutCurlInProgramFolder()
@@ -83,7 +83,7 @@ TEST_F(SecondarySourceTest, DeliveredNewerSetIsAppendedAndTheIndexIsNotAsked)
     // 139 bytes, the smallest real delivery: two lines of 69 characters with one LF between.
     server.Serve(Noaa20Target, newest[0] + "\n" + newest[1]);
 
-    UpdateHistoricData(ctx, Folder());
+    RunStep(Folder());
 
     EXPECT_EQ(ReadBytes(path), CrLfText(history) + CrLfText(newest));
     EXPECT_THAT(ui.LogLines(), ElementsAre("EUMETSAT update noaa 20.txt"));
@@ -101,7 +101,7 @@ TEST_F(SecondarySourceTest, DeliveredSetThatIsNotNewerStillKeepsTheIndexOut)
     AddToIndex(IndexLine1, IndexLine2);
     server.Serve(Noaa20Target, CrLfText(newest));
 
-    UpdateHistoricData(ctx, Folder());
+    RunStep(Folder());
 
     EXPECT_EQ(ReadBytes(path), CrLfText(history));
     EXPECT_THAT(ui.LogLines(), ElementsAre("noaa 20.txt is up to date"));
@@ -125,13 +125,13 @@ class SecondarySourceNotAskedTest : public SecondarySourceTest,
 TEST_P(SecondarySourceNotAskedTest, CurlNeverRunsAndTheIndexAnswers)
 {
     PutCurlInProgramFolder();
-    ui.useEumetsat = GetParam().useEumetsat;
+    secondary.use = GetParam().useEumetsat;
     const std::string number = GetParam().number;
     WriteHistoric("sat.txt", {SyntheticLine1(number, "24001.50000000"), SyntheticLine2(number)});
     AddToIndex(SyntheticLine1(number, "24002.50000000"), SyntheticLine2(number));
 
-    EXPECT_FALSE(UpdateFromEumetsat(ctx, number, ReadHistoric(historic.File("sat.txt")), updates));
-    UpdateHistoricData(ctx, Folder());
+    EXPECT_FALSE(UpdateFromEumetsat(secondary, number, ReadHistoric(historic.File("sat.txt")), updates));
+    RunStep(Folder());
 
     EXPECT_EQ(server.RequestCount(), 0);
     EXPECT_THAT(ui.LogLines(), ElementsAre("CelesTrak update sat.txt"));
@@ -171,7 +171,7 @@ TEST_P(SecondarySourceFallbackTest, IndexIsAskedAndNoLocalFileIsLeft)
     answer.body = param.body(newest);
     server.Answer(Noaa20Target, answer);
 
-    UpdateHistoricData(ctx, Folder());
+    RunStep(Folder());
 
     EXPECT_EQ(ReadBytes(path), CrLfText(history) + CrLfText({IndexLine1, IndexLine2}));
     EXPECT_THAT(ui.LogLines(), ElementsAre("CelesTrak update noaa 20.txt"));
@@ -217,7 +217,7 @@ TEST_F(SecondarySourceTest, TheUsersCurlConfigurationIsNotRead)
     WriteBytes(curlHome.File(".curlrc"), "header = \"X-From-Curlrc: read\"\n");
     setenv("CURL_HOME", curlHome.Path().c_str(), 1);
 
-    const bool answered = UpdateFromEumetsat(ctx, "43013", ReadHistoric(path), updates);
+    const bool answered = UpdateFromEumetsat(secondary, "43013", ReadHistoric(path), updates);
     unsetenv("CURL_HOME");
 
     EXPECT_TRUE(answered);
@@ -229,10 +229,10 @@ TEST_F(SecondarySourceTest, LocalFileLeftFromEarlierIsNeverTakenForAFailedDownlo
 {
     PutCurlInProgramFolder();
     SetUpNoaa20History();
-    ctx.secondaryHost = RefusingHostPort();
+    secondary.host = RefusingHostPort();
     WriteBytes(LocalFile(), CrLfText(newest));
 
-    EXPECT_FALSE(UpdateFromEumetsat(ctx, "43013", ReadHistoric(path), updates));
+    EXPECT_FALSE(UpdateFromEumetsat(secondary, "43013", ReadHistoric(path), updates));
 
     EXPECT_EQ(ReadBytes(path), CrLfText(history));
     EXPECT_THAT(ui.LogLines(), IsEmpty());
@@ -274,10 +274,8 @@ TEST_F(SecondarySourceTest, LinesOfEarlierFilesAreLoggedBeforeASlowSourceIsAsked
     slow.delay = std::chrono::milliseconds(1500);
     server.Answer(Noaa20Target, slow);
     TimedUserInterface timed;
-    RunContext slowCtx{timed,         index, http, ctx.elementsHost, ctx.secondaryHost, ctx.now,
-                       ctx.currentDir, ctx.programDir};
 
-    UpdateHistoricData(slowCtx, Folder());
+    UpdateHistoricData(Folder(), index, secondary, timed);
 
     const std::vector<std::string> lines = timed.LogLines();
     const auto slowLine = std::find(lines.begin(), lines.end(), "EUMETSAT update noaa 20.txt");
