@@ -81,17 +81,6 @@ std::string TextWithPairAppended(const std::vector<std::string>& lines, const st
     return platform::Utf8ToAnsi(text);
 }
 
-std::string CurrentErrorText()
-{
-    try {
-        throw;
-    } catch (const std::exception& error) {
-        return error.what();
-    } catch (...) {
-        return "unknown error";
-    }
-}
-
 // Reads the ends of the file and cuts off what an append cut short left there; nothing when the
 // file is to be passed over (logged).
 std::optional<platform::FileEnds> ReadRepairedEnds(const std::string& path, const std::string& name,

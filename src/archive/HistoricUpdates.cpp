@@ -23,6 +23,8 @@ std::string WriteFailure(const std::string& path, const std::string& reason)
     return "Cannot write " + ExtractFileName(path) + ": " + reason;
 }
 
+} // namespace
+
 std::string CurrentErrorText()
 {
     try {
@@ -33,8 +35,6 @@ std::string CurrentErrorText()
         return "unknown error";
     }
 }
-
-} // namespace
 
 HistoricUpdates::HistoricUpdates(UserInterface& ui) : ui_(ui) {}
 
