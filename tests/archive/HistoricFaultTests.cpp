@@ -24,7 +24,9 @@ struct StepResult {
 StepResult RunStepWithFault(const std::string& folder, const std::string& list,
                             const std::string& injection)
 {
-    const std::string command = std::string(ORVANE_TEST_STRACE) + " -f -qq -o /dev/null " +
+    // LeakSanitizer cannot work in a traced process: in sanitizer builds it would end the run.
+    const std::string command = "ASAN_OPTIONS=detect_leaks=0 " +
+                                std::string(ORVANE_TEST_STRACE) + " -f -qq -o /dev/null " +
                                 injection + " " + ShellQuoted(ORVANE_HISTORIC_STEP) + " " +
                                 ShellQuoted(folder) + " " + ShellQuoted(list);
     StepResult result;
