@@ -31,7 +31,8 @@ void UpdateHistoricData(const std::string& folder, const CatalogueIndex& activeL
 // The same with what a run context holds (the option read from ui).
 void UpdateHistoricData(RunContext& ctx, const std::string& folder);
 
-// Offers the catalogue index's set for the number to AppendIfNewer; false when there is none.
+// Offers the catalogue index's set for the number (five digits or Alpha-5) to AppendIfNewer;
+// false when there is none.
 bool UpdateFromActiveList(const CatalogueIndex& activeList, const std::string& catalogueNumber,
                           const HistoricFile& file, HistoricUpdates& updates);
 
