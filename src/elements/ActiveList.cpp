@@ -1,6 +1,8 @@
 #include "elements/ActiveList.h"
 
 #include "elements/HttpClient.h"
+#include "elements/OmmCsvReader.h"
+#include "elements/OmmRowIndex.h"
 #include "elements/TextFile.h"
 #include "platform/Files.h"
 #include "platform/IoError.h"
@@ -29,6 +31,15 @@ bool IsFile(const std::string& path)
 std::string CachePath(const RunContext& ctx)
 {
     return JoinPath(ctx.currentDir, ActiveListCacheName);
+}
+
+// Whether the body can be indexed whole: the lines of a TLE list make whole element sets, every
+// row of a CSV list has the header's number of fields and a readable NORAD_CAT_ID and EPOCH.
+bool IsWholeList(const std::string& body)
+{
+    if (StartsWithOmmCsvHeader(body))
+        return OmmRowIndex().Load(body);
+    return CountTextLines(body) % 3 == 0;
 }
 
 void ReportBadList(RunContext& ctx)
@@ -96,7 +107,7 @@ std::optional<std::string> DownloadActiveList(RunContext& ctx, ServiceGuard& ser
     if (body.size() <= SaveThresholdBytes)
         return std::nullopt;
     // An answer that cannot be indexed must not replace a good list.
-    if (CountTextLines(body) % 3 != 0) {
+    if (!IsWholeList(body)) {
         ReportBadList(ctx);
         return std::nullopt;
     }
@@ -127,7 +138,7 @@ bool LoadActiveList(RunContext& ctx, ServiceGuard& service)
     const bool usable = downloaded.has_value() || IsFileLargerThan(cache, UsableThresholdBytes);
     if (downloaded || IsFile(cache)) {
         std::string list = downloaded ? std::move(*downloaded) : platform::ReadWholeFile(cache);
-        if (!ctx.activeList.AppendActiveList(std::move(list)))
+        if (!ctx.activeList.LoadActiveList(std::move(list)))
             ReportBadList(ctx);
     }
 

@@ -37,8 +37,8 @@ bool IsFileLargerThan(const std::string& path, std::int32_t threshold);
 bool LoadActiveList(RunContext& ctx, ServiceGuard& service);
 
 // Requests the Active List, unless the service refused a request earlier in the run (that is
-// logged). A body larger than 1,000,000 bytes whose lines make whole element sets is cached and
-// given back, also when the cache cannot be written (that is logged); a body whose lines do not
+// logged). A body larger than 1,000,000 bytes that makes a whole list (TLE or CSV) is cached and
+// given back, also when the cache cannot be written (that is logged); one that does not
 // is reported as a bad list and leaves the cache alone. Nothing otherwise.
 std::optional<std::string> DownloadActiveList(RunContext& ctx, ServiceGuard& service);
 
