@@ -7,6 +7,7 @@
 #include "FocusExit.h"
 #include "archive/HistoricArchive.h"
 #include "elements/ActiveList.h"
+#include "elements/FavouriteNumbers.h"
 #include "elements/Favourites.h"
 #include "elements/GroupDownload.h"
 #include "elements/TextFile.h"
@@ -312,7 +313,7 @@ void TFormOrvane::FormDestroy()
 void TFormOrvane::MemoMyFavouritesExit()
 {
     SetMemoLines(ui->MemoMyFavourites,
-                 orvane::NormaliseFavourites(MemoLines(ui->MemoMyFavourites)));
+                 orvane::NormaliseFavouriteNumbers(MemoLines(ui->MemoMyFavourites)));
     if (!FFavourites)
         return;
     FFavourites->Value = orvane::ToCommaText(MemoLines(ui->MemoMyFavourites));

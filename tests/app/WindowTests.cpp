@@ -299,13 +299,15 @@ TEST_F(MainWindowTest, LeavingTheFavouritesNormalisesAndStoresThemAtOnce)
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     auto* memo = Find<QPlainTextEdit>(window.get(), "MemoMyFavourites");
     memo->setFocus();
-    memo->setPlainText("25544\n  900  \n25544\n899\n100000\nISS\n43689\n25544 ISS");
+    memo->setPlainText(
+        "25544\n  900  \n25544\n899\nA1357\n100000\n340000\nISS\n43689\n25544 ISS");
 
     QTest::keyClick(memo, Qt::Key_Tab);
 
     EXPECT_EQ(FocusedControlName(), "LabeledEditFavouritesFilename");
-    EXPECT_EQ(Lines(window.get(), "MemoMyFavourites"), QStringList({"00900", "25544", "43689"}));
-    EXPECT_EQ(StoredText("MyFavourites"), "00900,25544,43689");
+    EXPECT_EQ(Lines(window.get(), "MemoMyFavourites"),
+              QStringList({"00900", "25544", "43689", "100000", "101357"}));
+    EXPECT_EQ(StoredText("MyFavourites"), "00900,25544,43689,100000,101357");
 }
 
 TEST_F(MainWindowTest, FavouritesTypedAreCleanedUpAndStoredHoweverTheWindowCloses)
