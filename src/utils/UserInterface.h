@@ -4,7 +4,8 @@
 
 namespace orvane {
 
-// What the operations need of the main window. The window implements it; tests record it.
+// What the steps report to the run that calls them, and the one choice they ask it for. The run
+// passes the reports on as its events; tests record them.
 class UserInterface {
 public:
     virtual ~UserInterface() = default;
@@ -23,11 +24,11 @@ public:
     // Sets the status bar's tooltip.
     virtual void SetStatusHint(const std::string& hint) = 0;
 
-    // A plain modal box with OK, owned by the window, that closes itself after timeoutMs.
-    virtual void MessageBoxTimed(const std::string& text, const std::string& caption,
-                                 int timeoutMs) = 0;
+    // A message the user is to see beyond the log, with its caption; how it is shown is the
+    // window's business.
+    virtual void Notify(const std::string& text, const std::string& caption) = 0;
 
-    // Whether the secondary source may be asked (the "Use EUMETSAT" check box).
+    // Whether the secondary source may be asked, as chosen when the run began.
     virtual bool UseEumetsat() const = 0;
 };
 

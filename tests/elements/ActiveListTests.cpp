@@ -184,8 +184,8 @@ TEST_P(LineCountTest, ALineCountThatIsNoMultipleOfThreeIndexesNothing)
 
     EXPECT_EQ(index.Count(), 0u);
     EXPECT_EQ(Events(), Reused() +
-                            "box: Error: Wrong number of entries in Active List from CelesTrak "
-                            "(5000 ms)|log: *** Bad active list|" +
+                            "box: Error: Wrong number of entries in Active List from CelesTrak|"
+                            "log: *** Bad active list|" +
                             HintAndCount(0));
 }
 
@@ -295,8 +295,8 @@ TEST_F(ActiveListTest, ALargeAnswerThatIsNoListLeavesTheGoodCacheInUse)
 
     EXPECT_EQ(ReadBytes(Cache()), cached);
     EXPECT_EQ(Events(), Downloading() +
-                            "box: Error: Wrong number of entries in Active List from CelesTrak "
-                            "(5000 ms)|log: *** Bad active list|" +
+                            "box: Error: Wrong number of entries in Active List from CelesTrak|"
+                            "log: *** Bad active list|" +
                             HintAndCount(SyntheticActiveListSets(300'001)));
 }
 
