@@ -6,11 +6,13 @@
 #include "ExceptionReport.h"
 #include "FocusExit.h"
 #include "elements/Favourites.h"
+#include "elements/GroupDownload.h"
 #include "elements/TextFile.h"
 #include "platform/Files.h"
 #include "platform/VersionInfo.h"
 #include "run/ErrorText.h"
 #include "settings/CorvathInfo.h"
+#include "settings/SettingsTable.h"
 #include "utils/CommaText.h"
 #include "utils/Paths.h"
 #include "utils/Utils.h"
@@ -22,13 +24,13 @@
 #include <QMessageBox>
 #include <QShowEvent>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
 
 constexpr int StartupDelayMs = 900;
 constexpr int MessageTimeoutMs = 5000;
-constexpr const char* DefaultFavourites = "25544,43689";
 constexpr const char* LogFileName = "Orvane.log";
 
 QFont WindowFont()
@@ -68,14 +70,39 @@ std::string ProcessEnvironmentVariable(const std::string& name)
     return qEnvironmentVariable(name.c_str()).toStdString();
 }
 
+// Each control starts from the default the settings table gives its value name, then restores
+// what is stored under that name.
 void LoadSelfPersistingControls(QWidget* form)
 {
-    for (TzelCheckListBox* control : form->findChildren<TzelCheckListBox*>())
+    for (TzelCheckListBox* control : form->findChildren<TzelCheckListBox*>()) {
+        if (orvane::FindSetting(control->NamedAs().toStdString())) {
+            const std::vector<std::string> ticked =
+                orvane::FromCommaText(orvane::TextDefault(control->NamedAs().toStdString()));
+            for (int i = 0; i < control->count(); ++i) {
+                const bool named = std::find(ticked.begin(), ticked.end(),
+                                             control->item(i)->text().toStdString()) != ticked.end();
+                control->item(i)->setCheckState(named ? Qt::Checked : Qt::Unchecked);
+            }
+        }
         control->Loaded();
-    for (TzelLabeledEdit* control : form->findChildren<TzelLabeledEdit*>())
+    }
+    for (TzelLabeledEdit* control : form->findChildren<TzelLabeledEdit*>()) {
+        if (orvane::FindSetting(control->NamedAs().toStdString()))
+            control->setText(
+                QString::fromStdString(orvane::TextDefault(control->NamedAs().toStdString())));
         control->Loaded();
-    for (TzelCheckBox* control : form->findChildren<TzelCheckBox*>())
+    }
+    for (TzelCheckBox* control : form->findChildren<TzelCheckBox*>()) {
+        if (orvane::FindSetting(control->NamedAs().toStdString()))
+            control->setChecked(orvane::BooleanDefault(control->NamedAs().toStdString()));
         control->Loaded();
+    }
+}
+
+void FillGroups(QListWidget* list)
+{
+    for (const char* name : orvane::GroupNames)
+        (new QListWidgetItem(QString::fromLatin1(name), list))->setCheckState(Qt::Unchecked);
 }
 
 } // namespace
@@ -98,6 +125,7 @@ TFormOrvane::TFormOrvane(FormOrvaneSetup setup, QWidget* parent)
     setFixedSize(size());
     // The window opens with the focus on the first control of the tab order.
     ui->ButtonClose->setFocus();
+    FillGroups(ui->CheckListBoxGroups);
     LoadSelfPersistingControls(this);
 
     // A child of the window under its form name, as the other components, so it can be found.
@@ -150,7 +178,7 @@ void TFormOrvane::FormCreate()
 
     std::string favourites = orvane::ReadProgramSetting("Lunderby", "MyFavourites");
     if (favourites.empty())
-        favourites = DefaultFavourites;
+        favourites = orvane::TextDefault("MyFavourites");
     FFavourites = std::make_unique<orvane::TRegistryString>("MyFavourites", favourites);
     SetMemoLines(ui->MemoMyFavourites, orvane::FromCommaText(FFavourites->Value));
 
