@@ -4,11 +4,10 @@
 
 namespace orvane {
 
-// What the steps report to the run that calls them, and the one choice they ask it for. The run
-// passes the reports on as its events; tests record them.
-class UserInterface {
+// What a run reports as it goes: log lines, failures, the status line and messages for the user.
+class ActivityReports {
 public:
-    virtual ~UserInterface() = default;
+    virtual ~ActivityReports() = default;
 
     // Appends a time-stamped line to the activity log and shows it at once.
     virtual void AddToLog(const std::string& message) = 0;
@@ -27,7 +26,12 @@ public:
     // A message the user is to see beyond the log, with its caption; how it is shown is the
     // window's business.
     virtual void Notify(const std::string& text, const std::string& caption) = 0;
+};
 
+// What the steps need of the run that calls them: somewhere to report, and the one choice they
+// ask for. Tests record it.
+class UserInterface : public ActivityReports {
+public:
     // Whether the secondary source may be asked, as chosen when the run began.
     virtual bool UseEumetsat() const = 0;
 };
