@@ -63,7 +63,7 @@ bool RunSequence::FetchActiveList()
     RunContext ctx = Context();
     bool obtained = false;
     try {
-        obtained = LoadActiveList(ctx);
+        obtained = LoadActiveList(ctx, elementsService_);
     } catch (...) {
         ReportError(CurrentErrorText(), "Active List");
         // By hand the fetch ends here, as after any error, and the program waits for the user.
@@ -92,6 +92,8 @@ void RunSequence::ReportListNotObtained()
 void RunSequence::Run(const RunChoices& choices)
 {
     reports_->useSecondarySource = choices.useSecondarySource;
+    if (!setup_.automatic)
+        elementsService_ = {};
     // Each step on its own: one that fails must not keep the later ones from their turn.
     RunStep([&] { GetGroups(choices); });
     if (!choices.favourites.empty())
@@ -110,7 +112,7 @@ void RunSequence::GetGroups(const RunChoices& choices)
     events_.AddToLog("Get groups");
     for (const std::string& name : choices.tickedGroups) {
         events_.SetStatusText("Getting group: " + name, true);
-        GetGroup(ctx, name, choices.groupFolder);
+        GetGroup(ctx, elementsService_, name, choices.groupFolder);
     }
     events_.SetStatusText("Groups complete", false);
 }

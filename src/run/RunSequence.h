@@ -2,6 +2,7 @@
 
 #include "elements/CatalogueIndex.h"
 #include "elements/HttpClient.h"
+#include "elements/ServiceGuard.h"
 #include "run/RunChoices.h"
 #include "run/RunEvents.h"
 #include "settings/ServiceHosts.h"
@@ -64,6 +65,8 @@ private:
     std::unique_ptr<StepReports> reports_;
     CatalogueIndex activeList_;
     HttpClient http_;
+    // Unattended, the start-up fetch and the run are one run; by hand each run is one.
+    ServiceGuard elementsService_;
 };
 
 } // namespace orvane
