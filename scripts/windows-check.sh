@@ -9,9 +9,8 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh --windows
 jobs=$(nproc)
 
-cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw64.cmake \
-  -DCMAKE_BUILD_TYPE=Release -DORVANE_BUILD_APP=OFF -DORVANE_BUILD_HTTP=OFF >/dev/null
-cmake --build build-windows -j"$jobs"
+cmake --preset windows-core >/dev/null
+cmake --build --preset windows-core -j"$jobs"
 
 WINEPREFIX=$(mktemp -d -t orvane-wine.XXXXXX)
 # No Mono or Gecko: the prefix is made without asking to download them.
@@ -31,11 +30,10 @@ wineserver -p
 wine cmd /c exit </dev/null >/dev/null 2>&1
 
 scripts/regedit-roundtrip.sh
-(cd build-windows && ctest --output-on-failure -j"$jobs")
+ctest --preset windows-core -j"$jobs"
 
 [[ "${1:-}" == "--core" ]] && exit 0
 zip=$(scripts/windows-zip.sh)
-cmake -S . -B build-wine-host -DCMAKE_BUILD_TYPE=Release -DORVANE_BUILD_APP=OFF \
-  -DORVANE_WINDOWS_ZIP="$zip" >/dev/null
-cmake --build build-wine-host -j"$jobs" --target orvane_wine_program_tests
+cmake --preset wine-host -DORVANE_WINDOWS_ZIP="$zip" >/dev/null
+cmake --build --preset wine-host -j"$jobs" --target orvane_wine_program_tests
 (cd build-wine-host && ctest --output-on-failure -R orvane_wine_program_tests)

@@ -44,7 +44,7 @@ bool IsWholeList(const std::string& body)
 
 void ReportBadList(RunContext& ctx)
 {
-    ctx.ui.MessageBoxTimed("Wrong number of entries in Active List from CelesTrak", "Error", 5000);
+    ctx.ui.Notify("Wrong number of entries in Active List from CelesTrak", "Error");
     ctx.ui.LogFailure("Bad active list");
 }
 

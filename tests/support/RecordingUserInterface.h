@@ -16,8 +16,7 @@ public:
     void LogFailure(const std::string& message) override;
     void SetStatusText(const std::string& text, bool repaint) override;
     void SetStatusHint(const std::string& hint) override;
-    void MessageBoxTimed(const std::string& text, const std::string& caption,
-                         int timeoutMs) override;
+    void Notify(const std::string& text, const std::string& caption) override;
     bool UseEumetsat() const override { return useEumetsat; }
 
     // Only the log lines, in order.
