@@ -8,6 +8,7 @@
 #include "platform/AnsiCodePage.h"
 #include "platform/Files.h"
 #include "platform/IoError.h"
+#include "utils/ErrorText.h"
 #include "utils/Paths.h"
 #include "utils/Utils.h"
 

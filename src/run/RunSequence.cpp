@@ -5,7 +5,7 @@
 #include "elements/Favourites.h"
 #include "elements/GroupDownload.h"
 #include "elements/RunContext.h"
-#include "run/ErrorText.h"
+#include "utils/ErrorText.h"
 #include "utils/Paths.h"
 #include "utils/UserInterface.h"
 #include "utils/Utils.h"
