@@ -226,6 +226,7 @@ orvane::RunChoices TFormOrvane::Choices() const
     choices.favouritesFileName = ui->LabeledEditFavouritesFilename->text().toStdString();
     choices.historicFolder = ui->LabeledEditHistoricPath->text().toStdString();
     choices.useSecondarySource = ui->CheckBoxUseEumetsat->isChecked();
+    choices.alpha5Groups = ui->CheckBoxAlpha5->isChecked();
     return choices;
 }
 

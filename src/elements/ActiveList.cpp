@@ -50,14 +50,21 @@ void ReportBadList(RunContext& ctx)
 
 } // namespace
 
-std::string ElementsQueryUrl(const std::string& host, const std::string& group)
+bool AsksForTle(std::string_view format)
 {
-    return "http://" + host + "/NORAD/elements/gp.php?GROUP=" + group + "&FORMAT=tle";
+    return AsciiLowerCase(format) == "tle";
 }
 
-std::string ActiveListUrl(const std::string& host)
+std::string ElementsQueryUrl(const std::string& host, const std::string& group,
+                             std::string_view format)
 {
-    return ElementsQueryUrl(host, "active");
+    return "http://" + host + "/NORAD/elements/gp.php?GROUP=" + group +
+           (AsksForTle(format) ? "&FORMAT=tle" : "&FORMAT=csv");
+}
+
+std::string ActiveListUrl(const std::string& host, std::string_view format)
+{
+    return ElementsQueryUrl(host, "active", format);
 }
 
 bool IsFreshDownload(const std::string& path, TDateTime now)
@@ -97,7 +104,7 @@ std::optional<std::string> DownloadActiveList(RunContext& ctx, ServiceGuard& ser
     ctx.ui.SetStatusText("Getting Active List from " + ctx.elementsHost, true);
     std::string body;
     try {
-        body = ctx.http.Get(ActiveListUrl(ctx.elementsHost));
+        body = ctx.http.Get(ActiveListUrl(ctx.elementsHost, ctx.elementsFormat));
     } catch (const HttpError& error) {
         if (service.Judge(error, ctx.elementsHost) != FailedRequest::NotUpdated)
             throw;

@@ -21,6 +21,7 @@ using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
 const std::string ActiveTarget = "/NORAD/elements/gp.php?GROUP=active&FORMAT=tle";
+const std::string CsvActiveTarget = "/NORAD/elements/gp.php?GROUP=active&FORMAT=csv";
 constexpr TDateTime OneSecond = 1.0 / 86'400;
 
 // 29 June 2024 14:05:09.250 UTC.
@@ -279,7 +280,7 @@ TEST_P(FailedDownloadTest, AFailedRequestEscapesAndIndexesNothing)
         LoadActiveList(ctx, service);
         FAIL() << "no error";
     } catch (const HttpError& failure) {
-        EXPECT_THAT(failure.what(), HasSubstr(ActiveListUrl(ctx.elementsHost)));
+        EXPECT_THAT(failure.what(), HasSubstr(ActiveListUrl(ctx.elementsHost, ctx.elementsFormat)));
         EXPECT_THAT(failure.what(), HasSubstr(c.cause));
     }
 
@@ -441,8 +442,9 @@ TEST_P(CsvListTest, IsCachedAsItCameAndIndexedByNumber)
 {
     const std::string& csv = RealCsvActiveList();
     ASSERT_GT(csv.size(), 1'000'000u);
+    ctx.elementsFormat = "csv";
     if (GetParam())
-        server.Serve(ActiveTarget, csv);
+        server.Serve(CsvActiveTarget, csv);
     else
         WriteFreshCache(csv);
 
@@ -485,14 +487,15 @@ TEST_P(BadCsvListTest, LeavesTheGoodCacheInUse)
     const std::size_t at = csv.find(GetParam().from, csv.find("ISS (ZARYA)"));
     ASSERT_NE(at, std::string::npos);
     csv.replace(at, GetParam().from.size(), GetParam().to);
-    server.Serve(ActiveTarget, csv);
+    ctx.elementsFormat = "csv";
+    server.Serve(CsvActiveTarget, csv);
 
     EXPECT_TRUE(LoadActiveList(ctx, service));
 
     EXPECT_EQ(ReadBytes(Cache()), cached);
     EXPECT_EQ(Events(), Downloading() +
-                            "box: Error: Wrong number of entries in Active List from CelesTrak "
-                            "(5000 ms)|log: *** Bad active list|" +
+                            "box: Error: Wrong number of entries in Active List from CelesTrak|"
+                            "log: *** Bad active list|" +
                             HintAndCount(SyntheticActiveListSets(300'001)));
 }
 

@@ -15,6 +15,7 @@ TEST_F(ServiceHostsTest, WithoutSettingsTheHostsAreThePublicServicesAndNothingIs
     const ServiceHosts hosts = ReadServiceHosts();
     EXPECT_EQ(hosts.elements, "celestrak.org");
     EXPECT_EQ(hosts.secondary, "service.eumetsat.int");
+    EXPECT_EQ(hosts.elementsFormat, "csv");
     EXPECT_FALSE(FileExists(folder.HiveFile(Hive::CurrentUser)));
 }
 
@@ -27,6 +28,15 @@ TEST_F(ServiceHostsTest, AHostIsTakenFromTheSettingsKeyOnlyWhenItIsNonEmptyText)
 
     ASSERT_TRUE(StoreValue(Hive::CurrentUser, settingsKey, "SecondaryHost", DwordData(1)));
     EXPECT_EQ(ReadServiceHosts().secondary, "service.eumetsat.int");
+}
+
+TEST_F(ServiceHostsTest, TheFormAskedForIsTakenFromTheSettingsKeyAndNeverWritten)
+{
+    ASSERT_TRUE(StoreValue(Hive::CurrentUser, settingsKey, "ElementsFormat", TextData("tle")));
+    const std::string before = ReadBytes(folder.HiveFile(Hive::CurrentUser));
+
+    EXPECT_EQ(ReadServiceHosts().elementsFormat, "tle");
+    EXPECT_EQ(ReadBytes(folder.HiveFile(Hive::CurrentUser)), before);
 }
 
 } // namespace
