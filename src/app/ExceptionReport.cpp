@@ -1,6 +1,6 @@
 #include "ExceptionReport.h"
 
-#include "run/ErrorText.h"
+#include "utils/ErrorText.h"
 
 #include <QApplication>
 #include <QMessageBox>

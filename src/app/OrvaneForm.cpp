@@ -10,7 +10,7 @@
 #include "elements/TextFile.h"
 #include "platform/Files.h"
 #include "platform/VersionInfo.h"
-#include "run/ErrorText.h"
+#include "utils/ErrorText.h"
 #include "settings/CorvathInfo.h"
 #include "settings/SettingsTable.h"
 #include "utils/CommaText.h"

@@ -1,4 +1,4 @@
-#include "run/ErrorText.h"
+#include "utils/ErrorText.h"
 
 #include <exception>
 
