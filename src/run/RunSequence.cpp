@@ -27,6 +27,7 @@ RunSequence::RunSequence(RunSetup setup, RunEvents& events)
 {
     if (!setup_.now)
         setup_.now = NowUTC;
+    http_.SetProxy(setup_.hosts.proxy);
 }
 
 RunSequence::~RunSequence() = default;

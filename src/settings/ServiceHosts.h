@@ -6,11 +6,13 @@
 
 namespace orvane {
 
-// Hosts (with an optional port) of the two services, read from the settings key's values
-// "ElementsHost" and "SecondaryHost" when present and not empty. Never written.
+// Hosts (with an optional port) of the two services and the proxy that requests go through,
+// read from the settings key's values "ElementsHost", "SecondaryHost" and "Proxy" when present and
+// not empty. Never written.
 struct ServiceHosts {
     std::string elements = TextDefault("ElementsHost");
     std::string secondary = TextDefault("SecondaryHost");
+    std::string proxy = TextDefault("Proxy"); // empty: the system's or the environment's
 };
 
 ServiceHosts ReadServiceHosts();

@@ -29,6 +29,7 @@ inline constexpr SettingDefinition SettingsTable[] = {
     {"MyFavourites", "25544,43689", SettingScope::Stored, SettingKind::Text},
     {"ElementsHost", "celestrak.org", SettingScope::ReadOnly, SettingKind::Text},
     {"SecondaryHost", "service.eumetsat.int", SettingScope::ReadOnly, SettingKind::Text},
+    {"Proxy", "", SettingScope::ReadOnly, SettingKind::Text},
 };
 
 // The table's line for valueName; nullptr for a name it does not list.
