@@ -52,7 +52,6 @@ public:
     void SetStatusText(const std::string&, bool) override {}
     void SetStatusHint(const std::string&) override {}
     void Notify(const std::string&, const std::string&) override {}
-    bool UseEumetsat() const override { return false; }
 
     long logLines = 0;
 };

@@ -3,7 +3,6 @@
 #include "archive/ElementLineCheck.h"
 #include "elements/Alpha5.h"
 #include "elements/ElementSet.h"
-#include "elements/RunContext.h"
 #include "elements/TextFile.h"
 #include "platform/AnsiCodePage.h"
 #include "platform/Files.h"
@@ -170,13 +169,6 @@ void UpdateHistoricData(const std::string& folder, const CatalogueIndex& activeL
     SecondarySource eumetsat(secondary);
     ActiveListSource catalogue(activeList);
     UpdateHistoricData(folder, {&eumetsat, &catalogue}, ui);
-}
-
-void UpdateHistoricData(RunContext& ctx, const std::string& folder)
-{
-    UpdateHistoricData(folder, ctx.activeList,
-                       {ctx.ui.UseEumetsat(), ctx.secondaryHost, ctx.currentDir, ctx.programDir},
-                       ctx.ui);
 }
 
 bool UpdateFromActiveList(const CatalogueIndex& activeList, const std::string& catalogueNumber,

@@ -1,6 +1,7 @@
 #include "archive/HistoricUpdates.h"
 
 #include "utils/ErrorText.h"
+
 #include "utils/Paths.h"
 
 #include <cstddef>

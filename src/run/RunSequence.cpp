@@ -21,38 +21,13 @@ constexpr std::chrono::milliseconds AutoCloseDelay{1200};
 
 } // namespace
 
-// What the steps report, passed on as the run's events. The secondary source is asked as chosen
-// when the run began, whatever the window shows meanwhile.
-class RunSequence::StepReports : public UserInterface {
-public:
-    explicit StepReports(RunEvents& events) : events_(events) {}
-
-    void AddToLog(const std::string& message) override { events_.AddToLog(message); }
-    void LogFailure(const std::string& message) override { events_.LogFailure(message); }
-    void SetStatusText(const std::string& text, bool repaint) override
-    {
-        events_.SetStatusText(text, repaint);
-    }
-    void SetStatusHint(const std::string& hint) override { events_.SetStatusHint(hint); }
-    void Notify(const std::string& text, const std::string& caption) override
-    {
-        events_.Notify(text, caption);
-    }
-    bool UseEumetsat() const override { return useSecondarySource; }
-
-    bool useSecondarySource = false;
-
-private:
-    RunEvents& events_;
-};
-
 RunSequence::RunSequence(RunSetup setup, RunEvents& events)
     : setup_(std::move(setup))
     , events_(events)
-    , reports_(std::make_unique<StepReports>(events))
 {
     if (!setup_.now)
         setup_.now = NowUTC;
+    http_.SetProxy(setup_.hosts.proxy);
 }
 
 RunSequence::~RunSequence() = default;
@@ -91,7 +66,6 @@ void RunSequence::ReportListNotObtained()
 
 void RunSequence::Run(const RunChoices& choices)
 {
-    reports_->useSecondarySource = choices.useSecondarySource;
     if (!setup_.automatic)
         elementsService_ = {};
     // Each step on its own: one that fails must not keep the later ones from their turn.
@@ -131,8 +105,10 @@ void RunSequence::SaveFavouritesFile(const RunChoices& choices)
 // The one place the historic step is called from.
 void RunSequence::UpdateHistoricFiles(const RunChoices& choices)
 {
-    RunContext ctx = Context();
-    UpdateHistoricData(ctx, IncludeTrailingPathDelimiter(choices.historicFolder));
+    UpdateHistoricData(IncludeTrailingPathDelimiter(choices.historicFolder), activeList_,
+                       {choices.useSecondarySource, setup_.hosts.secondary, setup_.currentDir,
+                        setup_.programDir},
+                       events_);
 }
 
 void RunSequence::RunStep(const std::function<void()>& step)
@@ -153,7 +129,7 @@ void RunSequence::ReportError(const std::string& error, const std::string& step)
 
 RunContext RunSequence::Context()
 {
-    return {*reports_,
+    return {events_,
             activeList_,
             http_,
             setup_.hosts.elements,

@@ -50,7 +50,6 @@ public:
     const CatalogueIndex& ActiveList() const { return activeList_; }
 
 private:
-    class StepReports;
 
     void GetGroups(const RunChoices& choices);
     void SaveFavouritesFile(const RunChoices& choices);
@@ -62,7 +61,6 @@ private:
 
     RunSetup setup_;
     RunEvents& events_;
-    std::unique_ptr<StepReports> reports_;
     CatalogueIndex activeList_;
     HttpClient http_;
     // Unattended, the start-up fetch and the run are one run; by hand each run is one.

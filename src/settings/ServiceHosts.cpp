@@ -25,6 +25,7 @@ ServiceHosts ReadServiceHosts()
     ReadHost("ElementsHost", hosts.elements);
     ReadHost("SecondaryHost", hosts.secondary);
     ReadHost("ElementsFormat", hosts.elementsFormat);
+    ReadHost("Proxy", hosts.proxy);
     return hosts;
 }
 

@@ -30,6 +30,7 @@ inline constexpr SettingDefinition SettingsTable[] = {
     {"MyFavourites", "25544,43689", SettingScope::Stored, SettingKind::Text},
     {"ElementsHost", "celestrak.org", SettingScope::ReadOnly, SettingKind::Text},
     {"SecondaryHost", "service.eumetsat.int", SettingScope::ReadOnly, SettingKind::Text},
+    {"Proxy", "", SettingScope::ReadOnly, SettingKind::Text},
     {"ElementsFormat", "csv", SettingScope::ReadOnly, SettingKind::Text},
 };
 

@@ -28,12 +28,7 @@ public:
     virtual void Notify(const std::string& text, const std::string& caption) = 0;
 };
 
-// What the steps need of the run that calls them: somewhere to report, and the one choice they
-// ask for. Tests record it.
-class UserInterface : public ActivityReports {
-public:
-    // Whether the secondary source may be asked, as chosen when the run began.
-    virtual bool UseEumetsat() const = 0;
-};
+// What the steps report to: the run that calls them, or a test that records it.
+using UserInterface = ActivityReports;
 
 } // namespace orvane

@@ -3,6 +3,7 @@
 #include "run/RunSequence.h"
 #include "archive/ElementLineCheck.h"
 
+#include "support/ForwardProxy.h"
 #include "support/HttpTestServer.h"
 #include "support/RealTestData.h"
 #include "support/SyntheticElementSets.h"
@@ -144,6 +145,22 @@ TEST_F(RunSequenceTest, StartupFetchOutcomes)
                                     [](const std::string& e) { return e.starts_with("error: GET "); }));
         }
     }
+}
+
+// The proxy named in the settings carries the run's requests.
+TEST_F(RunSequenceTest, RequestsGoThroughTheProxyOfTheSettings)
+{
+    ForwardProxy proxy;
+    server.Serve(ActivePath, ActiveList());
+    RunSetup setup = Setup(true, server.HostPort());
+    setup.hosts.proxy = proxy.Url();
+    RunSequence run(setup, events);
+
+    ASSERT_TRUE(run.FetchActiveList());
+
+    EXPECT_EQ(events.failures, 0);
+    EXPECT_EQ(proxy.PassedRequests(), std::vector<std::string>{"GET http://" + server.HostPort() +
+                                                               ActivePath + " HTTP/1.1"});
 }
 
 // A group file that cannot be read (here a named pipe) ends the group step with an error no step

@@ -17,7 +17,6 @@ public:
     void SetStatusText(const std::string& text, bool repaint) override;
     void SetStatusHint(const std::string& hint) override;
     void Notify(const std::string& text, const std::string& caption) override;
-    bool UseEumetsat() const override { return useEumetsat; }
 
     // Only the log lines, in order.
     std::vector<std::string> LogLines() const;
@@ -25,7 +24,6 @@ public:
     std::vector<std::string> events;
     std::string statusText;
     std::string statusHint;
-    bool useEumetsat = true;
     int failures = 0;
 };
 
