@@ -5,7 +5,7 @@
 #include "CommandLineSwitch.h"
 #include "ExceptionReport.h"
 #include "FocusExit.h"
-#include "elements/Favourites.h"
+#include "elements/FavouriteNumbers.h"
 #include "elements/GroupDownload.h"
 #include "elements/TextFile.h"
 #include "platform/Files.h"
@@ -226,6 +226,7 @@ orvane::RunChoices TFormOrvane::Choices() const
     choices.favouritesFileName = ui->LabeledEditFavouritesFilename->text().toStdString();
     choices.historicFolder = ui->LabeledEditHistoricPath->text().toStdString();
     choices.useSecondarySource = ui->CheckBoxUseEumetsat->isChecked();
+    choices.alpha5Groups = ui->CheckBoxAlpha5->isChecked();
     return choices;
 }
 
@@ -288,7 +289,7 @@ void TFormOrvane::FormDestroy()
 void TFormOrvane::MemoMyFavouritesExit()
 {
     SetMemoLines(ui->MemoMyFavourites,
-                 orvane::NormaliseFavourites(MemoLines(ui->MemoMyFavourites)));
+                 orvane::NormaliseFavouriteNumbers(MemoLines(ui->MemoMyFavourites)));
     if (!FFavourites)
         return;
     FFavourites->Value = orvane::ToCommaText(MemoLines(ui->MemoMyFavourites));

@@ -1,8 +1,8 @@
 #include "archive/HistoricArchive.h"
 
 #include "archive/ElementLineCheck.h"
+#include "elements/Alpha5.h"
 #include "elements/ElementSet.h"
-#include "elements/IntegerText.h"
 #include "elements/TextFile.h"
 #include "platform/AnsiCodePage.h"
 #include "platform/Files.h"
@@ -44,8 +44,8 @@ std::optional<std::string> HistoricCatalogueNumber(const HistoricFile& file)
     if (std::string_view(file.textStart).substr(0, number.size() + 2).find(number) != 2)
         return std::nullopt;
 
-    const std::int32_t value = ParseIntegerOr(number, -1);
-    if (value < LowestCatalogueNumber || value > HighestCatalogueNumber)
+    const auto value = ParseAlpha5(number);
+    if (!value || *value < LowestCatalogueNumber || *value > HighestAlpha5Number)
         return std::nullopt;
     return number;
 }
@@ -175,10 +175,12 @@ bool UpdateFromActiveList(const CatalogueIndex& activeList, const std::string& c
                           const HistoricFile& file, HistoricUpdates& updates)
 {
     try {
-        const auto fields = CatalogueIndex::Split(activeList.LookUp(catalogueNumber));
-        if (fields.size() != 3)
+        const auto number = ParseAlpha5(catalogueNumber);
+        const auto set = number ? activeList.Find(*number) : std::nullopt;
+        if (!set)
             return false;
-        return AppendIfNewer(catalogueNumber, fields[1], fields[2], file, CatalogueSource, updates);
+        return AppendIfNewer(catalogueNumber, set->line1, set->line2, file, CatalogueSource,
+                             updates);
     } catch (...) {
         return false;
     }

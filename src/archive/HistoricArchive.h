@@ -26,7 +26,8 @@ void UpdateHistoricData(const std::string& folder, const std::vector<ElementSetS
 void UpdateHistoricData(const std::string& folder, const CatalogueIndex& activeList,
                         const SecondarySourceSettings& secondary, UserInterface& ui);
 
-// Offers the catalogue index's set for the number to AppendIfNewer; false when there is none.
+// Offers the catalogue index's set for the number (five digits or Alpha-5) to AppendIfNewer;
+// false when there is none.
 bool UpdateFromActiveList(const CatalogueIndex& activeList, const std::string& catalogueNumber,
                           const HistoricFile& file, HistoricUpdates& updates);
 

@@ -1,6 +1,8 @@
 #include "elements/ActiveList.h"
 
 #include "elements/HttpClient.h"
+#include "elements/OmmCsvReader.h"
+#include "elements/OmmRowIndex.h"
 #include "elements/TextFile.h"
 #include "platform/Files.h"
 #include "platform/IoError.h"
@@ -31,6 +33,15 @@ std::string CachePath(const RunContext& ctx)
     return JoinPath(ctx.currentDir, ActiveListCacheName);
 }
 
+// Whether the body can be indexed whole: the lines of a TLE list make whole element sets, every
+// row of a CSV list has the header's number of fields and a readable NORAD_CAT_ID and EPOCH.
+bool IsWholeList(const std::string& body)
+{
+    if (StartsWithOmmCsvHeader(body))
+        return OmmRowIndex().Load(body);
+    return CountTextLines(body) % 3 == 0;
+}
+
 void ReportBadList(RunContext& ctx)
 {
     ctx.ui.Notify("Wrong number of entries in Active List from CelesTrak", "Error");
@@ -39,14 +50,21 @@ void ReportBadList(RunContext& ctx)
 
 } // namespace
 
-std::string ElementsQueryUrl(const std::string& host, const std::string& group)
+bool AsksForTle(std::string_view format)
 {
-    return "http://" + host + "/NORAD/elements/gp.php?GROUP=" + group + "&FORMAT=tle";
+    return AsciiLowerCase(format) == "tle";
 }
 
-std::string ActiveListUrl(const std::string& host)
+std::string ElementsQueryUrl(const std::string& host, const std::string& group,
+                             std::string_view format)
 {
-    return ElementsQueryUrl(host, "active");
+    return "http://" + host + "/NORAD/elements/gp.php?GROUP=" + group +
+           (AsksForTle(format) ? "&FORMAT=tle" : "&FORMAT=csv");
+}
+
+std::string ActiveListUrl(const std::string& host, std::string_view format)
+{
+    return ElementsQueryUrl(host, "active", format);
 }
 
 bool IsFreshDownload(const std::string& path, TDateTime now)
@@ -86,7 +104,7 @@ std::optional<std::string> DownloadActiveList(RunContext& ctx, ServiceGuard& ser
     ctx.ui.SetStatusText("Getting Active List from " + ctx.elementsHost, true);
     std::string body;
     try {
-        body = ctx.http.Get(ActiveListUrl(ctx.elementsHost));
+        body = ctx.http.Get(ActiveListUrl(ctx.elementsHost, ctx.elementsFormat));
     } catch (const HttpError& error) {
         if (service.Judge(error, ctx.elementsHost) != FailedRequest::NotUpdated)
             throw;
@@ -96,7 +114,7 @@ std::optional<std::string> DownloadActiveList(RunContext& ctx, ServiceGuard& ser
     if (body.size() <= SaveThresholdBytes)
         return std::nullopt;
     // An answer that cannot be indexed must not replace a good list.
-    if (CountTextLines(body) % 3 != 0) {
+    if (!IsWholeList(body)) {
         ReportBadList(ctx);
         return std::nullopt;
     }
@@ -127,7 +145,7 @@ bool LoadActiveList(RunContext& ctx, ServiceGuard& service)
     const bool usable = downloaded.has_value() || IsFileLargerThan(cache, UsableThresholdBytes);
     if (downloaded || IsFile(cache)) {
         std::string list = downloaded ? std::move(*downloaded) : platform::ReadWholeFile(cache);
-        if (!ctx.activeList.AppendActiveList(std::move(list)))
+        if (!ctx.activeList.LoadActiveList(std::move(list)))
             ReportBadList(ctx);
     }
 

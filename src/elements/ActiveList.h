@@ -6,17 +6,24 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace orvane {
 
 inline constexpr const char* ActiveListCacheName = "ActiveSatellites.List";
 
-// "http://" + host + "/NORAD/elements/gp.php?GROUP=" + group + "&FORMAT=tle": the element-set
-// service's query for one group, "active" being the Active List.
-std::string ElementsQueryUrl(const std::string& host, const std::string& group);
+// "http://" + host + "/NORAD/elements/gp.php?GROUP=" + group + "&FORMAT=" + "tle" or "csv":
+// the element-set service's query for one group, "active" being the Active List. The format is
+// "tle" when the setting says so in any letter case, else "csv", so that no other text of the
+// setting reaches the query.
+std::string ElementsQueryUrl(const std::string& host, const std::string& group,
+                             std::string_view format);
+
+// Whether the setting's text asks for the TLE form.
+bool AsksForTle(std::string_view format);
 
 // "http://" + host + the Active List's path and query.
-std::string ActiveListUrl(const std::string& host);
+std::string ActiveListUrl(const std::string& host, std::string_view format);
 
 // Whether the downloaded file at path may be used again at now instead of being requested anew:
 // it exists and is at most eight hours old, a last-write time in the future counting as fresh.
@@ -37,8 +44,8 @@ bool IsFileLargerThan(const std::string& path, std::int32_t threshold);
 bool LoadActiveList(RunContext& ctx, ServiceGuard& service);
 
 // Requests the Active List, unless the service refused a request earlier in the run (that is
-// logged). A body larger than 1,000,000 bytes whose lines make whole element sets is cached and
-// given back, also when the cache cannot be written (that is logged); a body whose lines do not
+// logged). A body larger than 1,000,000 bytes that makes a whole list (TLE or CSV) is cached and
+// given back, also when the cache cannot be written (that is logged); one that does not
 // is reported as a bad list and leaves the cache alone. Nothing otherwise.
 std::optional<std::string> DownloadActiveList(RunContext& ctx, ServiceGuard& service);
 

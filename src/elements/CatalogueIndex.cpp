@@ -3,6 +3,7 @@
 #include "elements/Alpha5.h"
 #include "elements/ElementSet.h"
 #include "elements/IntegerText.h"
+#include "elements/OmmCsvReader.h"
 #include "elements/TleRendering.h"
 #include "elements/TextFile.h"
 
@@ -171,6 +172,13 @@ std::string CatalogueIndex::LookUp(std::string_view key) const
 bool CatalogueIndex::LoadCsvList(std::string csvBytes)
 {
     return csvList_.Load(std::move(csvBytes));
+}
+
+bool CatalogueIndex::LoadActiveList(std::string listBytes)
+{
+    if (StartsWithOmmCsvHeader(listBytes))
+        return LoadCsvList(std::move(listBytes));
+    return AppendActiveList(std::move(listBytes));
 }
 
 std::optional<ElementSet> CatalogueIndex::Find(std::int32_t catalogueNumber) const

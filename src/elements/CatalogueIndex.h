@@ -37,6 +37,10 @@ public:
     // index holds one such list: a second replaces the first.
     bool LoadCsvList(std::string csvBytes);
 
+    // Takes an Active List in either form, told apart by its first line: a CSV header goes to
+    // LoadCsvList, anything else to AppendActiveList. False when that gives false.
+    bool LoadActiveList(std::string listBytes);
+
     // The entries appended as text and the records of the CSV list.
     std::size_t Count() const { return entries_.size() + csvList_.Count(); }
 

@@ -1,25 +1,10 @@
 #include "elements/Favourites.h"
 
-#include "elements/ElementSet.h"
-#include "elements/IntegerText.h"
+#include "elements/FavouriteNumbers.h"
 #include "elements/TextFile.h"
 #include "platform/IoError.h"
 
-#include <set>
-
 namespace orvane {
-
-std::vector<std::string> NormaliseFavourites(const std::vector<std::string>& lines)
-{
-    // Five-digit texts sort in numeric order.
-    std::set<std::string> numbers;
-    for (const std::string& line : lines) {
-        const auto number = ParseInteger(TrimControl(line));
-        if (number && *number >= LowestCatalogueNumber && *number <= HighestCatalogueNumber)
-            numbers.insert(FormatCatalogueNumber(*number));
-    }
-    return {numbers.begin(), numbers.end()};
-}
 
 bool SaveFavourites(RunContext& ctx, const std::vector<std::string>& lines,
                     const std::string& fileName)
@@ -33,10 +18,10 @@ bool SaveFavourites(RunContext& ctx, const std::vector<std::string>& lines,
     }
     std::vector<std::string> output;
     for (const std::string& line : lines) {
-        const std::vector<std::string> fields =
-            CatalogueIndex::Split(ctx.activeList.LookUp(line));
-        if (fields.size() == 3 && fields[1].starts_with('1') && fields[2].starts_with('2'))
-            output.insert(output.end(), fields.begin(), fields.end());
+        const auto number = FavouriteNumber(line);
+        const auto set = number ? ctx.activeList.Find(*number) : std::nullopt;
+        if (set && set->line1.starts_with('1') && set->line2.starts_with('2'))
+            output.insert(output.end(), {set->name, set->line1, set->line2});
     }
 
     // The file is rewritten even when some numbers were not found, so that it never holds

@@ -7,11 +7,10 @@
 
 namespace orvane {
 
-// Trimmed, read as integers, 900 to 99999 kept, written "%.5d", sorted, without duplicates.
-std::vector<std::string> NormaliseFavourites(const std::vector<std::string>& lines);
-
-// Writes the element sets of the listed numbers found in the catalogue index to fileName, in list
-// order. True when the file was written; a failed write is logged with its reason.
+// Writes the element sets of the listed numbers (as FavouriteNumber reads them) found in the
+// catalogue index to fileName, in list order: the trimmed name line and the two element lines,
+// six-digit numbers in Alpha-5. True when the file was written; a failed write is logged with
+// its reason.
 bool SaveFavourites(RunContext& ctx, const std::vector<std::string>& lines,
                     const std::string& fileName);
 

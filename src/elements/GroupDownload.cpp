@@ -1,7 +1,9 @@
 #include "elements/GroupDownload.h"
 
 #include "elements/ActiveList.h"
+#include "elements/GroupTle.h"
 #include "elements/HttpClient.h"
+#include "elements/OmmCsvReader.h"
 #include "platform/Files.h"
 #include "utils/Paths.h"
 
@@ -13,6 +15,41 @@ namespace orvane {
 namespace {
 
 constexpr std::int32_t GroupThresholdBytes = 300;
+
+std::string Counted(std::size_t count, const std::string& one, const std::string& many)
+{
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+// <group>.tle as the service's TLE answer and, beside it, the CSV answer as it came. The CSV file
+// is renamed into place first: should the run end between the two, the old <group>.tle, whose age
+// decides, has the group asked again on the next run.
+void WriteGroupFiles(RunContext& ctx, const std::string& lowerCaseName, const std::string& path,
+                     const std::string& csv)
+{
+    const std::string subject = "Group " + lowerCaseName;
+    const auto group = GroupTleOfCsv(csv, ctx.alpha5Groups);
+    if (!group) {
+        ctx.ui.LogFailure(subject + " FAILED: the answer lacks columns an element set needs");
+        return;
+    }
+    if (group->unreadableRows > 0)
+        ctx.ui.LogFailure(Counted(group->unreadableRows, "row", "rows") + " of the " +
+                          lowerCaseName + " answer could not be read");
+    const std::string csvPath = path.substr(0, path.rfind('.')) + ".csv";
+    if (group->sixDigitLeftOut > 0)
+        ctx.ui.AddToLog(subject + ": " +
+                        Counted(group->sixDigitLeftOut, "satellite numbered 100000 or more is",
+                                "satellites numbered 100000 or more are") +
+                        " in " + lowerCaseName + ".csv only");
+    platform::FileReplacementBatch batch;
+    batch.Add(csvPath, csv);
+    batch.Add(path, group->text);
+    for (const auto& error : batch.Commit()) {
+        if (error)
+            throw *error;
+    }
+}
 
 } // namespace
 
@@ -37,8 +74,13 @@ void DownloadGroup(RunContext& ctx, ServiceGuard& service, const std::string& lo
         return;
     }
     try {
-        const std::string body = ctx.http.Get(ElementsQueryUrl(ctx.elementsHost, lowerCaseName));
-        if (body.size() > static_cast<std::size_t>(GroupThresholdBytes))
+        const std::string body =
+            ctx.http.Get(ElementsQueryUrl(ctx.elementsHost, lowerCaseName, ctx.elementsFormat));
+        if (body.size() <= static_cast<std::size_t>(GroupThresholdBytes))
+            return;
+        if (StartsWithOmmCsvHeader(body))
+            WriteGroupFiles(ctx, lowerCaseName, path, body);
+        else
             platform::WriteFileAtomically(path, body);
     } catch (const HttpError& error) {
         switch (service.Judge(error, ctx.elementsHost)) {

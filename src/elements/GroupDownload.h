@@ -19,8 +19,11 @@ inline constexpr std::array<const char*, 13> GroupNames = {
 bool GetGroup(RunContext& ctx, ServiceGuard& service, const std::string& groupName,
               const std::string& groupFolder);
 
-// Requests the group and saves a body larger than 300 bytes to path; logs a failure, or that the
-// group was not asked after a refusal.
+// Requests the group in the form ctx asks for and saves a body larger than 300 bytes: a TLE answer
+// to path (<group>.tle); a CSV answer, told by its header line, as <group>.tle written as the
+// service's TLE answer (records from 100000 on only with ctx.alpha5Groups, in Alpha-5) and, beside
+// it, as <group>.csv byte for byte, both in one batch. Logs the records left out and the rows that
+// could not be read, a failure, or that the group was not asked after a refusal.
 void DownloadGroup(RunContext& ctx, ServiceGuard& service, const std::string& lowerCaseName,
                    const std::string& path);
 

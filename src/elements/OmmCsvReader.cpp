@@ -112,6 +112,15 @@ std::optional<std::int32_t> ParseNoradCatId(std::string_view field)
     return static_cast<std::int32_t>(*number);
 }
 
+bool StartsWithOmmCsvHeader(std::string_view bytes)
+{
+    CsvRows rows(bytes);
+    std::vector<std::string> header;
+    bool wellFormed = false;
+    return rows.Next(header, wellFormed) && wellFormed &&
+           std::find(header.begin(), header.end(), "NORAD_CAT_ID") != header.end();
+}
+
 std::optional<OmmCsvAnswer> ReadOmmCsv(std::string_view bytes)
 {
     constexpr std::string_view utf8Mark = "\xEF\xBB\xBF";

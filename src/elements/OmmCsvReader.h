@@ -19,6 +19,10 @@ struct OmmCsvAnswer {
 // A NORAD_CAT_ID field: one to nine digits and nothing else.
 std::optional<std::int32_t> ParseNoradCatId(std::string_view field);
 
+// Whether the text's first line is the header of the CSV form (one of its fields is
+// NORAD_CAT_ID), which no name line of the TLE form is.
+bool StartsWithOmmCsvHeader(std::string_view bytes);
+
 // Reads an answer in the CSV form (RFC 4180: quoted fields may hold commas, doubled quotes and
 // line breaks; rows end with CR LF or LF). The first row names the columns, in any order; columns
 // it does not know are passed over. A row that cannot be read whole is left out and counted; empty

@@ -21,6 +21,8 @@ struct RunContext {
     Clock now;                 // NowUTC in the program
     std::string currentDir;    // folder of relative files; empty for the process's current directory
     std::string programDir;    // folder of the executable, where the curl program is looked for
+    std::string elementsFormat = "csv"; // the form asked for: "tle", else CSV (ElementsQueryUrl)
+    bool alpha5Groups = false; // satellites from 100000 on go into the group TLE files too
 };
 
 } // namespace orvane

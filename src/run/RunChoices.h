@@ -13,6 +13,7 @@ struct RunChoices {
     std::string favouritesFileName;        // inside the group folder
     std::string historicFolder;            // with or without a trailing delimiter
     bool useSecondarySource = true;        // ask the secondary service first where it can answer
+    bool alpha5Groups = false;             // satellites from 100000 on into the group TLE files
 };
 
 } // namespace orvane

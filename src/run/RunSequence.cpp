@@ -59,7 +59,7 @@ bool RunSequence::FetchActiveList()
 void RunSequence::ReportListNotObtained()
 {
     const std::string caption = "Could not get this file from " + setup_.hosts.elements;
-    const std::string address = ActiveListUrl(setup_.hosts.elements);
+    const std::string address = ActiveListUrl(setup_.hosts.elements, setup_.hosts.elementsFormat);
     events_.LogFailure(caption + ": " + address);
     events_.Notify(address, caption);
 }
@@ -82,6 +82,7 @@ void RunSequence::Run(const RunChoices& choices)
 void RunSequence::GetGroups(const RunChoices& choices)
 {
     RunContext ctx = Context();
+    ctx.alpha5Groups = choices.alpha5Groups;
     events_.SetStatusText("Getting selected groups from " + setup_.hosts.elements, true);
     events_.AddToLog("Get groups");
     for (const std::string& name : choices.tickedGroups) {
@@ -135,7 +136,8 @@ RunContext RunSequence::Context()
             setup_.hosts.secondary,
             setup_.now,
             setup_.currentDir,
-            setup_.programDir};
+            setup_.programDir,
+            setup_.hosts.elementsFormat};
 }
 
 } // namespace orvane

@@ -26,10 +26,12 @@ inline constexpr SettingDefinition SettingsTable[] = {
     {"FavouritesFilename", "MyFavourites.tle", SettingScope::Stored, SettingKind::Text},
     {"HistoricPath", "", SettingScope::Stored, SettingKind::Text},
     {"UseEumetsat", "1", SettingScope::Stored, SettingKind::Boolean},
+    {"Alpha5Groups", "0", SettingScope::Stored, SettingKind::Boolean},
     {"MyFavourites", "25544,43689", SettingScope::Stored, SettingKind::Text},
     {"ElementsHost", "celestrak.org", SettingScope::ReadOnly, SettingKind::Text},
     {"SecondaryHost", "service.eumetsat.int", SettingScope::ReadOnly, SettingKind::Text},
     {"Proxy", "", SettingScope::ReadOnly, SettingKind::Text},
+    {"ElementsFormat", "csv", SettingScope::ReadOnly, SettingKind::Text},
 };
 
 // The table's line for valueName; nullptr for a name it does not list.

@@ -39,7 +39,7 @@ const std::string& ProgramPath()
     return path;
 }
 
-const std::string ActivePath = "/NORAD/elements/gp.php?GROUP=active&FORMAT=tle";
+const std::string ActivePath = "/NORAD/elements/gp.php?GROUP=active&FORMAT=csv";
 
 std::string ActiveListUrl(const std::string& host)
 {
@@ -48,7 +48,7 @@ std::string ActiveListUrl(const std::string& host)
 
 std::string GroupPath(const std::string& lowerCaseName)
 {
-    return "/NORAD/elements/gp.php?GROUP=" + lowerCaseName + "&FORMAT=tle";
+    return "/NORAD/elements/gp.php?GROUP=" + lowerCaseName + "&FORMAT=csv";
 }
 
 // Later than every set of the real ISS history, so that the run appends the Active List's set.

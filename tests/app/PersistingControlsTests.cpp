@@ -214,6 +214,7 @@ TEST_F(SelfPersistingControlTest, WindowSettingsChangedByTheUserComeBackAtTheNex
         const std::unique_ptr<TFormOrvane> window = OpenWindow();
         window->show();
         QTest::mouseClick(Find<TzelCheckBox>(window.get(), "CheckBoxUseEumetsat"), Qt::LeftButton);
+        QTest::mouseClick(Find<TzelCheckBox>(window.get(), "CheckBoxAlpha5"), Qt::LeftButton);
         Find<TzelLabeledEdit>(window.get(), "LabeledEditFavouritesFilename")->Edit()->clear();
         PressSpaceOn(*Find<TzelCheckListBox>(window.get(), "CheckListBoxGroups"), 3);
     }
@@ -221,11 +222,14 @@ TEST_F(SelfPersistingControlTest, WindowSettingsChangedByTheUserComeBackAtTheNex
     ASSERT_TRUE(useEumetsat);
     EXPECT_EQ(useEumetsat->type, platform::registry::TypeDword);
     EXPECT_EQ(useEumetsat->data, (std::vector<std::uint8_t>{0, 0, 0, 0}));
+    ASSERT_TRUE(StoredValue("Alpha5Groups"));
+    EXPECT_EQ(StoredValue("Alpha5Groups")->data, (std::vector<std::uint8_t>{1, 0, 0, 0}));
     EXPECT_EQ(StoredText("FavouritesFilename"), "");
     EXPECT_EQ(StoredText("Groups"), "Geo");
 
     const std::unique_ptr<TFormOrvane> window = OpenWindow();
     EXPECT_FALSE(Find<TzelCheckBox>(window.get(), "CheckBoxUseEumetsat")->isChecked());
+    EXPECT_TRUE(Find<TzelCheckBox>(window.get(), "CheckBoxAlpha5")->isChecked());
     EXPECT_EQ(Find<TzelLabeledEdit>(window.get(), "LabeledEditFavouritesFilename")->text(), "");
     EXPECT_EQ(Checked(*Find<TzelCheckListBox>(window.get(), "CheckListBoxGroups")),
               QStringList({"Geo"}));

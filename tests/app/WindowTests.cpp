@@ -85,6 +85,9 @@ TEST_F(MainWindowTest, FirstStartShowsEveryControlInPlaceWithItsDefaults)
         {"MemoProcessLog", "QPlainTextEdit", {344, 27, 281, 202}, {}},
         {"CheckBoxUseEumetsat", "TzelCheckBox", {472, 240, 129, 25},
          "Get Kepler data from EUMETSAT if possible"},
+        {"CheckBoxAlpha5", "TzelCheckBox", {472, 266, 129, 25},
+         "Also write satellites numbered 100000 and up into the group files, with Alpha-5 numbers "
+         "(A0000 = 100000)"},
         {"LabeledEditSaveGroupPath", "TzelLabeledEdit", {8, 256, 353, 21}, groupFolder},
         {"ButtonGroupSavePath", "QPushButton", {376, 255, 33, 23}, {}},
         {"LabeledEditHistoricPath", "TzelLabeledEdit", {8, 310, 353, 21}, {}},
@@ -132,6 +135,9 @@ TEST_F(MainWindowTest, FirstStartShowsEveryControlInPlaceWithItsDefaults)
                   ClientRect(window.get(), control).top());
         EXPECT_EQ(control->text(), edit.text);
     }
+    const auto* alpha5 = Find<TzelCheckBox>(window.get(), "CheckBoxAlpha5");
+    EXPECT_EQ(alpha5->text(), "Alpha-5 numbers");
+    EXPECT_FALSE(alpha5->isChecked());
     const struct {
         const char* name;
         QString caption;
@@ -169,7 +175,8 @@ TEST_F(MainWindowTest, FirstStartShowsEveryControlInPlaceWithItsDefaults)
     const QStringList expectedOrder = {
         "CheckListBoxGroups", "LabeledEditSaveGroupPath", "ButtonGroupSavePath",
         "MemoMyFavourites", "LabeledEditFavouritesFilename", "LabeledEditHistoricPath",
-        "ButtonHistoricKeplerPath", "MemoProcessLog", "CheckBoxUseEumetsat", "ButtonClose"};
+        "ButtonHistoricKeplerPath", "MemoProcessLog", "CheckBoxUseEumetsat", "CheckBoxAlpha5",
+        "ButtonClose"};
     QStringList order;
     for (int i = 0; i < expectedOrder.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -320,13 +327,15 @@ TEST_F(MainWindowTest, LeavingTheFavouritesNormalisesAndStoresThemAtOnce)
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     auto* memo = Find<QPlainTextEdit>(window.get(), "MemoMyFavourites");
     memo->setFocus();
-    memo->setPlainText("25544\n  900  \n25544\n899\n100000\nISS\n43689\n25544 ISS");
+    memo->setPlainText(
+        "25544\n  900  \n25544\n899\nA1357\n100000\n340000\nISS\n43689\n25544 ISS");
 
     QTest::keyClick(memo, Qt::Key_Tab);
 
     EXPECT_EQ(FocusedControlName(), "LabeledEditFavouritesFilename");
-    EXPECT_EQ(Lines(window.get(), "MemoMyFavourites"), QStringList({"00900", "25544", "43689"}));
-    EXPECT_EQ(StoredText("MyFavourites"), "00900,25544,43689");
+    EXPECT_EQ(Lines(window.get(), "MemoMyFavourites"),
+              QStringList({"00900", "25544", "43689", "100000", "101357"}));
+    EXPECT_EQ(StoredText("MyFavourites"), "00900,25544,43689,100000,101357");
 }
 
 TEST_F(MainWindowTest, FavouritesTypedAreCleanedUpAndStoredHoweverTheWindowCloses)
@@ -502,7 +511,7 @@ TEST_F(StartupFetchTest, UnusableActiveListShowsTheAddressThenClosesTheWindow)
     window->show();
 
     ASSERT_TRUE(WaitFor([&] { return RunButton(window.get())->isEnabled(); }));
-    EXPECT_EQ(text, "http://elements.example:8080/NORAD/elements/gp.php?GROUP=active&FORMAT=tle");
+    EXPECT_EQ(text, "http://elements.example:8080/NORAD/elements/gp.php?GROUP=active&FORMAT=csv");
     EXPECT_EQ(caption, "Could not get this file from elements.example:8080");
     EXPECT_TRUE(plain);
     EXPECT_FALSE(window->isVisible());
@@ -510,7 +519,7 @@ TEST_F(StartupFetchTest, UnusableActiveListShowsTheAddressThenClosesTheWindow)
     ASSERT_GE(log.size(), 2);
     EXPECT_EQ(log[log.size() - 2].mid(17), "*** Could not get this file from elements.example:8080: "
                                            "http://elements.example:8080/NORAD/elements/"
-                                           "gp.php?GROUP=active&FORMAT=tle");
+                                           "gp.php?GROUP=active&FORMAT=csv");
     EXPECT_TRUE(log.last().endsWith("Program close"));
     EXPECT_TRUE(FileExists(ProgramFolder() + "Orvane.log"));
 }
@@ -524,7 +533,7 @@ TEST_F(StartupFetchTest, EveryGroupShownIsRequestedUnderItsLowerCaseName)
     HttpTestServer server;
     const std::string body = ReadRealTestData("celestrak_weather_2026-05_crlf.tle");
     for (const std::string& name : queried)
-        server.Serve("/NORAD/elements/gp.php?GROUP=" + name + "&FORMAT=tle", body);
+        server.Serve("/NORAD/elements/gp.php?GROUP=" + name + "&FORMAT=csv", body);
     std::filesystem::copy_file(RealTestDataPath("celestrak_active_2026-03.txt"),
                                WorkFolder() + ActiveListCacheName);
     StoreText("ElementsHost", server.HostPort());
@@ -547,7 +556,7 @@ TEST_F(StartupFetchTest, EveryGroupShownIsRequestedUnderItsLowerCaseName)
         requested.push_back(request.target);
     std::vector<std::string> expected;
     for (const std::string& name : queried) {
-        expected.push_back("/NORAD/elements/gp.php?GROUP=" + name + "&FORMAT=tle");
+        expected.push_back("/NORAD/elements/gp.php?GROUP=" + name + "&FORMAT=csv");
         EXPECT_EQ(ReadBytes(ProgramFolder() + name + ".tle"), body) << name;
     }
     EXPECT_EQ(requested, expected);
@@ -566,8 +575,8 @@ TEST_F(StartupFetchTest, ARefusalStopsOneClickOfRunAndTheNextClickAsksAgain)
     StoreText("SaveGroupPath", Folder("groups"));
     StoreText("HistoricPath", Folder("historic"));
     StoreText("MyFavourites", "");
-    const std::string stationsPath = "/NORAD/elements/gp.php?GROUP=stations&FORMAT=tle";
-    const std::string weatherPath = "/NORAD/elements/gp.php?GROUP=weather&FORMAT=tle";
+    const std::string stationsPath = "/NORAD/elements/gp.php?GROUP=stations&FORMAT=csv";
+    const std::string weatherPath = "/NORAD/elements/gp.php?GROUP=weather&FORMAT=csv";
     TestAnswer tooMany;
     tooMany.status = 429;
     server.Answer(stationsPath, tooMany);
@@ -616,7 +625,7 @@ TEST_F(StartupFetchTest, FailedRequestIsReportedAndLeavesTheWindowOpenWithoutRun
     EXPECT_TRUE(log[log.size() - 2].endsWith("Get active list"));
     EXPECT_EQ(log.last().mid(17), "*** Active List: " + reported);
     EXPECT_TRUE(reported.startsWith(QString::fromStdString(
-        "GET " + ActiveListUrl(refusing) + " failed: ")))
+        "GET " + ActiveListUrl(refusing, "csv") + " failed: ")))
         << reported.toStdString();
 }
 

@@ -1,6 +1,8 @@
 #include "ArchiveTest.h"
 
 #include "archive/HistoricArchive.h"
+#include "elements/Alpha5.h"
+#include "support/TleAsOmmCsv.h"
 #include "utils/Paths.h"
 #include "utils/Utils.h"
 
@@ -120,7 +122,7 @@ class InvalidHistoricFileTest : public HistoricArchiveTest,
 // updated and logged.
 TEST_P(InvalidHistoricFileTest, IsSkippedWithoutTrace)
 {
-    for (const char* number : {"25544", "00005", "T0000", "25545"})
+    for (const char* number : {"25544", "00005", "I0000", "t0000", "25545"})
         AddToIndex(SyntheticLine1(number, "25001.00000000"), SyntheticLine2(number));
     const std::string bytes = CrLfText(GetParam().lines);
     const std::string path = historic.File("sat.txt");
@@ -134,6 +136,7 @@ TEST_P(InvalidHistoricFileTest, IsSkippedWithoutTrace)
 
 const std::string OldLine1 = SyntheticLine1("25544", "24001.50000000");
 const std::string OldLine2 = SyntheticLine2("25544");
+const std::string NewLine1 = SyntheticLine1("25544", "24002.50000000");
 
 INSTANTIATE_TEST_SUITE_P(
     Files, InvalidHistoricFileTest,
@@ -147,10 +150,65 @@ INSTANTIATE_TEST_SUITE_P(
                          OldLine1, OldLine2}},
         InvalidFileCase{"NumberBelow900",
                         {SyntheticLine1("00005", "24001.5"), SyntheticLine2("00005")}},
-        InvalidFileCase{"NumberBeginsWithALetter",
-                        {SyntheticLine1("T0000", "24001.5"), SyntheticLine2("T0000")}},
+        InvalidFileCase{"LetterThatStandsForNoNumber",
+                        {SyntheticLine1("I0000", "24001.5"), SyntheticLine2("I0000")}},
+        InvalidFileCase{"Alpha5InLowerCase",
+                        {SyntheticLine1("t0000", "24001.5"), SyntheticLine2("t0000")}},
         InvalidFileCase{"LastLineEndsBeforeTheNumber", {"1 ", "2 "}}),
     [](const auto& info) { return std::string(info.param.what); });
+
+struct Alpha5FileCase {
+    const char* number;
+    bool csvList;
+
+    friend std::ostream& operator<<(std::ostream& out, const Alpha5FileCase& c)
+    {
+        return out << c.number << (c.csvList ? " from a CSV list" : " from a TLE list");
+    }
+};
+
+class Alpha5HistoricFileTest : public HistoricArchiveTest,
+                               public ::testing::WithParamInterface<Alpha5FileCase> {};
+
+// A file of a six-digit satellite is updated as any other, beside one of a five-digit satellite,
+// whichever form the Active List came in.
+TEST_P(Alpha5HistoricFileTest, IsUpdatedFromTheActiveList)
+{
+    const std::string number = GetParam().number;
+    const std::vector<std::string> sixDigitLines = {SyntheticLine1(number, "24001.50000000"),
+                                                    SyntheticLine2(number)};
+    const std::string sixDigitPath = WriteHistoric("new.txt", sixDigitLines);
+    const std::string fiveDigitPath = WriteHistoric("iss.txt", {OldLine1, OldLine2});
+    const std::vector<ElementSet> newSets = {
+        {"NEW", SyntheticLine1(number, "24002.50000000"), SyntheticLine2(number)},
+        {"ISS (ZARYA)", NewLine1, OldLine2}};
+    if (GetParam().csvList) {
+        ASSERT_TRUE(index.LoadCsvList(OmmCsvOfElementSets(newSets)));
+    } else {
+        for (const ElementSet& set : newSets)
+            AddToIndex(set.line1, set.line2, set.name);
+    }
+    const auto sixDigitSet = index.Find(*ParseAlpha5(number));
+    const auto fiveDigitSet = index.Find(25544);
+    ASSERT_TRUE(sixDigitSet && fiveDigitSet);
+    ASSERT_TRUE(sixDigitSet->line1.starts_with("1 " + number));
+
+    RunStep(Folder());
+
+    EXPECT_EQ(ReadBytes(sixDigitPath),
+              CrLfText({sixDigitLines[0], sixDigitLines[1], sixDigitSet->line1,
+                        sixDigitSet->line2}));
+    EXPECT_EQ(ReadBytes(fiveDigitPath),
+              CrLfText({OldLine1, OldLine2, fiveDigitSet->line1, fiveDigitSet->line2}));
+    EXPECT_THAT(ui.LogLines(), ::testing::UnorderedElementsAre("CelesTrak update new.txt",
+                                                               "CelesTrak update iss.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Numbers, Alpha5HistoricFileTest,
+                         ::testing::Values(Alpha5FileCase{"A0000", true},
+                                           Alpha5FileCase{"T0449", true},
+                                           Alpha5FileCase{"Z9999", true},
+                                           Alpha5FileCase{"T0449", false}));
 
 TEST_F(HistoricArchiveTest, FileNameIsLoggedWithAsciiLettersInLowerCase)
 {
@@ -194,8 +252,6 @@ TEST_P(UnusableIndexEntryTest, ChangesNothing)
     EXPECT_THAT(ui.LogLines(), IsEmpty());
 }
 
-const std::string NewLine1 = SyntheticLine1("25544", "24002.50000000");
-
 INSTANTIATE_TEST_SUITE_P(
     Entries, UnusableIndexEntryTest,
     ::testing::Values(
@@ -204,9 +260,19 @@ INSTANTIATE_TEST_SUITE_P(
                        "25544=ISS|" + SyntheticLine1("25545", "24002.50000000") + "|" + OldLine2},
         IndexEntryCase{"Line2OfAnotherNumber",
                        "25544=ISS|" + NewLine1 + "|" + SyntheticLine2("25545")},
-        IndexEntryCase{"NameWithABar", "25544=ISS|ZARYA|" + NewLine1 + "|" + OldLine2},
         IndexEntryCase{"LinesSwapped", "25544=ISS|" + OldLine2 + "|" + NewLine1}),
     [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(HistoricArchiveTest, NameWithABarKeepsItsSet)
+{
+    const std::string path = WriteHistoric("iss.txt", {OldLine1, OldLine2});
+    index.Append("25544=ISS|ZARYA|" + NewLine1 + "|" + OldLine2);
+
+    RunStep(Folder());
+
+    EXPECT_EQ(ReadBytes(path), CrLfText({OldLine1, OldLine2, NewLine1, OldLine2}));
+    EXPECT_THAT(ui.LogLines(), ElementsAre("CelesTrak update iss.txt"));
+}
 
 struct AppendCase {
     const char* what;

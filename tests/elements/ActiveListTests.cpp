@@ -4,11 +4,13 @@
 #include "elements/GroupDownload.h"
 #include "support/RealTestData.h"
 #include "support/SyntheticElementSets.h"
+#include "support/TleAsOmmCsv.h"
 #include "utils/DateTime.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace orvane::test {
@@ -19,6 +21,7 @@ using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
 const std::string ActiveTarget = "/NORAD/elements/gp.php?GROUP=active&FORMAT=tle";
+const std::string CsvActiveTarget = "/NORAD/elements/gp.php?GROUP=active&FORMAT=csv";
 constexpr TDateTime OneSecond = 1.0 / 86'400;
 
 // 29 June 2024 14:05:09.250 UTC.
@@ -277,7 +280,7 @@ TEST_P(FailedDownloadTest, AFailedRequestEscapesAndIndexesNothing)
         LoadActiveList(ctx, service);
         FAIL() << "no error";
     } catch (const HttpError& failure) {
-        EXPECT_THAT(failure.what(), HasSubstr(ActiveListUrl(ctx.elementsHost)));
+        EXPECT_THAT(failure.what(), HasSubstr(ActiveListUrl(ctx.elementsHost, ctx.elementsFormat)));
         EXPECT_THAT(failure.what(), HasSubstr(c.cause));
     }
 
@@ -422,6 +425,87 @@ TEST_F(ActiveListTest, ALargeAnswerThatIsNoListLeavesTheGoodCacheInUse)
                             "log: *** Bad active list|" +
                             HintAndCount(SyntheticActiveListSets(300'001)));
 }
+
+// The real Active List in the CSV form, CR LF, as the service answers it: over 1,000,000 bytes.
+const std::string& RealCsvActiveList()
+{
+    static const std::string csv = OmmCsvOfElementSets(
+        ElementSetsOfTleText(ReadRealTestData("celestrak_active_2026-06_crlf.tle"), true));
+    return csv;
+}
+
+class CsvListTest : public ActiveListTest, public ::testing::WithParamInterface<bool> {};
+
+// Downloaded (true) or from the cache (false), a CSV list is kept byte for byte and hands out
+// the service's own TLE lines.
+TEST_P(CsvListTest, IsCachedAsItCameAndIndexedByNumber)
+{
+    const std::string& csv = RealCsvActiveList();
+    ASSERT_GT(csv.size(), 1'000'000u);
+    ctx.elementsFormat = "csv";
+    if (GetParam())
+        server.Serve(CsvActiveTarget, csv);
+    else
+        WriteFreshCache(csv);
+
+    EXPECT_TRUE(LoadActiveList(ctx, service));
+
+    EXPECT_EQ(ReadBytes(Cache()), csv);
+    EXPECT_EQ(index.Count(), 15699u);
+    const auto sets =
+        ElementSetsOfTleText(ReadRealTestData("celestrak_active_2026-06_crlf.tle"), true);
+    const auto iss = std::find_if(sets.begin(), sets.end(), [](const ElementSet& set) {
+        return set.line1.starts_with("1 25544");
+    });
+    ASSERT_NE(iss, sets.end());
+    EXPECT_EQ(index.Find(25544),
+              (ElementSet{"ISS (ZARYA)", iss->line1, iss->line2}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, CsvListTest, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Download" : "Cache"; });
+
+struct BadCsvCase {
+    const char* what;
+    std::string from; // the first ISS row's text that is replaced
+    std::string to;
+};
+
+void PrintTo(const BadCsvCase& c, std::ostream* out)
+{
+    *out << c.what;
+}
+
+class BadCsvListTest : public ActiveListTest, public ::testing::WithParamInterface<BadCsvCase> {};
+
+// One bad row makes the whole answer a bad list, as a TLE answer with a line too many is.
+TEST_P(BadCsvListTest, LeavesTheGoodCacheInUse)
+{
+    const std::string cached = SyntheticActiveList(300'001);
+    WriteCache(cached, 1.0);
+    std::string csv = RealCsvActiveList();
+    const std::size_t at = csv.find(GetParam().from, csv.find("ISS (ZARYA)"));
+    ASSERT_NE(at, std::string::npos);
+    csv.replace(at, GetParam().from.size(), GetParam().to);
+    ctx.elementsFormat = "csv";
+    server.Serve(CsvActiveTarget, csv);
+
+    EXPECT_TRUE(LoadActiveList(ctx, service));
+
+    EXPECT_EQ(ReadBytes(Cache()), cached);
+    EXPECT_EQ(Events(), Downloading() +
+                            "box: Error: Wrong number of entries in Active List from CelesTrak|"
+                            "log: *** Bad active list|" +
+                            HintAndCount(SyntheticActiveListSets(300'001)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, BadCsvListTest,
+    ::testing::Values(BadCsvCase{"FieldMissing", "ISS (ZARYA),", "ISS (ZARYA)"},
+                      BadCsvCase{"FieldTooMany", "ISS (ZARYA),", "ISS,(ZARYA),"},
+                      BadCsvCase{"NumberUnreadable", ",25544,", ",2554X,"},
+                      BadCsvCase{"EpochUnreadable", ",20", ",XX"}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(ActiveListTest, WithoutAFolderTheCacheLiesInTheProcesssCurrentDirectory)
 {

@@ -16,6 +16,7 @@ TEST(FavouriteNumbers, LinesAndTheNumbersTheyStandFor)
         {"340000", std::nullopt}, {"A1357", 101357},  {"a1357", 101357},
         {" Z9999 ", 339999},  {"A0000", 100000},      {"T0449", 270449},
         {"X1234", 311234},    {"x1234", 311234},      {"$3E8", 1000},
+        {"+25544", 25544},    {"025544", 25544},
         {"0x3E8", 1000},      {"I1234", std::nullopt}, {"O1234", std::nullopt},
         {"A135", std::nullopt}, {"A13570", std::nullopt}, {"ISS", std::nullopt},
         {"", std::nullopt},   {"25544 1", std::nullopt}, {"-25544", std::nullopt},

@@ -2,6 +2,7 @@
 
 #include "elements/Favourites.h"
 #include "support/SyntheticElementSets.h"
+#include "support/TleAsOmmCsv.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -12,37 +13,7 @@ namespace orvane::test {
 namespace {
 
 using ::testing::ElementsAre;
-using Lines = std::vector<std::string>;
-
-struct NormaliseCase {
-    const char* name;
-    Lines lines;
-    Lines normalised;
-};
-
-void PrintTo(const NormaliseCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
-
-class NormaliseFavouritesTest : public ::testing::TestWithParam<NormaliseCase> {};
-
-TEST_P(NormaliseFavouritesTest, KeepsDistinctFiveDigitNumbersInOrder)
-{
-    EXPECT_EQ(NormaliseFavourites(GetParam().lines), GetParam().normalised);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Lists, NormaliseFavouritesTest,
-    ::testing::Values(
-        NormaliseCase{"Mixed",
-                      {"25544", "  5 \t", "25544", "899", "100000", "ISS", "43689"},
-                      {"25544", "43689"}},
-        NormaliseCase{"RangeEnds", {"99999", "900", "899", "100000"}, {"00900", "99999"}},
-        NormaliseCase{"WordAfterNumber", {"25544 ISS"}, {}},
-        NormaliseCase{"SignAndLeadingZero", {"+25544", "025544"}, {"25544"}},
-        NormaliseCase{"Empty", {}, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+using ::testing::StartsWith;
 
 class SaveFavouritesTest : public RetrievalFixture {
 protected:
@@ -63,17 +34,40 @@ protected:
 TEST_F(SaveFavouritesTest, WritesTheListedSetsFoundInListOrder)
 {
     Index("25544", "ISS (ZARYA)            ");
-    Index("43689", "A|B");                                   // four fields
+    Index("43689", "A|B");                                   // a bar in the name
     Index("33591", "NOAA 19", "0 33591", SyntheticLine2("33591")); // line 1 not "1..."
-    Index("00005", "VANGUARD 1");
+    Index("00905", "VANGUARD 1");
 
-    EXPECT_TRUE(SaveFavourites(ctx, {"00005", "43689", "33591", "99999", "5", "25544"}, File()));
+    EXPECT_TRUE(
+        SaveFavourites(ctx, {"00905", "43689", "33591", "99999", "5", "25544"}, File()));
 
-    EXPECT_EQ(ReadBytes(File()), "VANGUARD 1\r\n" + SyntheticLine1("00005") + "\r\n" +
-                                     SyntheticLine2("00005") + "\r\nISS (ZARYA)\r\n" +
-                                     SyntheticLine1("25544") + "\r\n" + SyntheticLine2("25544") +
-                                     "\r\n");
+    EXPECT_EQ(ReadBytes(File()), "VANGUARD 1\r\n" + SyntheticLine1("00905") + "\r\n" +
+                                     SyntheticLine2("00905") + "\r\nA|B\r\n" +
+                                     SyntheticLine1("43689") + "\r\n" + SyntheticLine2("43689") +
+                                     "\r\nISS (ZARYA)\r\n" + SyntheticLine1("25544") + "\r\n" +
+                                     SyntheticLine2("25544") + "\r\n");
     EXPECT_THAT(ui.LogLines(), ElementsAre("Get your favourites", "Favourites saved"));
+}
+
+// From a CSV list, as the list's numbers stand: a six-digit favourite is written with its Alpha-5
+// number and a long name cut at 24 characters and trimmed, as the service's TLE name line is.
+TEST_F(SaveFavouritesTest, WritesSixDigitSatellitesFromACsvListInAlpha5)
+{
+    ASSERT_TRUE(index.LoadCsvList(OmmCsvOfElementSets({
+        {"STARLINK-34567 (VERY LONG NAME)", SyntheticLine1("A1357"), SyntheticLine2("A1357")},
+        {"ISS (ZARYA)", SyntheticLine1("25544"), SyntheticLine2("25544")},
+    })));
+    const auto sixDigit = index.Find(101357);
+    const auto fiveDigit = index.Find(25544);
+    ASSERT_TRUE(sixDigit && fiveDigit);
+
+    EXPECT_TRUE(SaveFavourites(ctx, {"25544", "101357", "340000"}, File()));
+
+    EXPECT_EQ(ReadBytes(File()), "ISS (ZARYA)\r\n" + fiveDigit->line1 + "\r\n" +
+                                     fiveDigit->line2 + "\r\nSTARLINK-34567 (VERY LON\r\n" +
+                                     sixDigit->line1 + "\r\n" + sixDigit->line2 + "\r\n");
+    EXPECT_THAT(sixDigit->line1, StartsWith("1 A1357U "));
+    EXPECT_THAT(sixDigit->line2, StartsWith("2 A1357 "));
 }
 
 TEST_F(SaveFavouritesTest, RewritesTheFileWhenNoneIsFound)

@@ -1,6 +1,8 @@
 #include "RetrievalFixture.h"
 
+#include "elements/ActiveList.h"
 #include "elements/GroupDownload.h"
+#include "elements/GroupTle.h"
 #include "support/RealTestData.h"
 #include "utils/DateTime.h"
 #include "utils/Paths.h"
@@ -8,6 +10,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 namespace orvane::test {
@@ -334,6 +337,90 @@ TEST_F(GroupDownloadTest, SeveralGroupsShareOneConnection)
     EXPECT_EQ(server.RequestCount(), static_cast<int>(GroupNames.size()));
     EXPECT_EQ(server.ConnectionCount(), 1);
     EXPECT_EQ(ReadBytes(GroupFile("gps-ops")), weather);
+}
+
+} // namespace
+} // namespace orvane::test
+
+namespace orvane::test {
+namespace {
+
+const std::string StationsCsvTarget = "/NORAD/elements/gp.php?GROUP=stations&FORMAT=csv";
+
+class CsvGroupTest : public GroupDownloadTest {
+protected:
+    CsvGroupTest() { ctx.elementsFormat = "csv"; }
+
+    const std::string stations = ReadRealTestData("celestrak_stations_2026-11-14_crlf.csv");
+};
+
+// Unticked, the four six-digit stations stay in the CSV file only; ticked, they are written in
+// Alpha-5. Either way the CSV answer is kept as it came.
+TEST_F(CsvGroupTest, WritesTheTleFileAsTheServiceWouldAndTheAnswerBesideIt)
+{
+    for (const bool alpha5 : {false, true}) {
+        SCOPED_TRACE(alpha5);
+        ui.events.clear();
+        std::filesystem::remove(GroupFile("stations"));
+        ctx.alpha5Groups = alpha5;
+        server.Serve(StationsCsvTarget, stations);
+
+        EXPECT_TRUE(GetGroup(ctx, service, "Stations", dir.Path()));
+
+        EXPECT_EQ(ReadBytes(dir.File("stations.csv")), stations);
+        EXPECT_EQ(ReadBytes(GroupFile("stations")), GroupTleOfCsv(stations, alpha5)->text);
+        EXPECT_THAT(ReadBytes(GroupFile("stations")),
+                    StartsWith("ISS (ZARYA)             \r\n1 25544U 98067A   26318.17412740  "));
+        if (alpha5) {
+            EXPECT_THAT(ui.events, ElementsAre("log: Getting group Stations"));
+        } else {
+            EXPECT_THAT(ui.events,
+                        ElementsAre("log: Getting group Stations",
+                                    "log: Group stations: 4 satellites numbered 100000 or more "
+                                    "are in stations.csv only"));
+        }
+    }
+}
+
+TEST_F(CsvGroupTest, UnreadableRowsAreLeftOutAndCounted)
+{
+    std::string answer = stations;
+    // The first row's NORAD_CAT_ID, and the second row cut short.
+    answer.replace(answer.find(",25544,"), 7, ",2554X,");
+    answer.erase(answer.find(",36086,"), 7);
+    ctx.alpha5Groups = true;
+    server.Serve(StationsCsvTarget, answer);
+
+    EXPECT_TRUE(GetGroup(ctx, service, "Stations", dir.Path()));
+
+    EXPECT_EQ(ReadBytes(dir.File("stations.csv")), answer);
+    EXPECT_THAT(ReadBytes(GroupFile("stations")), StartsWith("CSS (TIANHE)"));
+    EXPECT_THAT(ui.events,
+                ElementsAre("log: Getting group Stations",
+                            "log: *** 2 rows of the stations answer could not be read"));
+}
+
+// The age of <group>.tle decides; a fresh one keeps both files as they are.
+TEST_F(CsvGroupTest, AFreshTleFileKeepsBothFiles)
+{
+    WriteEarlierFile("stations", "tle", OneThirdOfADay);
+    WriteBytes(dir.File("stations.csv"), "csv");
+    server.Serve(StationsCsvTarget, stations);
+
+    GetGroup(ctx, service, "Stations", dir.Path());
+
+    EXPECT_EQ(server.RequestCount(), 0);
+    EXPECT_EQ(ReadBytes(dir.File("stations.csv")), "csv");
+}
+
+TEST(ElementsQuery, AsksForCsvUnlessTheSettingSaysTle)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"csv", "csv"}, {"tle", "tle"}, {"TLE", "tle"}, {"", "csv"}, {"xml&GROUP=x", "csv"}};
+    for (const auto& [setting, format] : cases)
+        EXPECT_EQ(ElementsQueryUrl("h:1", "stations", setting),
+                  std::string("http://h:1/NORAD/elements/gp.php?GROUP=stations&FORMAT=") + format)
+            << setting;
 }
 
 } // namespace

@@ -25,7 +25,9 @@ protected:
     RecordingUserInterface ui;
     CatalogueIndex index;
     TDateTime now = NowUTC();
-    RunContext ctx{ui, index, http, server.HostPort(), "", [this] { return now; }, dir.Path(), ""};
+    // Today's requests and files in the TLE form; the tests of the CSV form ask for it.
+    RunContext ctx{ui,         index, http, server.HostPort(), "", [this] { return now; },
+                   dir.Path(), "",    "tle"};
     ServiceGuard service; // one run
 
     std::vector<std::string> Entries() const;

@@ -1,11 +1,14 @@
 // The run as the window drives it, its events recorded: the start-up fetch's outcomes and the
 // three steps, each of which runs whatever became of the one before.
 #include "run/RunSequence.h"
+#include "archive/ElementLineCheck.h"
 
 #include "support/ForwardProxy.h"
 #include "support/HttpTestServer.h"
+#include "support/RealTestData.h"
 #include "support/SyntheticElementSets.h"
 #include "support/TempDir.h"
+#include "support/TleAsOmmCsv.h"
 #include "utils/Paths.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +23,7 @@
 namespace orvane::test {
 namespace {
 
-const std::string ActivePath = "/NORAD/elements/gp.php?GROUP=active&FORMAT=tle";
+const std::string ActivePath = "/NORAD/elements/gp.php?GROUP=active&FORMAT=csv";
 
 // Records the run's events in order, as "log: ...", "status: ...", "status!: ..." (repainted at
 // once), "hint: ...", "box: <caption>: <text>", "error: ..." and "close".
@@ -210,7 +213,7 @@ TEST_F(RunSequenceTest, AFailingGroupStepDoesNotSkipTheLaterSteps)
 TEST_F(RunSequenceTest, RunReportsItsStepsInOrder)
 {
     server.Serve(ActivePath, ActiveList());
-    server.Serve("/NORAD/elements/gp.php?GROUP=glo-ops&FORMAT=tle", ActiveList());
+    server.Serve("/NORAD/elements/gp.php?GROUP=glo-ops&FORMAT=csv", ActiveList());
     RunSequence run(Setup(false, server.HostPort()), events);
     ASSERT_TRUE(run.FetchActiveList());
     events = {};
@@ -232,6 +235,55 @@ TEST_F(RunSequenceTest, RunReportsItsStepsInOrder)
                                         "status!: Favourites complete"}));
     EXPECT_TRUE(FileExists(Folder("groups") + "glo-ops.tle"));
     EXPECT_TRUE(FileExists(Folder("groups") + "fav.tle"));
+}
+
+// A whole run against a service that answers CSV, its Active List the real one of June 2026 with
+// the six-digit stations of November after it: the group, favourites and historic files of five-
+// and six-digit satellites come out as the service's TLE lines, six-digit ones in Alpha-5.
+TEST_F(RunSequenceTest, RunAgainstAServiceAnsweringCsv)
+{
+    const std::string stations = ReadRealTestData("celestrak_stations_2026-11-14_crlf.csv");
+    const std::string active =
+        OmmCsvOfElementSets(ElementSetsOfTleText(
+            ReadRealTestData("celestrak_active_2026-06_crlf.tle"), true)) +
+        stations.substr(stations.find("\r\n") + 2);
+    server.Serve("/NORAD/elements/gp.php?GROUP=active&FORMAT=csv", active);
+    server.Serve("/NORAD/elements/gp.php?GROUP=stations&FORMAT=csv", stations);
+    RunSequence run(Setup(false, server.HostPort()), events);
+    ASSERT_TRUE(run.FetchActiveList());
+    const auto iss = run.ActiveList().Find(25544);
+    const auto sixDigit = run.ActiveList().Find(100882);
+    ASSERT_TRUE(iss && sixDigit);
+    // ISS (ZARYA) of November, the later of its two rows, as the service wrote it in TLE.
+    EXPECT_EQ(iss->line1, "1 25544U 98067A   26318.17412740  .00009423  00000+0  17665-3 0  9991");
+    EXPECT_EQ(sixDigit->line2,
+              "2 A0882  51.6324 277.8691 0007368  23.7540 336.3788 15.49365732  6993");
+    const std::string historic = Folder("historic");
+    std::string older1 =
+        sixDigit->line1.substr(0, 18) + "26300.00000000" + sixDigit->line1.substr(32, 36);
+    older1 += static_cast<char>('0' + ElementLineChecksum(older1));
+    WriteBytes(historic + "a0882.txt", older1 + "\r\n" + sixDigit->line2 + "\r\n");
+
+    RunChoices choices;
+    choices.tickedGroups = {"Stations"};
+    choices.favourites = {"25544", "100882"};
+    choices.groupFolder = Folder("groups");
+    choices.favouritesFileName = "fav.tle";
+    choices.historicFolder = historic;
+    choices.useSecondarySource = false;
+    choices.alpha5Groups = true;
+    run.Run(choices);
+
+    EXPECT_EQ(ReadBytes(Folder("groups") + "stations.csv"), stations);
+    const std::string group = ReadBytes(Folder("groups") + "stations.tle");
+    EXPECT_NE(group.find("ISS (ZARYA)             \r\n" + iss->line1 + "\r\n"), std::string::npos);
+    EXPECT_NE(group.find("\r\n" + sixDigit->line2 + "\r\n"), std::string::npos);
+    EXPECT_EQ(ReadBytes(Folder("groups") + "fav.tle"),
+              "ISS (ZARYA)\r\n" + iss->line1 + "\r\n" + iss->line2 + "\r\n" + sixDigit->name +
+                  "\r\n" + sixDigit->line1 + "\r\n" + sixDigit->line2 + "\r\n");
+    EXPECT_EQ(ReadBytes(historic + "a0882.txt"),
+              older1 + "\r\n" + sixDigit->line2 + "\r\n" + sixDigit->line1 + "\r\n" +
+                  sixDigit->line2 + "\r\n");
 }
 
 } // namespace

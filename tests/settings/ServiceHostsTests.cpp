@@ -16,6 +16,7 @@ TEST_F(ServiceHostsTest, WithoutSettingsTheHostsAreThePublicServicesAndNothingIs
     EXPECT_EQ(hosts.elements, "celestrak.org");
     EXPECT_EQ(hosts.secondary, "service.eumetsat.int");
     EXPECT_EQ(hosts.proxy, "");
+    EXPECT_EQ(hosts.elementsFormat, "csv");
     EXPECT_FALSE(FileExists(folder.HiveFile(Hive::CurrentUser)));
 }
 
@@ -30,6 +31,15 @@ TEST_F(ServiceHostsTest, AHostIsTakenFromTheSettingsKeyOnlyWhenItIsNonEmptyText)
 
     ASSERT_TRUE(StoreValue(Hive::CurrentUser, settingsKey, "SecondaryHost", DwordData(1)));
     EXPECT_EQ(ReadServiceHosts().secondary, "service.eumetsat.int");
+}
+
+TEST_F(ServiceHostsTest, TheFormAskedForIsTakenFromTheSettingsKeyAndNeverWritten)
+{
+    ASSERT_TRUE(StoreValue(Hive::CurrentUser, settingsKey, "ElementsFormat", TextData("tle")));
+    const std::string before = ReadBytes(folder.HiveFile(Hive::CurrentUser));
+
+    EXPECT_EQ(ReadServiceHosts().elementsFormat, "tle");
+    EXPECT_EQ(ReadBytes(folder.HiveFile(Hive::CurrentUser)), before);
 }
 
 } // namespace
