@@ -152,6 +152,20 @@ TEST_F(WineInstaller, SilentInstallGivesTheProgramItsEntriesTaskAndDataFolder)
         EXPECT_EQ(RegQuery(SettingsKey, value), (RegValue{"REG_SZ", DataFolder() + "\\"})) << value;
 }
 
+// The program itself takes a folder a sibling program offers when nothing is stored: the installer
+// stores the data folder only where no sibling offers a folder that exists.
+TEST_F(WineInstaller, InstallLeavesTheFolderToASiblingProgramThatOffersOne)
+{
+    TempDir sibling;
+    RegAdd("HKCU\\Software\\Brenmoor\\Corvath", "TwoLineDataPath", WindowsPath(sibling.Path()) + "\\");
+    RegAdd("HKCU\\Software\\Brenmoor\\Lunderby", "HistoricDataPath", "C:\\gone\\");
+
+    ASSERT_EQ(Install(ORVANE_WINDOWS_INSTALLER), 0);
+
+    EXPECT_EQ(RegQuery(SettingsKey, "SaveGroupPath"), std::nullopt);
+    EXPECT_EQ(RegQuery(SettingsKey, "HistoricPath"), (RegValue{"REG_SZ", DataFolder() + "\\"}));
+}
+
 // As the task starts it: /AUTO, in the data folder.
 TEST_F(WineInstaller, InstalledProgramRunsAutomaticallyAndWritesIntoTheDataFolder)
 {
