@@ -7,7 +7,6 @@
 #                    "older" installer of the same files to test upgrades)
 #   --output FILE    write it there instead
 set -euo pipefail
-cd "$(dirname "$0")/.."
 zip="" version="" output=""
 while [[ $# -gt 0 ]]; do
   case "$1" in
@@ -18,6 +17,7 @@ while [[ $# -gt 0 ]]; do
   esac
   shift 2
 done
+cd "$(dirname "$0")/.."
 [[ -n "$zip" ]] || zip=$(scripts/windows-zip.sh)
 
 unpacked=$(mktemp -d)
