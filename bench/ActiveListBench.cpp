@@ -48,7 +48,8 @@ void LoadActiveListFrom(const TempDir& folder, std::size_t bytes)
     RecordingUserInterface ui;
     CatalogueIndex index;
     RunContext ctx{ui, index, http, "unused.invalid", "", NowUTC, folder.Path(), ""};
-    if (!LoadActiveList(ctx) || index.Count() != SyntheticActiveListSets(bytes))
+    ServiceGuard service;
+    if (!LoadActiveList(ctx, service) || index.Count() != SyntheticActiveListSets(bytes))
         throw std::logic_error("the cache was not indexed");
     benchmark::DoNotOptimize(index);
 }

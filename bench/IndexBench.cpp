@@ -1,11 +1,17 @@
 // Building the catalogue index from an Active List and looking satellites up in it, at about
-// six times the size of today's list.
+// six times the size of today's list; and loading the real Active List in the CSV form from its
+// file, beside only reading that file (counter "ratio", goal at most 5).
 #include "elements/CatalogueIndex.h"
 #include "elements/ElementSet.h"
+#include "platform/Files.h"
+#include "support/RealTestData.h"
 #include "support/SyntheticElementSets.h"
+#include "support/TempDir.h"
+#include "support/TleAsOmmCsv.h"
 
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <random>
 #include <string>
 #include <vector>
@@ -65,5 +71,47 @@ void BM_LookUp(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * LookUpCount);
 }
 BENCHMARK(BM_LookUp)->Unit(benchmark::kMillisecond);
+
+// The CSV form of the real Active List of June 2026 (15,699 records, about 2 MB), as a file.
+const orvane::test::TempDir& CsvListFolder()
+{
+    static const orvane::test::TempDir folder;
+    static const bool written = [] {
+        const auto sets = orvane::test::ElementSetsOfTleText(
+            orvane::test::ReadRealTestData("celestrak_active_2026-06_crlf.tle"), true);
+        orvane::test::WriteBytes(folder.File("active.csv"), orvane::test::OmmCsvOfElementSets(sets));
+        return true;
+    }();
+    (void)written;
+    return folder;
+}
+
+// The machine may be busy with other work, so each iteration reads the file and then loads it,
+// and the ratio of their processor times compares two figures taken under the same conditions.
+void BM_LoadCsvListFromFile(benchmark::State& state)
+{
+    const std::string path = CsvListFolder().File("active.csv");
+    std::clock_t readTicks = 0, loadTicks = 0;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const std::clock_t start = std::clock();
+        bytes = orvane::platform::ReadWholeFile(path).size();
+        const std::clock_t read = std::clock();
+        orvane::CatalogueIndex index;
+        if (!index.LoadCsvList(orvane::platform::ReadWholeFile(path)) || index.Count() != 15699)
+            state.SkipWithError("the list was not loaded");
+        // One look-up, as a run makes a few: the sets it asks for are written then.
+        benchmark::DoNotOptimize(index.Find(25544));
+        const std::clock_t loaded = std::clock();
+        readTicks += read - start;
+        loadTicks += loaded - read;
+    }
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["list_MB"] = static_cast<double>(bytes) / 1e6;
+    state.counters["load_ms"] = 1000.0 * static_cast<double>(loadTicks) / CLOCKS_PER_SEC / iterations;
+    state.counters["read_ms"] = 1000.0 * static_cast<double>(readTicks) / CLOCKS_PER_SEC / iterations;
+    state.counters["ratio"] = static_cast<double>(loadTicks) / static_cast<double>(readTicks);
+}
+BENCHMARK(BM_LoadCsvListFromFile)->Unit(benchmark::kMillisecond);
 
 } // namespace

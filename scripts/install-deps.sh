@@ -8,7 +8,7 @@ packages=(
   build-essential cmake pkg-config
   qt6-base-dev libgl-dev fonts-dejavu-core
   libcurl4-openssl-dev libssl-dev curl openssl ca-certificates
-  libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev python3-sgp4
   locales-all xvfb
 )
 if [[ "${1:-}" == "--windows" ]]; then

@@ -181,7 +181,7 @@ void TFormOrvane::TimerStartupTimer()
     bool obtained = false;
     bool failed = false;
     try {
-        obtained = orvane::LoadActiveList(ctx);
+        obtained = orvane::LoadActiveList(ctx, FElementsService);
     } catch (...) {
         ReportError(CurrentErrorText(), "Active List");
         // By hand the handler ends here, as after any error, and the window waits for the user.
@@ -212,6 +212,7 @@ void TFormOrvane::ReportListNotObtained()
 void TFormOrvane::ButtonRunClick()
 {
     if (!FAutoMode) {
+        FElementsService = {};
         RunSequence();
         return;
     }
@@ -234,7 +235,7 @@ void TFormOrvane::RunSequence()
                 continue;
             const std::string name = groups->item(i)->text().toStdString();
             SetStatusText("Getting group: " + name, true);
-            orvane::GetGroup(ctx, name, GroupFolder());
+            orvane::GetGroup(ctx, FElementsService, name, GroupFolder());
         }
         SetStatusText("Groups complete", false);
     }

@@ -3,6 +3,7 @@
 #include "elements/CatalogueIndex.h"
 #include "elements/HttpClient.h"
 #include "elements/RunContext.h"
+#include "elements/ServiceGuard.h"
 #include "platform/DefaultDataFolder.h"
 #include "settings/RegistryVariables.h"
 #include "settings/ServiceHosts.h"
@@ -88,6 +89,8 @@ private:
     orvane::HttpClient IdHTTP;
     FormOrvaneSetup FSetup;
     orvane::ServiceHosts FHosts;
+    // Unattended, the start-up fetch and the run are one run; by hand each click of Run is one.
+    orvane::ServiceGuard FElementsService;
 
     orvane::CatalogueIndex FActiveList;
     bool FAutoMode = false;

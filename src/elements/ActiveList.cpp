@@ -59,15 +59,40 @@ bool IsFreshDownload(const std::string& path, TDateTime now)
     return std::round((now - FileTimeUTC(path)) * MillisecondsPerDay) <= eightHoursMs;
 }
 
+void KeepAsUpToDate(RunContext& ctx, const std::string& path, const std::string& subject)
+{
+    if (!IsFile(path)) {
+        ctx.ui.LogFailure(subject +
+                          " FAILED: the service has nothing newer, and there is no earlier copy");
+        return;
+    }
+    ctx.ui.AddToLog(subject + " is up to date (the service has nothing newer)");
+    // Unmarked, the file would be asked for again by the next run, which the service counts.
+    if (!platform::SetLastWriteTime(path, DecodeDateTime(ctx.now())))
+        ctx.ui.LogFailure("Cannot mark " + path + " as downloaded now");
+}
+
 bool IsFileLargerThan(const std::string& path, std::int32_t threshold)
 {
     return IsFile(path) && FileSizeOf(path) > threshold;
 }
 
-std::optional<std::string> DownloadActiveList(RunContext& ctx)
+std::optional<std::string> DownloadActiveList(RunContext& ctx, ServiceGuard& service)
 {
+    if (!service.MayAsk()) {
+        ctx.ui.LogFailure("Active List not asked: " + service.Refusal());
+        return std::nullopt;
+    }
     ctx.ui.SetStatusText("Getting Active List from " + ctx.elementsHost, true);
-    std::string body = ctx.http.Get(ActiveListUrl(ctx.elementsHost));
+    std::string body;
+    try {
+        body = ctx.http.Get(ActiveListUrl(ctx.elementsHost));
+    } catch (const HttpError& error) {
+        if (service.Judge(error, ctx.elementsHost) != FailedRequest::NotUpdated)
+            throw;
+        KeepAsUpToDate(ctx, CachePath(ctx), "Active List");
+        return std::nullopt;
+    }
     if (body.size() <= SaveThresholdBytes)
         return std::nullopt;
     // An answer that cannot be indexed must not replace a good list.
@@ -86,7 +111,7 @@ std::optional<std::string> DownloadActiveList(RunContext& ctx)
     return body;
 }
 
-bool LoadActiveList(RunContext& ctx)
+bool LoadActiveList(RunContext& ctx, ServiceGuard& service)
 {
     const std::string cache = CachePath(ctx);
     std::optional<std::string> downloaded;
@@ -95,7 +120,7 @@ bool LoadActiveList(RunContext& ctx)
         ctx.ui.AddToLog("List from " + FormatDateTime("mmm-dd hh:nn", FileTimeUTC(cache)) +
                         " re-used");
     } else {
-        downloaded = DownloadActiveList(ctx);
+        downloaded = DownloadActiveList(ctx, service);
     }
 
     // A list just downloaded is indexed from memory, whether or not it could be cached.

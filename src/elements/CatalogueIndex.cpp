@@ -1,7 +1,9 @@
 #include "elements/CatalogueIndex.h"
 
+#include "elements/Alpha5.h"
 #include "elements/ElementSet.h"
 #include "elements/IntegerText.h"
+#include "elements/TleRendering.h"
 #include "elements/TextFile.h"
 
 #include <algorithm>
@@ -39,12 +41,13 @@ std::uint32_t FoldedHash(std::string_view key)
     return hash;
 }
 
-// Five digits, the key of nearly every set, are a number without more ado.
+// Five digits, the key of nearly every set, are a number without more ado; a letter and four
+// digits are an Alpha-5 number from 100000 on.
 bool IsNumber(std::string_view key)
 {
     const auto isDigit = [](char ch) { return ch >= '0' && ch <= '9'; };
     return (key.size() == 5 && std::all_of(key.begin(), key.end(), isDigit)) ||
-           ParseInteger(key).has_value();
+           ParseInteger(key).has_value() || ParseAlpha5(key).has_value();
 }
 
 // Offsets into the buffer are 32 bits wide, which holds any list the service sends many times over.
@@ -163,6 +166,34 @@ std::string CatalogueIndex::LookUp(std::string_view key) const
         if (candidate.hash == hash && EqualFolded(Text(entry.key), key))
             return std::string(Text(entry.value));
     }
+}
+
+bool CatalogueIndex::LoadCsvList(std::string csvBytes)
+{
+    return csvList_.Load(std::move(csvBytes));
+}
+
+std::optional<ElementSet> CatalogueIndex::Find(std::int32_t catalogueNumber) const
+{
+    if (const auto key = FormatAlpha5(catalogueNumber)) {
+        // Element lines hold no "|": the last two bars end the name, however many it has.
+        const std::string value = LookUp(*key);
+        const std::size_t secondBar = value.rfind('|');
+        const std::size_t firstBar =
+            secondBar == std::string::npos || secondBar == 0 ? std::string::npos
+                                                             : value.rfind('|', secondBar - 1);
+        if (firstBar != std::string::npos)
+            return ElementSet{value.substr(0, firstBar),
+                              value.substr(firstBar + 1, secondBar - firstBar - 1),
+                              value.substr(secondBar + 1)};
+    }
+    const auto record = csvList_.Record(catalogueNumber);
+    if (!record)
+        return std::nullopt;
+    auto set = RenderTle(*record);
+    if (set)
+        set->name = std::string(TrimControl(set->name));
+    return set;
 }
 
 void CatalogueIndex::Reserve(std::size_t entries)

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "elements/ElementSet.h"
+#include "elements/OmmRowIndex.h"
+
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,13 +27,27 @@ public:
     // Appends one entry for every element set (name line, line 1, line 2) of a list given as the
     // bytes of its file, read by the text-file rules: from the last set to the first, so that where
     // a number occurs twice the later set is found, and leaving out sets whose key (characters 3
-    // to 7 of line 2) is no number. False, with nothing appended, when the number of lines is no
+    // to 7 of line 2) is no number (Alpha-5 keys such as "A1357" are numbers). False, with nothing appended, when the number of lines is no
     // multiple of three.
     bool AppendActiveList(std::string listBytes);
 
-    std::size_t Count() const { return entries_.size(); }
+    // Takes a list in the service's CSV form, whose rows are read only when asked for by Find.
+    // False, with the index unchanged, when the header lacks a column an element set needs or a
+    // row does not have the header's number of fields and a readable NORAD_CAT_ID and EPOCH. The
+    // index holds one such list: a second replaces the first.
+    bool LoadCsvList(std::string csvBytes);
 
-    // The whole text of entry i.
+    // The entries appended as text and the records of the CSV list.
+    std::size_t Count() const { return entries_.size() + csvList_.Count(); }
+
+    // The element set of a catalogue number: the name (trimmed), line 1 and line 2 as the service
+    // writes them, numbers from 100000 on in Alpha-5. Entries appended as text come first, found
+    // by the number's five characters as LookUp finds them; then the CSV list, where the later of
+    // two rows with the number wins. None when neither holds the number, or its record has no
+    // TLE form.
+    std::optional<ElementSet> Find(std::int32_t catalogueNumber) const;
+
+    // The whole text of entry i, of those appended as text.
     std::string Entry(std::size_t i) const;
 
     // The text after the "=" of the first matching entry; empty when none matches.
@@ -86,6 +104,7 @@ private:
     std::string text_;
     std::vector<IndexEntry> entries_;
     std::vector<Slot> slots_;
+    OmmRowIndex csvList_;
 };
 
 } // namespace orvane

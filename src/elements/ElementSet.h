@@ -5,6 +5,16 @@
 
 namespace orvane {
 
+// One satellite's element set: its name (the name line, or the name alone where so said) and its
+// two element lines, without line ends.
+struct ElementSet {
+    std::string name;
+    std::string line1;
+    std::string line2;
+
+    bool operator==(const ElementSet&) const = default;
+};
+
 constexpr int LowestCatalogueNumber = 900;
 constexpr int HighestCatalogueNumber = 99999;
 

@@ -16,27 +16,49 @@ constexpr std::int32_t GroupThresholdBytes = 300;
 
 } // namespace
 
-bool GetGroup(RunContext& ctx, const std::string& groupName, const std::string& groupFolder)
+bool GetGroup(RunContext& ctx, ServiceGuard& service, const std::string& groupName,
+              const std::string& groupFolder)
 {
     ctx.ui.AddToLog("Getting group " + groupName);
     const std::string lowerCaseName = AsciiLowerCase(groupName);
     const std::string path = IncludeTrailingPathDelimiter(groupFolder) + lowerCaseName + ".tle";
 
     if (!IsFreshDownload(path, ctx.now()))
-        DownloadGroup(ctx, lowerCaseName, path);
+        DownloadGroup(ctx, service, lowerCaseName, path);
     return IsFileLargerThan(path, GroupThresholdBytes);
 }
 
-void DownloadGroup(RunContext& ctx, const std::string& lowerCaseName, const std::string& path)
+void DownloadGroup(RunContext& ctx, ServiceGuard& service, const std::string& lowerCaseName,
+                   const std::string& path)
 {
+    const std::string subject = "Group " + lowerCaseName;
+    if (!service.MayAsk()) {
+        ctx.ui.LogFailure(subject + " not asked: " + service.Refusal());
+        return;
+    }
     try {
         const std::string body = ctx.http.Get(ElementsQueryUrl(ctx.elementsHost, lowerCaseName));
         if (body.size() > static_cast<std::size_t>(GroupThresholdBytes))
             platform::WriteFileAtomically(path, body);
+    } catch (const HttpError& error) {
+        switch (service.Judge(error, ctx.elementsHost)) {
+        case FailedRequest::NotUpdated:
+            KeepAsUpToDate(ctx, path, subject);
+            break;
+        case FailedRequest::NoSuchGroup:
+            ctx.ui.LogFailure(subject + " FAILED: the service has no such group (HTTP 404)");
+            break;
+        case FailedRequest::Refusal:
+            ctx.ui.LogFailure(subject + " FAILED: " + service.Refusal());
+            break;
+        case FailedRequest::Other:
+            ctx.ui.LogFailure(subject + " FAILED");
+            break;
+        }
     } catch (const std::exception&) {
         // One group's failure must not keep the other groups, the favourites and the archive
         // from their turn; the group is simply tried again on the next run.
-        ctx.ui.LogFailure("Group " + lowerCaseName + " FAILED");
+        ctx.ui.LogFailure(subject + " FAILED");
     }
 }
 

@@ -1,5 +1,7 @@
 #include "HttpClient.h"
 
+#include "platform/SystemProxy.h"
+
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -23,7 +25,8 @@ void InitialiseCurlOnce()
 {
     static const CURLcode result = curl_global_init(CURL_GLOBAL_DEFAULT);
     if (result != CURLE_OK)
-        throw HttpError(std::string("libcurl cannot start: ") + curl_easy_strerror(result));
+        throw HttpError(std::string("libcurl cannot start: ") + curl_easy_strerror(result),
+                        HttpError::Kind::Local);
 }
 
 struct UrlHandleDeleter {
@@ -40,7 +43,8 @@ void SetUrlPart(CURLU* handle, CURLUPart part, const std::string& content, unsig
 {
     const CURLUcode result = curl_url_set(handle, part, content.c_str(), flags);
     if (result != CURLUE_OK)
-        throw HttpError("Cannot encode URL " + url + ": " + curl_url_strerror(result));
+        throw HttpError("Cannot encode URL " + url + ": " + curl_url_strerror(result),
+                        HttpError::Kind::Local);
 }
 
 // Percent-encodes what may not stand in the path or the query, leaving the folder slashes and
@@ -50,13 +54,13 @@ std::string EncodeUrl(const std::string& url)
 {
     const std::size_t schemeEnd = url.find("://");
     if (schemeEnd == std::string::npos)
-        throw HttpError("Cannot encode URL " + url + ": no scheme");
+        throw HttpError("Cannot encode URL " + url + ": no scheme", HttpError::Kind::Local);
     const std::size_t pathStart = url.find_first_of("/?", schemeEnd + 3);
     const std::size_t queryStart = url.find('?', schemeEnd + 3);
 
     UrlHandle handle(curl_url());
     if (!handle)
-        throw HttpError("Cannot encode URL " + url + ": out of memory");
+        throw HttpError("Cannot encode URL " + url + ": out of memory", HttpError::Kind::Local);
     SetUrlPart(handle.get(), CURLUPART_URL, url.substr(0, pathStart), 0, url);
     if (pathStart != std::string::npos && pathStart != queryStart)
         SetUrlPart(handle.get(), CURLUPART_PATH, url.substr(pathStart, queryStart - pathStart),
@@ -77,7 +81,8 @@ std::string EncodeUrl(const std::string& url)
     char* encoded = nullptr;
     const CURLUcode result = curl_url_get(handle.get(), CURLUPART_URL, &encoded, 0);
     if (result != CURLUE_OK)
-        throw HttpError("Cannot encode URL " + url + ": " + curl_url_strerror(result));
+        throw HttpError("Cannot encode URL " + url + ": " + curl_url_strerror(result),
+                        HttpError::Kind::Local);
     const std::unique_ptr<char, CurlStringDeleter> owner(encoded);
     return encoded;
 }
@@ -103,13 +108,37 @@ std::size_t AppendToBody(char* data, std::size_t size, std::size_t count, void* 
     return size * count;
 }
 
+// The user name and password of a proxy's address with their "@" ("user:password@"); empty when
+// it has none.
+std::string UserInfoOf(const std::string& proxy)
+{
+    const std::size_t schemeEnd = proxy.find("://");
+    const std::size_t hostStart = schemeEnd == std::string::npos ? 0 : schemeEnd + 3;
+    const std::size_t at = proxy.find('@', hostStart);
+    if (at == std::string::npos || at > proxy.find('/', hostStart))
+        return {};
+    return proxy.substr(hostStart, at + 1 - hostStart);
+}
+
 } // namespace
+
+std::string WithoutProxyCredentials(std::string text, const std::string& proxy)
+{
+    const std::string userInfo = UserInfoOf(proxy);
+    if (userInfo.empty())
+        return text;
+    for (std::size_t found = text.find(userInfo); found != std::string::npos;
+         found = text.find(userInfo, found))
+        text.erase(found, userInfo.size());
+    return text;
+}
 
 struct HttpClient::Impl {
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
     char errorText[CURL_ERROR_SIZE] = {};
     Body body;
+    std::string proxy; // as given; empty for the system's own
 
     ~Impl()
     {
@@ -124,7 +153,7 @@ HttpClient::HttpClient() : impl_(std::make_unique<Impl>())
     impl_->easy = curl_easy_init();
     impl_->headers = curl_slist_append(nullptr, AcceptHeader);
     if (!impl_->easy || !impl_->headers)
-        throw HttpError("libcurl cannot create an HTTP client");
+        throw HttpError("libcurl cannot create an HTTP client", HttpError::Kind::Local);
 
     CURL* easy = impl_->easy;
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -153,16 +182,20 @@ std::string HttpClient::Get(const std::string& url)
     impl_->body = Body();
     impl_->errorText[0] = '\0';
     curl_easy_setopt(easy, CURLOPT_URL, encoded.c_str());
+    const std::string proxy = UseProxyFor(encoded);
 
     const CURLcode result = curl_easy_perform(easy);
     if (result != CURLE_OK) {
+        const bool tooLarge = impl_->body.tooLarge;
         const std::string reason =
-            impl_->body.tooLarge
-                ? "the body unpacks to more than " + std::to_string(LargestBodyBytes) + " bytes"
+            tooLarge ? "the body unpacks to more than " + std::to_string(LargestBodyBytes) + " bytes"
             : impl_->errorText[0] != '\0' ? impl_->errorText
                                           : curl_easy_strerror(result);
         impl_->body = Body();
-        throw HttpError("GET " + encoded + " failed: " + reason);
+        // libcurl names the proxy as it was given in some of its errors.
+        throw HttpError(WithoutProxyCredentials("GET " + encoded + " failed: " + reason, proxy),
+                        tooLarge ? HttpError::Kind::Local : HttpError::Kind::Transport, 0, {},
+                        curl_easy_strerror(result));
     }
 
     // The status is read here rather than with CURLOPT_FAILONERROR, which would close the
@@ -170,10 +203,35 @@ std::string HttpClient::Get(const std::string& url)
     long status = 0;
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
     if (status < 200 || status > 299) {
+        std::string body = std::move(impl_->body.bytes);
         impl_->body = Body();
-        throw HttpError("GET " + encoded + " failed: HTTP status " + std::to_string(status));
+        throw HttpError("GET " + encoded + " failed: HTTP status " + std::to_string(status),
+                        HttpError::Kind::Status, static_cast<int>(status), std::move(body));
     }
     return std::move(impl_->body.bytes);
+}
+
+void HttpClient::SetProxy(const std::string& proxy)
+{
+    impl_->proxy = proxy;
+}
+
+std::string HttpClient::UseProxyFor(const std::string& url)
+{
+    CURL* easy = impl_->easy;
+    const std::string proxy = impl_->proxy.empty() ? platform::SystemProxyFor(url) : impl_->proxy;
+    // Without a proxy of its own libcurl reads the usual environment variables.
+    curl_easy_setopt(easy, CURLOPT_PROXY, proxy.empty() ? nullptr : proxy.c_str());
+    if (!proxy.empty() && UserInfoOf(proxy).empty()) {
+        // A proxy that asks for a login gets the user's own through the system (Negotiate or
+        // NTLM with the logged-on user's credentials); no password is ever stored.
+        curl_easy_setopt(easy, CURLOPT_PROXYUSERPWD, ":");
+        curl_easy_setopt(easy, CURLOPT_PROXYAUTH, CURLAUTH_NEGOTIATE | CURLAUTH_NTLM);
+    } else {
+        curl_easy_setopt(easy, CURLOPT_PROXYUSERPWD, nullptr);
+        curl_easy_setopt(easy, CURLOPT_PROXYAUTH, CURLAUTH_ANY);
+    }
+    return proxy;
 }
 
 void HttpClient::SetCaBundle(const std::string& path)

@@ -3,13 +3,39 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace orvane {
 
-// A GET that failed: transport error or a status outside 200-299. The message names the URL.
+// A GET that failed. The message names the URL (never a proxy's credentials).
 class HttpError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    enum class Kind {
+        Status,    // the server answered with a status outside 200-299
+        Transport, // no complete answer came: not connected, reset, timed out, cut off
+        Local,     // the request was never made, or its answer was refused here (too large)
+    };
+
+    HttpError(const std::string& message, Kind kind, int status = 0, std::string body = {},
+              std::string transportCause = {})
+        : std::runtime_error(message), kind_(kind), status_(status), body_(std::move(body)),
+          transportCause_(std::move(transportCause))
+    {
+    }
+
+    Kind ErrorKind() const { return kind_; }
+    // The status, 0 unless Kind::Status.
+    int Status() const { return status_; }
+    // The body that came with the status.
+    const std::string& Body() const { return body_; }
+    // Why no answer came, e.g. "Timeout was reached"; empty unless Kind::Transport.
+    const std::string& TransportCause() const { return transportCause_; }
+
+private:
+    Kind kind_;
+    int status_;
+    std::string body_;
+    std::string transportCause_;
 };
 
 // One blocking HTTP client for the whole run: one connection reused per host, cookies kept in
@@ -27,9 +53,22 @@ public:
     // Certificate authorities for https URLs instead of the system's (tests).
     void SetCaBundle(const std::string& path);
 
+    // Sends every later request through proxy, e.g. "http://proxy.example:3128", which may carry
+    // a user name and password ("http://user:password@proxy.example:3128"). Empty, the default:
+    // the proxy of the user's system settings where the system keeps one (Windows), else the
+    // usual environment variables (http_proxy, https_proxy, no_proxy).
+    void SetProxy(const std::string& proxy);
+
 private:
+    // Sets up the proxy for url; gives the proxy used, empty when libcurl chooses.
+    std::string UseProxyFor(const std::string& url);
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
+
+// text with the user name and password of proxy taken out wherever they appear, so that an error
+// can be logged.
+std::string WithoutProxyCredentials(std::string text, const std::string& proxy);
 
 } // namespace orvane

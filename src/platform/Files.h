@@ -90,6 +90,9 @@ private:
     std::size_t bytes_ = 0;
 };
 
+// Sets the last-write time of an existing file; false when that could not be done.
+bool SetLastWriteTime(const std::string& path, const CalendarTime& utc);
+
 // Deletes a file; false when it could not be deleted (missing included).
 bool DeleteFile(const std::string& path);
 

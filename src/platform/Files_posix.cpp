@@ -450,6 +450,19 @@ std::vector<std::optional<IoError>> FileReplacementBatch::Commit()
     return results;
 }
 
+bool SetLastWriteTime(const std::string& path, const CalendarTime& utc)
+{
+    tm fields{};
+    fields.tm_year = utc.year - 1900;
+    fields.tm_mon = utc.month - 1;
+    fields.tm_mday = utc.day;
+    fields.tm_hour = utc.hour;
+    fields.tm_min = utc.minute;
+    fields.tm_sec = utc.second;
+    const timespec times[2] = {{0, UTIME_OMIT}, {timegm(&fields), utc.millisecond * 1'000'000L}};
+    return utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
+}
+
 bool DeleteFile(const std::string& path)
 {
     return unlink(path.c_str()) == 0;

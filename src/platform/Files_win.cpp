@@ -353,6 +353,22 @@ std::vector<std::optional<IoError>> FileReplacementBatch::Commit()
     return results;
 }
 
+bool SetLastWriteTime(const std::string& path, const CalendarTime& utc)
+{
+    const SYSTEMTIME fields{static_cast<WORD>(utc.year),   static_cast<WORD>(utc.month), 0,
+                            static_cast<WORD>(utc.day),    static_cast<WORD>(utc.hour),
+                            static_cast<WORD>(utc.minute), static_cast<WORD>(utc.second),
+                            static_cast<WORD>(utc.millisecond)};
+    FILETIME written;
+    if (!SystemTimeToFileTime(&fields, &written))
+        return false;
+    const Handle file(CreateFileW(win::ToWide(path).c_str(), FILE_WRITE_ATTRIBUTES,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr),
+                      CloseHandle);
+    return file.valid() && SetFileTime(file.get(), nullptr, nullptr, &written);
+}
+
 bool DeleteFile(const std::string& path)
 {
     return DeleteFileW(win::ToWide(path).c_str()) != 0;

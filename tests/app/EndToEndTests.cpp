@@ -332,12 +332,16 @@ TEST_P(StartupFaultTest, IsLoggedAndTheRunStillEndsByItselfAsFailed)
     EXPECT_TRUE(messages[2].starts_with(failed) && messages[2].find(fault.reason) != std::string::npos)
         << messages[2];
     messages.erase(messages.begin() + 2);
-    const bool groupArrives = fault.peer == Peer::TestServer;
-    std::vector<std::string> expected = {"Program start (auto)", "Get active list", "Program close",
-                                         "Get groups", "Getting group Stations"};
-    if (!groupArrives)
-        expected.push_back("*** Group stations FAILED");
-    expected.push_back("Program close");
+    // After a refusal the service hears nothing more in the run; a 404 concerns the list alone.
+    const bool groupArrives = fault.activeList.status == 404;
+    if (!groupArrives) {
+        ASSERT_GE(messages.size(), 6u);
+        EXPECT_TRUE(messages[5].starts_with("*** Group stations not asked: " + host)) << messages[5];
+        messages.erase(messages.begin() + 5);
+    }
+    const std::vector<std::string> expected = {"Program start (auto)", "Get active list",
+                                               "Program close",        "Get groups",
+                                               "Getting group Stations", "Program close"};
     EXPECT_EQ(messages, expected);
     ExpectLogOnStandardError(ending);
 

@@ -494,6 +494,42 @@ TEST_F(StartupFetchTest, UnusableActiveListShowsTheAddressThenClosesTheWindow)
     EXPECT_TRUE(FileExists(ProgramFolder() + "Orvane.log"));
 }
 
+TEST_F(StartupFetchTest, ARefusalStopsOneClickOfRunAndTheNextClickAsksAgain)
+{
+    HttpTestServer server;
+    std::filesystem::copy_file(RealTestDataPath("celestrak_active_2026-03.txt"),
+                               WorkFolder() + ActiveListCacheName);
+    StoreText("ElementsHost", server.HostPort());
+    StoreText("Groups", "Stations,Weather");
+    StoreText("SaveGroupPath", Folder("groups"));
+    StoreText("HistoricPath", Folder("historic"));
+    StoreText("MyFavourites", "");
+    const std::string stationsPath = "/NORAD/elements/gp.php?GROUP=stations&FORMAT=tle";
+    const std::string weatherPath = "/NORAD/elements/gp.php?GROUP=weather&FORMAT=tle";
+    TestAnswer tooMany;
+    tooMany.status = 429;
+    server.Answer(stationsPath, tooMany);
+    server.Serve(weatherPath, ReadRealTestData("celestrak_weather_2026-05_crlf.tle"));
+    const std::unique_ptr<TFormOrvane> window = OpenWindow({}, NowUTC);
+    window->show();
+    ASSERT_TRUE(WaitFor([&] { return RunButton(window.get())->isEnabled(); }));
+
+    QTest::mouseClick(RunButton(window.get()), Qt::LeftButton);
+
+    const std::string cause = server.HostPort() + " refused the last request (HTTP 429)";
+    const QStringList log = Lines(window.get(), "MemoProcessLog");
+    EXPECT_EQ(log.filter(QString::fromStdString("*** Group stations FAILED: " + cause)).size(), 1);
+    EXPECT_EQ(log.filter(QString::fromStdString("*** Group weather not asked: " + cause)).size(), 1);
+    EXPECT_EQ(server.RequestCount(), 1);
+
+    server.Serve(stationsPath, ReadRealTestData("celestrak_stations_2026-05_crlf.tle"));
+    QTest::mouseClick(RunButton(window.get()), Qt::LeftButton);
+
+    EXPECT_EQ(server.RequestCount(stationsPath), 2);
+    EXPECT_EQ(server.RequestCount(weatherPath), 1);
+    EXPECT_TRUE(FileExists(Folder("groups") + "weather.tle"));
+}
+
 // Started by hand the error box waits for the user; the unattended case is run with the program.
 TEST_F(StartupFetchTest, FailedRequestIsReportedAndLeavesTheWindowOpenWithoutRun)
 {

@@ -1,6 +1,7 @@
 #include "RetrievalFixture.h"
 
 #include "elements/ActiveList.h"
+#include "elements/GroupDownload.h"
 #include "support/RealTestData.h"
 #include "support/SyntheticElementSets.h"
 #include "utils/DateTime.h"
@@ -90,7 +91,7 @@ TEST_P(CacheAgeTest, ReusesTheCacheUpToEightHoursOldAndDownloadsItAfterwards)
     server.Serve(ActiveTarget, served);
     WriteCache(cached, GetParam().age);
 
-    EXPECT_TRUE(LoadActiveList(ctx));
+    EXPECT_TRUE(LoadActiveList(ctx, service));
 
     if (GetParam().fresh) {
         const std::size_t sets = SyntheticActiveListSets(300'001);
@@ -124,7 +125,7 @@ TEST_P(DownloadSizeTest, SavesOnlyABodyLargerThanOneMillionBytes)
     const std::string served = SyntheticActiveList(bytes);
     server.Serve(ActiveTarget, served);
 
-    EXPECT_EQ(LoadActiveList(ctx), saved);
+    EXPECT_EQ(LoadActiveList(ctx, service), saved);
 
     if (saved) {
         EXPECT_EQ(ReadBytes(Cache()), served);
@@ -143,7 +144,7 @@ TEST_F(ActiveListTest, TooSmallADownloadLeavesTheStaleCacheInUse)
     WriteCache(cached, 2.0);
     server.Serve(ActiveTarget, SyntheticActiveList(1'000'000));
 
-    EXPECT_FALSE(LoadActiveList(ctx));
+    EXPECT_FALSE(LoadActiveList(ctx, service));
 
     EXPECT_EQ(server.RequestCount(), 1);
     EXPECT_EQ(ReadBytes(Cache()), cached);
@@ -156,7 +157,7 @@ TEST_P(CacheSizeTest, TheListCountsAsObtainedWhenLargerThan300000Bytes)
 {
     WriteFreshCache(SyntheticActiveList(GetParam()));
 
-    EXPECT_EQ(LoadActiveList(ctx), GetParam() > 300'000);
+    EXPECT_EQ(LoadActiveList(ctx, service), GetParam() > 300'000);
     EXPECT_EQ(index.Count(), SyntheticActiveListSets(GetParam()));
 }
 
@@ -166,7 +167,7 @@ TEST_F(ActiveListTest, AnEmptyCacheGivesNoEntries)
 {
     WriteFreshCache("");
 
-    EXPECT_FALSE(LoadActiveList(ctx));
+    EXPECT_FALSE(LoadActiveList(ctx, service));
 
     EXPECT_EQ(index.Count(), 0u);
     EXPECT_EQ(ui.statusHint, "Active List has 0 entries");
@@ -180,7 +181,7 @@ TEST_P(LineCountTest, ALineCountThatIsNoMultipleOfThreeIndexesNothing)
     const std::string text = SyntheticActiveList(GetParam()) + "ONE LINE TOO MANY\r\n";
     WriteFreshCache(text);
 
-    EXPECT_EQ(LoadActiveList(ctx), text.size() > 300'000);
+    EXPECT_EQ(LoadActiveList(ctx, service), text.size() > 300'000);
 
     EXPECT_EQ(index.Count(), 0u);
     EXPECT_EQ(Events(), Reused() +
@@ -197,7 +198,7 @@ TEST_F(ActiveListTest, IndexesFromTheLastSetToTheFirstLeavingOutKeysThatAreNoNum
                     SyntheticElementSet("ABCDE", "NO NUMBER") +
                     SyntheticElementSet("25544", "ISS (ZARYA)"));
 
-    LoadActiveList(ctx);
+    LoadActiveList(ctx, service);
 
     EXPECT_THAT(Entries(),
                 ElementsAre("25544=ISS (ZARYA)|" + SyntheticLine1("25544") + "|" +
@@ -212,7 +213,7 @@ TEST_F(ActiveListTest, IndexesTheServicesOwnActiveList)
     ASSERT_FALSE(real.empty());
     WriteFreshCache(real);
 
-    EXPECT_TRUE(LoadActiveList(ctx));
+    EXPECT_TRUE(LoadActiveList(ctx, service));
 
     EXPECT_EQ(index.Count(), 15699u);
     EXPECT_THAT(index.LookUp("25544"), StartsWith("ISS (ZARYA)|1 25544U "));
@@ -245,7 +246,7 @@ TEST_P(FailedDownloadTest, AFailedRequestEscapesAndIndexesNothing)
         ctx.elementsHost = RefusingHostPort();
 
     try {
-        LoadActiveList(ctx);
+        LoadActiveList(ctx, service);
         FAIL() << "no error";
     } catch (const HttpError& failure) {
         EXPECT_THAT(failure.what(), HasSubstr(ActiveListUrl(ctx.elementsHost)));
@@ -266,13 +267,97 @@ INSTANTIATE_TEST_SUITE_P(Failures, FailedDownloadTest,
                                            FailureCase{"Refused", true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TestAnswer Answer(int status, std::string body)
+{
+    TestAnswer answer;
+    answer.status = status;
+    answer.body = std::move(body);
+    return answer;
+}
+
+// The service's answer to a second download of unchanged data.
+const std::string NotUpdatedAnswer =
+    "GP data has not updated since your last successful\r\ndownload of GROUP=active at "
+    "2026-10-10 13:58:55 UTC.\r\nData is updated once every 2 hours.";
+
+TEST_F(ActiveListTest, NotUpdatedKeepsTheStaleCacheInUseAsFresh)
+{
+    const std::string cached = SyntheticActiveList(300'001);
+    const std::size_t sets = SyntheticActiveListSets(300'001);
+    WriteCache(cached, 1.0);
+    server.Answer(ActiveTarget, Answer(403, NotUpdatedAnswer));
+
+    EXPECT_TRUE(LoadActiveList(ctx, service));
+
+    EXPECT_EQ(Events(), Downloading() +
+                            "log: Active List is up to date (the service has nothing newer)|" +
+                            HintAndCount(sets));
+    EXPECT_EQ(ui.failures, 0);
+    EXPECT_EQ(index.Count(), sets);
+    EXPECT_EQ(ReadBytes(Cache()), cached);
+    EXPECT_NEAR(FileTimeUTC(Cache()), now, 0.001 / 86'400);
+
+    // The next start, seven hours on, reuses the cache without asking.
+    ServiceGuard nextRun;
+    now += 7.0 / 24;
+    CatalogueIndex nextIndex;
+    RunContext next{ui, nextIndex, http, server.HostPort(), "", [this] { return now; }, dir.Path(),
+                    ""};
+    EXPECT_TRUE(LoadActiveList(next, nextRun));
+    EXPECT_EQ(server.RequestCount(), 1);
+    EXPECT_EQ(nextIndex.Count(), sets);
+}
+
+TEST_F(ActiveListTest, NotUpdatedWithoutACacheIsAFailure)
+{
+    server.Answer(ActiveTarget, Answer(403, NotUpdatedAnswer));
+
+    EXPECT_FALSE(LoadActiveList(ctx, service));
+
+    EXPECT_EQ(Events(), Downloading() +
+                            "log: *** Active List FAILED: the service has nothing newer, and "
+                            "there is no earlier copy|" +
+                            HintAndCount(0));
+    EXPECT_TRUE(service.MayAsk());
+}
+
+TEST_F(ActiveListTest, ARefusedListStopsTheRunsGroupRequests)
+{
+    server.Answer(ActiveTarget, Answer(429, "Too many requests"));
+    server.Serve("/NORAD/elements/gp.php?GROUP=stations&FORMAT=tle", std::string(1000, 'x'));
+
+    EXPECT_THROW(LoadActiveList(ctx, service), HttpError);
+    EXPECT_FALSE(GetGroup(ctx, service, "Stations", dir.Path()));
+
+    EXPECT_EQ(server.RequestCount(), 1);
+    EXPECT_EQ(ui.LogLines().back(), "*** Group stations not asked: " + server.HostPort() +
+                                        " refused the last request (HTTP 429)");
+}
+
+TEST_F(ActiveListTest, AfterARefusalTheListIsNotAskedAndTheStaleCacheIsUsed)
+{
+    const std::string cached = SyntheticActiveList(300'001);
+    WriteCache(cached, 1.0);
+    server.Answer("/NORAD/elements/gp.php?GROUP=stations&FORMAT=tle", Answer(500, "Oops"));
+    server.Serve(ActiveTarget, SyntheticActiveList(1'000'001));
+    GetGroup(ctx, service, "Stations", dir.Path());
+    ui.events.clear();
+
+    EXPECT_TRUE(LoadActiveList(ctx, service));
+
+    EXPECT_EQ(Events(), "log: *** Active List not asked: " + server.HostPort() +
+                            " refused the last request (HTTP 500)|" +
+                            HintAndCount(SyntheticActiveListSets(300'001)));
+    EXPECT_EQ(server.RequestCount(ActiveTarget), 0);
+}
+
 TEST_F(ActiveListTest, ADownloadThatCannotBeCachedIsLoggedAndUsed)
 {
     const std::string served = SyntheticActiveList(1'000'001);
     server.Serve(ActiveTarget, served);
     ctx.currentDir = dir.File("missing");
 
-    EXPECT_TRUE(LoadActiveList(ctx));
+    EXPECT_TRUE(LoadActiveList(ctx, service));
 
     EXPECT_EQ(Events(), Downloading() + "log: *** Cannot write " + dir.File("missing") + "/" +
                             ActiveListCacheName + ": No such file or directory|" +
@@ -291,7 +376,7 @@ TEST_F(ActiveListTest, ALargeAnswerThatIsNoListLeavesTheGoodCacheInUse)
         garbage += "<p>Down for maintenance.</p>\r\n<p>Come back later.</p>\r\n<hr>\r\n";
     server.Serve(ActiveTarget, garbage);
 
-    EXPECT_TRUE(LoadActiveList(ctx));
+    EXPECT_TRUE(LoadActiveList(ctx, service));
 
     EXPECT_EQ(ReadBytes(Cache()), cached);
     EXPECT_EQ(Events(), Downloading() +
@@ -308,7 +393,7 @@ TEST_F(ActiveListTest, WithoutAFolderTheCacheLiesInTheProcesssCurrentDirectory)
     std::filesystem::current_path(dir.Path());
     ctx.currentDir.clear();
 
-    const bool obtained = LoadActiveList(ctx);
+    const bool obtained = LoadActiveList(ctx, service);
     std::filesystem::current_path(previous);
 
     EXPECT_TRUE(obtained);

@@ -180,5 +180,105 @@ TEST(CatalogueIndex, ALoadedListIsFoundAfterTheEntriesBeforeItAndABadOneAddsNoth
         EXPECT_EQ(index.LookUp(missing), "") << '"' << missing << '"';
 }
 
+TEST(CatalogueIndex, FindHandsOutTypedSetsByNumber)
+{
+    const std::string alpha1 = "1 A1357U 26244A   26318.17412740  .00009423  00000+0  17665-3 0  9991";
+    const std::string alpha2 = "2 A1357  51.6324 277.8691 0007368  23.7540 336.3788 15.49365732  6995";
+    CatalogueIndex index;
+    ASSERT_TRUE(index.AppendActiveList("ISS (EARLIER)\r\n" + Iss1 + "\r\n" + Iss2 + "\r\n" +
+                                       "  SAT|WITH|BARS  \r\n1 00005U\r\n2 00005\r\n" +
+                                       "NEW ONE\r\n" + alpha1 + "\r\n" + alpha2 + "\r\n" +
+                                       "ISS (LATER)\r\n" + Iss1 + "\r\n" + Iss2 + "\r\n"));
+    // A name with bars, which splits into more than three fields, is found whole.
+    EXPECT_EQ(index.Find(5), (ElementSet{"SAT|WITH|BARS", "1 00005U", "2 00005"}));
+    EXPECT_EQ(index.Find(25544), (ElementSet{"ISS (LATER)", Iss1, Iss2}));
+    EXPECT_EQ(index.Find(101357), (ElementSet{"NEW ONE", alpha1, alpha2}));
+    for (int missing : {0, 4, 55, 99999, 100000, 339999, 340000, -5})
+        EXPECT_EQ(index.Find(missing), std::nullopt) << missing;
+}
+
+const std::string CsvHeader =
+    "OBJECT_NAME,OBJECT_ID,EPOCH,MEAN_MOTION,ECCENTRICITY,INCLINATION,RA_OF_ASC_NODE,"
+    "ARG_OF_PERICENTER,MEAN_ANOMALY,EPHEMERIS_TYPE,CLASSIFICATION_TYPE,NORAD_CAT_ID,"
+    "ELEMENT_SET_NO,REV_AT_EPOCH,BSTAR,MEAN_MOTION_DOT,MEAN_MOTION_DDOT\r\n";
+const std::string TerraRow =
+    "TERRA,1999-068A,2026-11-14T06:19:55.217856,14.61197239,.00035485,97.9264,1.7139,108.2320,"
+    "317.4647,0,U,25994,999,43152,.80718521E-4,.353E-5,0\r\n";
+
+TEST(CatalogueIndex, CsvListIsFoundByNumberAndWrittenOnlyWhenAskedFor)
+{
+    CatalogueIndex index;
+    ASSERT_TRUE(index.LoadCsvList(test::ReadRealTestData("celestrak_stations_2026-11-14_crlf.csv")));
+    EXPECT_EQ(index.Count(), 18u);
+    EXPECT_EQ(index.Find(25544),
+              (ElementSet{"ISS (ZARYA)",
+                          "1 25544U 98067A   26318.17412740  .00009423  00000+0  17665-3 0  9991",
+                          "2 25544  51.6324 277.8691 0007368  23.7540 336.3788 15.49365732595000"}));
+    const auto dragon = index.Find(101031);
+    ASSERT_TRUE(dragon);
+    EXPECT_EQ(dragon->name, "DRAGON CRS-35");
+    EXPECT_EQ(dragon->line2.substr(0, 8), "2 A1031 ");
+    EXPECT_EQ(index.Find(25994), std::nullopt);
+
+    // Of two rows with one number the later is found; a record above 339999 and one with a field
+    // that cannot be read are held and counted but have no element set.
+    std::string later = TerraRow;
+    later.replace(0, 5, "TERRA (LATER)");
+    std::string beyond = TerraRow;
+    beyond.replace(beyond.find(",25994,"), 7, ",340000,");
+    std::string badBstar = TerraRow;
+    badBstar.replace(badBstar.find(".80718521E-4"), 12, "x");
+    badBstar.replace(badBstar.find(",25994,"), 7, ",12345,");
+    ASSERT_TRUE(index.LoadCsvList(CsvHeader + TerraRow + later + beyond + badBstar));
+    EXPECT_EQ(index.Count(), 4u);
+    EXPECT_EQ(index.Find(25994)->name, "TERRA (LATER)");
+    EXPECT_EQ(index.Find(340000), std::nullopt);
+    EXPECT_EQ(index.Find(12345), std::nullopt);
+}
+
+TEST(CatalogueIndex, CsvListRowsAreCutAsTheReaderCutsThem)
+{
+    // Quoted names with a comma, a doubled quote and a line break; LF and CR line ends; empty
+    // lines; no line end at the end.
+    std::string quoted = TerraRow;
+    quoted.replace(0, 5, "\"TERRA, \"\"EOS\"\"\r\nAM-1\"");
+    std::string aqua = TerraRow;
+    aqua.replace(0, 5, "AQUA");
+    aqua.replace(aqua.find(",25994,"), 7, ",27424,");
+    std::string last = aqua;
+    last.replace(0, 4, "\"LAST\"");
+    last.replace(last.find(",27424,"), 7, ",100057,");
+    last.resize(last.size() - 2);
+    CatalogueIndex index;
+    ASSERT_TRUE(index.LoadCsvList(CsvHeader + "\r\n" + quoted + "\n" + aqua.substr(0, aqua.size() - 2) +
+                                  "\r\r\n\n" + last));
+    EXPECT_EQ(index.Count(), 3u);
+    EXPECT_EQ(index.Find(25994)->name, "TERRA, \"EOS\"  AM-1");
+    EXPECT_EQ(index.Find(27424)->name, "AQUA");
+    EXPECT_EQ(index.Find(100057)->line1.substr(0, 8), "1 A0057U");
+}
+
+TEST(CatalogueIndex, BadCsvListLeavesTheIndexAsItWas)
+{
+    CatalogueIndex index;
+    ASSERT_TRUE(index.LoadCsvList(CsvHeader + TerraRow));
+    std::string noBstarColumn = CsvHeader;
+    noBstarColumn.replace(noBstarColumn.find("BSTAR"), 5, "B");
+    const std::string bad[] = {
+        noBstarColumn + TerraRow,
+        CsvHeader + TerraRow + "TERRA,1999-068A\r\n",
+        CsvHeader + "\"TERRA" + TerraRow.substr(5),
+        CsvHeader + std::string(TerraRow).replace(TerraRow.find("25994"), 5, "A5994"),
+        CsvHeader + std::string(TerraRow).replace(TerraRow.find("2026-11-14T"), 11, "2026-11-14 "),
+        "",
+        "ISS (ZARYA)\r\n" + Iss1 + "\r\n" + Iss2 + "\r\n",
+    };
+    for (const std::string& list : bad) {
+        EXPECT_FALSE(index.LoadCsvList(list)) << list;
+        EXPECT_EQ(index.Count(), 1u) << list;
+        EXPECT_TRUE(index.Find(25994)) << list;
+    }
+}
+
 } // namespace
 } // namespace orvane

@@ -14,6 +14,7 @@ namespace orvane::test {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::StartsWith;
 
 const std::string GloOpsTarget = "/NORAD/elements/gp.php?GROUP=glo-ops&FORMAT=tle";
 const std::string WeatherTarget = "/NORAD/elements/gp.php?GROUP=weather&FORMAT=tle";
@@ -39,8 +40,8 @@ TEST_F(GroupDownloadTest, AFileOfExactlyEightHoursIsNotFetchedWithOrWithoutTrail
     WriteEarlierFile("glo-ops", gloOps, OneThirdOfADay);
     server.Serve(GloOpsTarget, weather);
 
-    EXPECT_TRUE(GetGroup(ctx, "GLO-ops", dir.Path()));
-    EXPECT_TRUE(GetGroup(ctx, "GLO-ops", dir.Path() + "/"));
+    EXPECT_TRUE(GetGroup(ctx, service, "GLO-ops", dir.Path()));
+    EXPECT_TRUE(GetGroup(ctx, service, "GLO-ops", dir.Path() + "/"));
 
     EXPECT_EQ(server.RequestCount(), 0);
     EXPECT_THAT(ui.events, ElementsAre("log: Getting group GLO-ops", "log: Getting group GLO-ops"));
@@ -52,7 +53,7 @@ TEST_F(GroupDownloadTest, AnOlderFileIsFetchedByTheLowerCaseNameAndSavedByteForB
     WriteEarlierFile("glo-ops", "old", OneThirdOfADay + OneSecond);
     server.Serve(GloOpsTarget, gloOps);
 
-    EXPECT_TRUE(GetGroup(ctx, "GLO-ops", dir.Path()));
+    EXPECT_TRUE(GetGroup(ctx, service, "GLO-ops", dir.Path()));
 
     EXPECT_EQ(server.RequestCount(GloOpsTarget), 1);
     EXPECT_EQ(ReadBytes(GroupFile("glo-ops")), gloOps);
@@ -68,7 +69,7 @@ TEST_P(GroupBodySizeTest, SavesOnlyABodyLargerThan300Bytes)
     server.Serve(GloOpsTarget, body);
 
     const bool saved = GetParam() > 300;
-    EXPECT_EQ(GetGroup(ctx, "GLO-ops", dir.Path()), saved);
+    EXPECT_EQ(GetGroup(ctx, service, "GLO-ops", dir.Path()), saved);
 
     EXPECT_EQ(FileExists(GroupFile("glo-ops")), saved);
     if (saved) {
@@ -79,95 +80,245 @@ TEST_P(GroupBodySizeTest, SavesOnlyABodyLargerThan300Bytes)
 
 INSTANTIATE_TEST_SUITE_P(Sizes, GroupBodySizeTest, ::testing::Values(300, 301));
 
-struct GroupFailure {
+// The service's answer to a second download of unchanged data, as it breaks its lines.
+const std::string NotUpdatedAnswer =
+    "GP data has not updated since your last successful\r\ndownload of GROUP=glo-ops at "
+    "2026-10-10 13:58:55 UTC.\r\nData is updated once every 2 hours.";
+
+TestAnswer Answer(int status, std::string body)
+{
+    TestAnswer answer;
+    answer.status = status;
+    answer.body = std::move(body);
+    return answer;
+}
+
+struct GroupAnswerCase {
     const char* name;
-    std::function<void(HttpTestServer&, RunContext&)> arrange;
+    std::function<void(HttpTestServer&)> arrange; // what the service answers for glo-ops
+    const char* logged;      // after "Getting group GLO-ops"; "HOST" stands for the service
+    bool stopsTheRun;        // the next group is not asked
+};
+
+void PrintTo(const GroupAnswerCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+const GroupAnswerCase AnswerCases[] = {
+    {"NoSuchGroup",
+     [](HttpTestServer& server) { server.Answer(GloOpsTarget, Answer(404, "No GP data found")); },
+     "*** Group glo-ops FAILED: the service has no such group (HTTP 404)", false},
+    {"Forbidden",
+     [](HttpTestServer& server) { server.Answer(GloOpsTarget, Answer(403, "Forbidden")); },
+     "*** Group glo-ops FAILED: HOST refused the last request (HTTP 403)", true},
+    {"TooManyRequests",
+     [](HttpTestServer& server) { server.Answer(GloOpsTarget, Answer(429, "Slow down")); },
+     "*** Group glo-ops FAILED: HOST refused the last request (HTTP 429)", true},
+    {"ServerError",
+     [](HttpTestServer& server) { server.Answer(GloOpsTarget, Answer(500, std::string(1000, 'x'))); },
+     "*** Group glo-ops FAILED: HOST refused the last request (HTTP 500)", true},
+    {"RedirectNotFollowed",
+     [](HttpTestServer& server) {
+         server.Redirect(GloOpsTarget, server.Url("/moved"));
+         server.Serve("/moved", std::string(1000, 'x'));
+     },
+     "*** Group glo-ops FAILED: HOST refused the last request (HTTP 301)", true},
+    {"ClosedMidBody",
+     [](HttpTestServer& server) {
+         TestAnswer answer;
+         answer.body = std::string(5000, 'x');
+         answer.closeMidBody = true;
+         server.Answer(GloOpsTarget, answer);
+     },
+     "*** Group glo-ops FAILED: HOST did not answer the last request (Transferred a partial file)",
+     true},
 };
 
 struct GroupFailureCase {
-    GroupFailure failure;
+    GroupAnswerCase answer;
     bool earlierFile;
 };
 
 void PrintTo(const GroupFailureCase& c, std::ostream* out)
 {
-    *out << c.failure.name << (c.earlierFile ? " with earlier file" : "");
+    *out << c.answer.name << (c.earlierFile ? " with earlier file" : "");
 }
 
 class GroupFailureTest : public GroupDownloadTest,
-                         public ::testing::WithParamInterface<GroupFailureCase> {};
+                         public ::testing::WithParamInterface<GroupFailureCase> {
+protected:
+    std::string WithHost(std::string text) const
+    {
+        const std::size_t host = text.find("HOST");
+        if (host != std::string::npos)
+            text.replace(host, 4, server.HostPort());
+        return text;
+    }
+};
 
-TEST_P(GroupFailureTest, IsLoggedWithTheLowerCaseNameAndTheNextGroupStillRuns)
+TEST_P(GroupFailureTest, KeepsTheEarlierFileAndAsksTheNextGroupOnlyAfterA404)
 {
     const std::string earlier = ReadRealTestData("celestrak_glo-ops_2014-09_crlf.txt");
     if (GetParam().earlierFile)
         WriteEarlierFile("glo-ops", earlier, 1.0);
-    const std::string serviceHost = ctx.elementsHost;
-    GetParam().failure.arrange(server, ctx);
+    GetParam().answer.arrange(server);
     server.Serve(WeatherTarget, weather);
 
-    EXPECT_EQ(GetGroup(ctx, "GLO-ops", dir.Path()), GetParam().earlierFile);
-    ctx.elementsHost = serviceHost;
-    EXPECT_TRUE(GetGroup(ctx, "Weather", dir.Path()));
+    EXPECT_EQ(GetGroup(ctx, service, "GLO-ops", dir.Path()), GetParam().earlierFile);
+    EXPECT_EQ(GetGroup(ctx, service, "Weather", dir.Path()), !GetParam().answer.stopsTheRun);
 
-    EXPECT_THAT(ui.LogLines(), ElementsAre("Getting group GLO-ops", "*** Group glo-ops FAILED",
-                                           "Getting group Weather"));
+    const std::string failed = WithHost(GetParam().answer.logged);
+    if (GetParam().answer.stopsTheRun) {
+        const std::string cause = failed.substr(failed.find(": ") + 2);
+        EXPECT_THAT(ui.LogLines(),
+                    ElementsAre("Getting group GLO-ops", failed, "Getting group Weather",
+                                "*** Group weather not asked: " + cause));
+        EXPECT_EQ(server.RequestCount(WeatherTarget), 0);
+        EXPECT_EQ(ui.failures, 2);
+    } else {
+        EXPECT_THAT(ui.LogLines(),
+                    ElementsAre("Getting group GLO-ops", failed, "Getting group Weather"));
+        EXPECT_EQ(ReadBytes(GroupFile("weather")), weather);
+        EXPECT_EQ(ui.failures, 1);
+    }
     if (GetParam().earlierFile) {
         EXPECT_EQ(ReadBytes(GroupFile("glo-ops")), earlier);
     } else {
         EXPECT_FALSE(FileExists(GroupFile("glo-ops")));
     }
-    EXPECT_EQ(ReadBytes(GroupFile("weather")), weather);
     EXPECT_EQ(server.RequestCount("/moved"), 0);
 }
-
-TestAnswer ErrorStatus(int status)
-{
-    TestAnswer answer;
-    answer.status = status;
-    answer.body = std::string(1000, 'x');
-    return answer;
-}
-
-const GroupFailure Failures[] = {
-    {"ErrorStatus",
-     [](HttpTestServer& server, RunContext&) { server.Answer(GloOpsTarget, ErrorStatus(500)); }},
-    {"Refused", [](HttpTestServer&, RunContext& ctx) { ctx.elementsHost = RefusingHostPort(); }},
-    {"ClosedMidBody",
-     [](HttpTestServer& server, RunContext&) {
-         TestAnswer answer;
-         answer.body = std::string(5000, 'x');
-         answer.closeMidBody = true;
-         server.Answer(GloOpsTarget, answer);
-     }},
-    {"RedirectNotFollowed",
-     [](HttpTestServer& server, RunContext&) {
-         server.Redirect(GloOpsTarget, server.Url("/moved"));
-         server.Serve("/moved", std::string(1000, 'x'));
-     }},
-};
 
 std::vector<GroupFailureCase> FailureCases()
 {
     std::vector<GroupFailureCase> cases;
-    for (const GroupFailure& failure : Failures)
+    for (const GroupAnswerCase& answer : AnswerCases)
         for (bool earlierFile : {false, true})
-            cases.push_back({failure, earlierFile});
+            cases.push_back({answer, earlierFile});
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Failures, GroupFailureTest, ::testing::ValuesIn(FailureCases()),
+INSTANTIATE_TEST_SUITE_P(Answers, GroupFailureTest, ::testing::ValuesIn(FailureCases()),
                          [](const auto& info) {
-                             return std::string(info.param.failure.name) +
+                             return std::string(info.param.answer.name) +
                                     (info.param.earlierFile ? "WithEarlierFile" : "");
                          });
+
+TEST_F(GroupDownloadTest, AfterARefusalNoFurtherRequestGoesOutAndOnlyDueGroupsAreNamed)
+{
+    server.Answer(GloOpsTarget, Answer(429, "Too many requests"));
+    WriteEarlierFile("weather", weather, 0.1); // fresh: needs no request
+    for (const char* group : GroupNames)
+        if (std::string(group) != "GLO-ops")
+            server.Serve(std::string("/NORAD/elements/gp.php?GROUP=") + AsciiLowerCase(group) +
+                             "&FORMAT=tle",
+                         weather);
+
+    for (const char* group : GroupNames)
+        GetGroup(ctx, service, group, dir.Path());
+
+    // Groups before the refusal are fetched; after it the service hears nothing more.
+    const int before = 4; // Amateur, Beidou, Galileo, Geo
+    EXPECT_EQ(server.RequestCount(), before + 1);
+    const std::string cause = server.HostPort() + " refused the last request (HTTP 429)";
+    const std::vector<std::string> lines = ui.LogLines();
+    EXPECT_EQ(lines.at(before + 1), "*** Group glo-ops FAILED: " + cause);
+    EXPECT_EQ(lines.at(before + 3), "*** Group gps-ops not asked: " + cause);
+    EXPECT_EQ(lines.back(), "Getting group Weather");
+    EXPECT_EQ(ui.failures, 1 + 7); // GLO-ops, then GPS-ops to Stations
+    EXPECT_EQ(ReadBytes(GroupFile("weather")), weather);
+}
+
+TEST_F(GroupDownloadTest, ANewRunAsksAgainAfterARefusal)
+{
+    server.Answer(GloOpsTarget, Answer(503, "Busy"));
+    GetGroup(ctx, service, "GLO-ops", dir.Path());
+    server.Serve(GloOpsTarget, gloOps);
+
+    ServiceGuard nextRun;
+    EXPECT_TRUE(GetGroup(ctx, nextRun, "GLO-ops", dir.Path()));
+    EXPECT_EQ(server.RequestCount(GloOpsTarget), 2);
+}
+
+class NotUpdatedTest : public GroupDownloadTest,
+                       public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(NotUpdatedTest, KeepsTheFileAsFreshAndTheNextRunAsksNothing)
+{
+    const std::string earlier = ReadRealTestData("celestrak_glo-ops_2014-09_crlf.txt");
+    WriteEarlierFile("glo-ops", earlier, 1.0);
+    now += 0.25 / 86'400; // a clock between whole milliseconds
+    server.Answer(GloOpsTarget, Answer(403, GetParam()));
+    server.Serve(WeatherTarget, weather);
+
+    EXPECT_TRUE(GetGroup(ctx, service, "GLO-ops", dir.Path()));
+    EXPECT_TRUE(GetGroup(ctx, service, "Weather", dir.Path()));
+
+    EXPECT_THAT(ui.LogLines(),
+                ElementsAre("Getting group GLO-ops",
+                            "Group glo-ops is up to date (the service has nothing newer)",
+                            "Getting group Weather"));
+    EXPECT_EQ(ui.failures, 0);
+    EXPECT_EQ(ReadBytes(GroupFile("glo-ops")), earlier);
+    EXPECT_NEAR(FileTimeUTC(GroupFile("glo-ops")), now, 0.001 / 86'400);
+
+    // The next run, seven hours on, counts the file as fresh.
+    ServiceGuard nextRun;
+    now += 7.0 / 24;
+    EXPECT_TRUE(GetGroup(ctx, nextRun, "GLO-ops", dir.Path()));
+    EXPECT_EQ(server.RequestCount(GloOpsTarget), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LineBreaks, NotUpdatedTest,
+    ::testing::Values(NotUpdatedAnswer,
+                      "GP data has not updated since your last successful\ndownload of "
+                      "GROUP=glo-ops at 2026-03-26 08:10:22 UTC.\nData is updated once every 2 "
+                      "hours.\n",
+                      "GP data has not updated since your last successful download of "
+                      "GROUP=glo-ops at 2026-10-10 13:58:55 UTC. Data is updated once every 2 "
+                      "hours."));
+
+TEST_F(GroupDownloadTest, NotUpdatedWithoutAnEarlierFileIsAFailure)
+{
+    server.Answer(GloOpsTarget, Answer(403, NotUpdatedAnswer));
+    server.Serve(WeatherTarget, weather);
+
+    EXPECT_FALSE(GetGroup(ctx, service, "GLO-ops", dir.Path()));
+    EXPECT_TRUE(GetGroup(ctx, service, "Weather", dir.Path()));
+
+    EXPECT_THAT(ui.LogLines(),
+                ElementsAre("Getting group GLO-ops",
+                            "*** Group glo-ops FAILED: the service has nothing newer, and there "
+                            "is no earlier copy",
+                            "Getting group Weather"));
+    EXPECT_FALSE(FileExists(GroupFile("glo-ops")));
+}
+
+TEST_F(GroupDownloadTest, AResetConnectionStopsTheRunsRequestsToThatHost)
+{
+    const ResettingServer resetting;
+    ctx.elementsHost = resetting.HostPort();
+
+    EXPECT_FALSE(GetGroup(ctx, service, "GLO-ops", dir.Path()));
+    EXPECT_FALSE(GetGroup(ctx, service, "Weather", dir.Path()));
+
+    const std::vector<std::string> lines = ui.LogLines();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_THAT(lines[1], StartsWith("*** Group glo-ops FAILED: " + resetting.HostPort() +
+                                     " did not answer the last request ("));
+    EXPECT_EQ(lines[3], "*** Group weather not asked: " + lines[1].substr(26));
+    EXPECT_EQ(resetting.ConnectionCount(), 1);
+}
 
 TEST_F(GroupDownloadTest, AMissingGroupFolderFailsTheGroup)
 {
     server.Serve(GloOpsTarget, gloOps);
 
-    EXPECT_FALSE(GetGroup(ctx, "GLO-ops", dir.File("missing")));
+    EXPECT_FALSE(GetGroup(ctx, service, "GLO-ops", dir.File("missing")));
     EXPECT_THAT(ui.LogLines(), ElementsAre("Getting group GLO-ops", "*** Group glo-ops FAILED"));
+    EXPECT_TRUE(service.MayAsk()); // the service did nothing wrong
 }
 
 TEST_F(GroupDownloadTest, SeveralGroupsShareOneConnection)
@@ -178,7 +329,7 @@ TEST_F(GroupDownloadTest, SeveralGroupsShareOneConnection)
                      weather);
 
     for (const char* group : GroupNames)
-        EXPECT_TRUE(GetGroup(ctx, group, dir.Path())) << group;
+        EXPECT_TRUE(GetGroup(ctx, service, group, dir.Path())) << group;
 
     EXPECT_EQ(server.RequestCount(), static_cast<int>(GroupNames.size()));
     EXPECT_EQ(server.ConnectionCount(), 1);

@@ -1,4 +1,5 @@
 #include "elements/HttpClient.h"
+#include "support/ForwardProxy.h"
 #include "support/HttpTestServer.h"
 #include "support/TestCertificateAuthority.h"
 
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <stdexcept>
 
@@ -14,7 +16,9 @@
 namespace orvane::test {
 namespace {
 
+using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 class HttpClientTest : public ::testing::Test {
 protected:
@@ -253,6 +257,115 @@ INSTANTIATE_TEST_SUITE_P(
                   [](HttpTestServer&) { return "http://" + RefusingHostPort() + "/x"; },
                   "onnect"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HttpClientTest, AnErrorStatusCarriesItsStatusAndBodyAndAFailedConnectionItsCause)
+{
+    server.Answer("/gone", Status(403));
+    try {
+        client.Get(server.Url("/gone"));
+        FAIL() << "no error";
+    } catch (const HttpError& error) {
+        EXPECT_EQ(error.ErrorKind(), HttpError::Kind::Status);
+        EXPECT_EQ(error.Status(), 403);
+        EXPECT_EQ(error.Body(), "a page about the error");
+    }
+    try {
+        client.Get("http://" + RefusingHostPort() + "/x");
+        FAIL() << "no error";
+    } catch (const HttpError& error) {
+        EXPECT_EQ(error.ErrorKind(), HttpError::Kind::Transport);
+        EXPECT_EQ(error.Status(), 0);
+        EXPECT_EQ(error.TransportCause(), "Couldn't connect to server");
+    }
+}
+
+class ProxyTest : public ::testing::Test {
+protected:
+    ForwardProxy proxy;    // both outlive the client's connections
+    HttpTestServer server;
+    HttpClient client;
+
+    std::string ProxyWithLogin() const
+    {
+        return "http://orvane:s3cret@" + proxy.Url().substr(7);
+    }
+};
+
+TEST_F(ProxyTest, EveryRequestPassesTheProxyGiven)
+{
+    server.Serve("/a", "first");
+    server.Serve("/b", "second");
+    client.SetProxy(proxy.Url());
+
+    EXPECT_EQ(client.Get(server.Url("/a")), "first");
+    EXPECT_EQ(client.Get(server.Url("/b")), "second");
+
+    EXPECT_THAT(proxy.PassedRequests(), ElementsAre("GET " + server.Url("/a") + " HTTP/1.1",
+                                                    "GET " + server.Url("/b") + " HTTP/1.1"));
+    EXPECT_EQ(server.RequestCount(), 2);
+}
+
+TEST(HttpsProxyTest, AnHttpsRequestIsTunnelledThroughTheProxy)
+{
+    ForwardProxy proxy;
+    const TestCertificateAuthority authority;
+    HttpTestServer server(authority.ServerCertificatePath(), authority.ServerKeyPath());
+    server.Serve("/x", "answer");
+    {
+        HttpClient client;
+        client.SetCaBundle(authority.CaCertificatePath());
+        client.SetProxy(proxy.Url());
+        EXPECT_EQ(client.Get(server.Url("/x")), "answer");
+    }
+    EXPECT_THAT(proxy.PassedRequests(), ElementsAre("CONNECT " + server.HostPort() + " HTTP/1.1"));
+}
+
+TEST_F(ProxyTest, WithoutAProxyGivenTheEnvironmentsIsUsed)
+{
+    server.Serve("/x", "answer");
+    ::unsetenv("no_proxy");
+    ::unsetenv("NO_PROXY");
+    ::setenv("http_proxy", proxy.Url().c_str(), 1);
+    {
+        HttpClient fromEnvironment;
+        EXPECT_EQ(fromEnvironment.Get(server.Url("/x")), "answer");
+    }
+    ::unsetenv("http_proxy");
+    EXPECT_EQ(proxy.PassedRequests().size(), 1u);
+}
+
+TEST_F(ProxyTest, AProxyThatAsksForALoginGetsTheOneInItsAddress)
+{
+    server.Serve("/x", "answer");
+    proxy.RequireLogin("orvane:s3cret");
+    client.SetProxy(ProxyWithLogin());
+
+    EXPECT_EQ(client.Get(server.Url("/x")), "answer");
+    EXPECT_EQ(proxy.PassedRequests().size(), 1u);
+}
+
+TEST_F(ProxyTest, NoErrorTextShowsTheProxysLogin)
+{
+    const std::string refusing = RefusingHostPort();
+    const std::string proxies[] = {
+        "http://orvane:s3cret@" + refusing,
+        "bogus://orvane:s3cret@" + refusing,
+        "orvane:s3cret@" + refusing,
+    };
+    for (const std::string& address : proxies) {
+        client.SetProxy(address);
+        try {
+            client.Get(server.Url("/x"));
+            ADD_FAILURE() << "no error through " << address;
+        } catch (const HttpError& error) {
+            EXPECT_THAT(error.what(), Not(HasSubstr("s3cret"))) << address;
+            EXPECT_THAT(error.what(), Not(HasSubstr("orvane:"))) << address;
+        }
+    }
+    EXPECT_EQ(WithoutProxyCredentials("Unsupported proxy scheme for \"bogus://orvane:s3cret@h:1\"",
+                                      "bogus://orvane:s3cret@h:1"),
+              "Unsupported proxy scheme for \"bogus://h:1\"");
+}
 
 } // namespace
 } // namespace orvane::test

@@ -3,6 +3,7 @@
 #include "elements/CatalogueIndex.h"
 #include "elements/HttpClient.h"
 #include "elements/RunContext.h"
+#include "elements/ServiceGuard.h"
 #include "support/HttpTestServer.h"
 #include "support/RecordingUserInterface.h"
 #include "support/TempDir.h"
@@ -25,6 +26,7 @@ protected:
     CatalogueIndex index;
     TDateTime now = NowUTC();
     RunContext ctx{ui, index, http, server.HostPort(), "", [this] { return now; }, dir.Path(), ""};
+    ServiceGuard service; // one run
 
     std::vector<std::string> Entries() const;
 };

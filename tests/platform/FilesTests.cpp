@@ -50,6 +50,23 @@ TEST(LookUpEntry, GivesLastWriteTimeInUtcWithMilliseconds)
 
 }
 
+TEST(SetLastWriteTime, SetsTheTimeToTheMillisecondAndLeavesTheContent)
+{
+    test::TempDir dir;
+    const std::string file = dir.File("f.tle");
+    test::WriteBytes(file, "content");
+    const CalendarTime time{2026, 10, 10, 13, 58, 55, 321};
+
+    EXPECT_TRUE(SetLastWriteTime(file, time));
+    EXPECT_FALSE(SetLastWriteTime(dir.File("missing"), time));
+
+    const CalendarTime t = LookUpEntry(file)->lastWriteUtc;
+    EXPECT_EQ((std::vector<int>{t.year, t.month, t.day, t.hour, t.minute, t.second, t.millisecond}),
+              (std::vector<int>{2026, 10, 10, 13, 58, 55, 321}));
+    EXPECT_EQ(ReadWholeFile(file), "content");
+    EXPECT_FALSE(LookUpEntry(dir.File("missing")));
+}
+
 TEST(ListMatchingNames, MatchesTheLastComponentLikeWindows)
 {
     test::TempDir dir;

@@ -260,6 +260,7 @@ struct ResettingServer::State {
     int listener = -1;
     int port = 0;
     std::atomic<bool> stopped{false};
+    std::atomic<int> connections{0};
     std::thread acceptor;
 
     void Accept()
@@ -272,6 +273,7 @@ struct ResettingServer::State {
             const int connection = ::accept(listener, nullptr, nullptr);
             if (connection < 0)
                 continue;
+            ++connections;
             char request[4096];
             ::recv(connection, request, sizeof request, 0);
             // Closing with a zero linger time sends a reset instead of an orderly end.
@@ -311,6 +313,11 @@ ResettingServer::~ResettingServer()
 std::string ResettingServer::HostPort() const
 {
     return std::string(LoopbackAddress) + ":" + std::to_string(state_->port);
+}
+
+int ResettingServer::ConnectionCount() const
+{
+    return state_->connections;
 }
 
 } // namespace orvane::test

@@ -99,6 +99,9 @@ public:
 
     std::string HostPort() const;
 
+    // Connections taken so far.
+    int ConnectionCount() const;
+
 private:
     struct State;
     std::unique_ptr<State> state_;

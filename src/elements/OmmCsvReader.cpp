@@ -1,0 +1,150 @@
+#include "elements/OmmCsvReader.h"
+
+#include "elements/CsvRows.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+namespace orvane {
+
+namespace {
+
+enum Column {
+    ObjectName,
+    ObjectId,
+    Epoch,
+    MeanMotion,
+    Eccentricity,
+    Inclination,
+    AscendingNode,
+    ArgumentOfPericentre,
+    MeanAnomaly,
+    EphemerisType,
+    ClassificationType,
+    NoradCatId,
+    ElementSetNo,
+    RevAtEpoch,
+    Bstar,
+    MeanMotionDot,
+    MeanMotionDdot,
+    ColumnCount
+};
+
+constexpr std::array<std::string_view, ColumnCount> ColumnNames = {
+    "OBJECT_NAME",     "OBJECT_ID",          "EPOCH",         "MEAN_MOTION",
+    "ECCENTRICITY",    "INCLINATION",        "RA_OF_ASC_NODE", "ARG_OF_PERICENTER",
+    "MEAN_ANOMALY",    "EPHEMERIS_TYPE",     "CLASSIFICATION_TYPE", "NORAD_CAT_ID",
+    "ELEMENT_SET_NO",  "REV_AT_EPOCH",       "BSTAR",         "MEAN_MOTION_DOT",
+    "MEAN_MOTION_DDOT",
+};
+
+bool IsDigit(char ch)
+{
+    return ch >= '0' && ch <= '9';
+}
+
+// Up to maxDigits decimal digits and nothing else.
+std::optional<std::int64_t> Unsigned(std::string_view text, std::size_t maxDigits)
+{
+    if (text.empty() || text.size() > maxDigits || !std::all_of(text.begin(), text.end(), IsDigit))
+        return std::nullopt;
+    std::int64_t value = 0;
+    for (char ch : text)
+        value = value * 10 + (ch - '0');
+    return value;
+}
+
+// The record of one row, each field at the position the header gave its column; none when a
+// field cannot be read.
+std::optional<OmmRecord> RecordOf(const std::vector<std::string>& fields,
+                                  const std::array<std::size_t, ColumnCount>& at)
+{
+    auto field = [&](Column column) -> std::string_view { return fields[at[column]]; };
+
+    OmmRecord record;
+    record.objectName = field(ObjectName);
+    record.objectId = field(ObjectId);
+
+    const auto epoch = ParseOmmEpoch(field(Epoch));
+    const auto catalogueNumber = ParseNoradCatId(field(NoradCatId));
+    const auto setNumber = Unsigned(field(ElementSetNo), 18);
+    const auto revolution = Unsigned(field(RevAtEpoch), 18);
+    const auto ephemerisType = Unsigned(field(EphemerisType), 1);
+    const std::string_view classification = field(ClassificationType);
+    if (!epoch || !catalogueNumber || !setNumber || !revolution || !ephemerisType ||
+        classification.size() != 1 || classification[0] < 'A' || classification[0] > 'Z')
+        return std::nullopt;
+    record.epoch = *epoch;
+    record.catalogueNumber = *catalogueNumber;
+    record.elementSetNumber = *setNumber;
+    record.revolutionNumber = *revolution;
+    record.ephemerisType = static_cast<int>(*ephemerisType);
+    record.classification = classification[0];
+
+    const std::pair<Column, DecimalText OmmRecord::*> decimals[] = {
+        {MeanMotion, &OmmRecord::meanMotion},
+        {Eccentricity, &OmmRecord::eccentricity},
+        {Inclination, &OmmRecord::inclination},
+        {AscendingNode, &OmmRecord::ascendingNode},
+        {ArgumentOfPericentre, &OmmRecord::argumentOfPericentre},
+        {MeanAnomaly, &OmmRecord::meanAnomaly},
+        {Bstar, &OmmRecord::bstar},
+        {MeanMotionDot, &OmmRecord::meanMotionDot},
+        {MeanMotionDdot, &OmmRecord::meanMotionDdot},
+    };
+    for (const auto& [column, member] : decimals) {
+        auto value = ParseDecimal(field(column));
+        if (!value)
+            return std::nullopt;
+        record.*member = std::move(*value);
+    }
+    return record;
+}
+
+} // namespace
+
+std::optional<std::int32_t> ParseNoradCatId(std::string_view field)
+{
+    const auto number = Unsigned(field, 9);
+    if (!number)
+        return std::nullopt;
+    return static_cast<std::int32_t>(*number);
+}
+
+std::optional<OmmCsvAnswer> ReadOmmCsv(std::string_view bytes)
+{
+    constexpr std::string_view utf8Mark = "\xEF\xBB\xBF";
+    if (bytes.starts_with(utf8Mark))
+        bytes.remove_prefix(utf8Mark.size());
+
+    CsvRows rows(bytes);
+    std::vector<std::string> fields;
+    bool wellFormed = false;
+    if (!rows.Next(fields, wellFormed) || !wellFormed)
+        return std::nullopt;
+    const std::size_t headerFields = fields.size();
+    std::array<std::size_t, ColumnCount> at;
+    for (std::size_t column = 0; column < ColumnCount; ++column) {
+        const auto found = std::find(fields.begin(), fields.end(), ColumnNames[column]);
+        if (found == fields.end())
+            return std::nullopt;
+        at[column] = static_cast<std::size_t>(found - fields.begin());
+    }
+
+    OmmCsvAnswer answer;
+    while (rows.Next(fields, wellFormed)) {
+        if (wellFormed && fields.size() == 1 && fields[0].empty())
+            continue;
+        std::optional<OmmRecord> record;
+        if (wellFormed && fields.size() == headerFields)
+            record = RecordOf(fields, at);
+        if (record)
+            answer.records.push_back(std::move(*record));
+        else
+            ++answer.unreadableRows;
+    }
+    return answer;
+}
+
+} // namespace orvane

@@ -1,0 +1,66 @@
+#include "elements/ServiceAnswer.h"
+
+#include <cctype>
+
+namespace orvane {
+
+namespace {
+
+constexpr std::string_view NotUpdatedText =
+    "GP data has not updated since your last successful download of GROUP=";
+
+constexpr int NotFound = 404;
+constexpr int Forbidden = 403;
+constexpr int ProxyAuthenticationRequired = 407;
+
+// Every run of blanks and line breaks as one blank.
+std::string WithSingleBlanks(std::string_view text)
+{
+    std::string single;
+    for (const char c : text) {
+        if (!std::isspace(static_cast<unsigned char>(c)))
+            single += c;
+        else if (!single.empty() && single.back() != ' ')
+            single += ' ';
+    }
+    return single;
+}
+
+} // namespace
+
+bool SaysNotUpdated(std::string_view body)
+{
+    // The answer is a few lines; a longer body is data, whatever it contains.
+    constexpr std::size_t longestAnswer = 1000;
+    return body.size() <= longestAnswer &&
+           WithSingleBlanks(body).find(NotUpdatedText) != std::string::npos;
+}
+
+FailedRequest ClassifyFailure(const HttpError& error)
+{
+    switch (error.ErrorKind()) {
+    case HttpError::Kind::Status:
+        if (error.Status() == Forbidden && SaysNotUpdated(error.Body()))
+            return FailedRequest::NotUpdated;
+        if (error.Status() == NotFound)
+            return FailedRequest::NoSuchGroup;
+        return FailedRequest::Refusal;
+    case HttpError::Kind::Transport:
+        return FailedRequest::Refusal;
+    case HttpError::Kind::Local:
+        break;
+    }
+    return FailedRequest::Other;
+}
+
+std::string RefusalCause(const std::string& host, const HttpError& error)
+{
+    if (error.ErrorKind() != HttpError::Kind::Status)
+        return host + " did not answer the last request (" + error.TransportCause() + ")";
+    const std::string status = "(HTTP " + std::to_string(error.Status()) + ")";
+    if (error.Status() == ProxyAuthenticationRequired)
+        return "the proxy refused the last request to " + host + " " + status;
+    return host + " refused the last request " + status;
+}
+
+} // namespace orvane

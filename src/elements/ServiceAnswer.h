@@ -1,0 +1,29 @@
+#pragma once
+
+#include "HttpClient.h"
+
+#include <string>
+#include <string_view>
+
+namespace orvane {
+
+// What a failed request to the element-set service means for the run.
+enum class FailedRequest {
+    NotUpdated,  // a second download of unchanged data: the copy at hand is current
+    NoSuchGroup, // 404: only this query is affected
+    Refusal,     // any other error status, or no answer: the service is not asked again
+    Other,       // the request was never made or its answer was refused here
+};
+
+FailedRequest ClassifyFailure(const HttpError& error);
+
+// Whether body is the service's answer to a repeated download of data that have not changed
+// ("GP data has not updated since your last successful download of GROUP=... at ... UTC."),
+// however its lines are broken.
+bool SaysNotUpdated(std::string_view body);
+
+// Why host is asked no more after the failure, e.g.
+// "celestrak.org refused the last request (HTTP 403)".
+std::string RefusalCause(const std::string& host, const HttpError& error);
+
+} // namespace orvane

@@ -1,0 +1,13 @@
+#include "elements/ServiceGuard.h"
+
+namespace orvane {
+
+FailedRequest ServiceGuard::Judge(const HttpError& error, const std::string& host)
+{
+    const FailedRequest failure = ClassifyFailure(error);
+    if (failure == FailedRequest::Refusal && refusal_.empty())
+        refusal_ = RefusalCause(host, error);
+    return failure;
+}
+
+} // namespace orvane

@@ -1,0 +1,78 @@
+#include "elements/ServiceGuard.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace orvane {
+namespace {
+
+HttpError StatusError(int status, std::string body = "")
+{
+    return HttpError("GET x failed", HttpError::Kind::Status, status, std::move(body));
+}
+
+const std::string NotUpdated =
+    "GP data has not updated since your last successful\r\ndownload of GROUP=starlink at "
+    "2026-10-10 13:58:55 UTC.\r\nData is updated once every 2 hours.";
+
+struct AnswerCase {
+    const char* name;
+    HttpError error;
+    FailedRequest expected;
+    const char* cause; // for a refusal
+};
+
+TEST(ServiceAnswerTest, EachFailureIsTakenAsTheServiceMeansIt)
+{
+    const AnswerCase cases[] = {
+        {"not updated", StatusError(403, NotUpdated), FailedRequest::NotUpdated, ""},
+        {"not updated, one line",
+         StatusError(403, "GP data has not updated since your last successful download of "
+                          "GROUP=active at 2026-03-26 08:10:22 UTC.\n"),
+         FailedRequest::NotUpdated, ""},
+        {"the notice within data", StatusError(403, std::string(2000, 'x') + NotUpdated),
+         FailedRequest::Refusal, "celestrak.org refused the last request (HTTP 403)"},
+        {"another 403", StatusError(403, "Forbidden"), FailedRequest::Refusal,
+         "celestrak.org refused the last request (HTTP 403)"},
+        {"the notice with another status", StatusError(500, NotUpdated), FailedRequest::Refusal,
+         "celestrak.org refused the last request (HTTP 500)"},
+        {"no such group", StatusError(404, "No GP data found"), FailedRequest::NoSuchGroup, ""},
+        {"too many requests", StatusError(429), FailedRequest::Refusal,
+         "celestrak.org refused the last request (HTTP 429)"},
+        {"unavailable", StatusError(503), FailedRequest::Refusal,
+         "celestrak.org refused the last request (HTTP 503)"},
+        {"moved", StatusError(301), FailedRequest::Refusal,
+         "celestrak.org refused the last request (HTTP 301)"},
+        {"proxy login", StatusError(407), FailedRequest::Refusal,
+         "the proxy refused the last request to celestrak.org (HTTP 407)"},
+        {"timed out",
+         HttpError("GET x failed", HttpError::Kind::Transport, 0, {}, "Timeout was reached"),
+         FailedRequest::Refusal, "celestrak.org did not answer the last request (Timeout was reached)"},
+        {"not made", HttpError("Cannot encode URL x", HttpError::Kind::Local), FailedRequest::Other,
+         ""},
+    };
+    for (const AnswerCase& c : cases) {
+        EXPECT_EQ(ClassifyFailure(c.error), c.expected) << c.name;
+        if (c.expected == FailedRequest::Refusal) {
+            EXPECT_EQ(RefusalCause("celestrak.org", c.error), c.cause) << c.name;
+        }
+    }
+}
+
+TEST(ServiceGuardTest, RemembersTheFirstRefusalOnly)
+{
+    ServiceGuard guard;
+    EXPECT_EQ(guard.Judge(StatusError(404), "celestrak.org"), FailedRequest::NoSuchGroup);
+    EXPECT_EQ(guard.Judge(StatusError(403, NotUpdated), "celestrak.org"), FailedRequest::NotUpdated);
+    EXPECT_TRUE(guard.MayAsk());
+
+    EXPECT_EQ(guard.Judge(StatusError(429), "celestrak.org"), FailedRequest::Refusal);
+    guard.Judge(StatusError(500), "celestrak.org");
+
+    EXPECT_FALSE(guard.MayAsk());
+    EXPECT_EQ(guard.Refusal(), "celestrak.org refused the last request (HTTP 429)");
+}
+
+} // namespace
+} // namespace orvane
