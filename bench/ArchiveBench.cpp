@@ -1,11 +1,11 @@
-// The historic step over an archive of 10,000 satellites with 200 element sets each, once when
-// nothing is newer and once when every file gets a set appended, beside the time the system's
-// own tools take to read and to copy the same files; the ratios of the medians end the output.
+// The historic step over archives of 10,000 satellites with 200 element sets each and of 1,000
+// satellites with 6,000 (five years at three runs a day) and 200, when nothing is newer and when
+// every file gets a set appended, beside the time the least work that gives the same result
+// takes: copying or reading the files, appending a pair to each and syncing, reading the last
+// 4 KB of each. The ratios of the medians end the output.
 #include "archive/HistoricArchive.h"
 #include "elements/CatalogueIndex.h"
 #include "elements/ElementSet.h"
-#include "elements/HttpClient.h"
-#include "elements/RunContext.h"
 #include "support/SyntheticElementSets.h"
 #include "utils/UserInterface.h"
 
@@ -22,6 +22,8 @@
 #include <stdexcept>
 #include <string>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -30,8 +32,6 @@ using orvane::test::SyntheticLine2;
 
 namespace {
 
-constexpr int FileCount = 10'000;
-constexpr int PairsPerFile = 200;
 constexpr int FirstCatalogueNumber = 10'000;
 constexpr double FirstEpoch = 24001.0;
 constexpr double EpochStep = 0.25;
@@ -42,11 +42,6 @@ std::string EpochField(double epoch)
     char field[32];
     std::snprintf(field, sizeof field, "%014.8f", epoch);
     return field;
-}
-
-double NewestEpochOnDisk()
-{
-    return FirstEpoch + (PairsPerFile - 1) * EpochStep;
 }
 
 // Counts log lines without keeping them, so that the log does not grow over the iterations.
@@ -62,24 +57,25 @@ public:
     long logLines = 0;
 };
 
-// The archive in a temporary folder, written once for all benchmarks and removed at the end.
+// An archive in a temporary folder, written once for all benchmarks and removed at the end.
 class Archive {
 public:
-    Archive()
+    Archive(int files, int pairsPerFile) : files_(files), pairsPerFile_(pairsPerFile)
     {
         std::random_device random;
         folder_ = fs::temp_directory_path() / ("orvane-archive-bench-" + std::to_string(random()));
         fs::create_directories(folder_);
-        for (int i = 0; i < FileCount; ++i) {
+        for (int i = 0; i < files; ++i) {
             const int number = FirstCatalogueNumber + i;
             const std::string key = orvane::FormatCatalogueNumber(number);
             std::ofstream out(folder_ / ("sat " + std::to_string(number) + ".txt"),
                               std::ios::binary);
-            for (int pair = 0; pair < PairsPerFile; ++pair)
+            for (int pair = 0; pair < pairsPerFile; ++pair)
                 out << SyntheticLine1(key, EpochField(FirstEpoch + pair * EpochStep)) << "\r\n"
                     << SyntheticLine2(key) << "\r\n";
             if (!out)
                 throw std::runtime_error("cannot write the benchmark archive");
+            paths_.push_back((folder_ / ("sat " + std::to_string(number) + ".txt")).string());
         }
         // On the disk, as an archive kept for years is, so that the first run does not also
         // write what was just created.
@@ -95,70 +91,128 @@ public:
     // The folder with a trailing delimiter, as the run passes it.
     std::string Folder() const { return (folder_ / "").string(); }
     const fs::path& Path() const { return folder_; }
+    const std::vector<std::string>& Files() const { return paths_; }
+    int FileCount() const { return files_; }
+    double NewestEpochOnDisk() const { return FirstEpoch + (pairsPerFile_ - 1) * EpochStep; }
+
+    // An index with one set per satellite of the given epoch.
+    orvane::CatalogueIndex IndexAt(double epoch) const
+    {
+        orvane::CatalogueIndex index;
+        for (int i = 0; i < files_; ++i) {
+            const std::string key = orvane::FormatCatalogueNumber(FirstCatalogueNumber + i);
+            index.Append(orvane::CatalogueIndex::MakeEntry(key, "SATELLITE",
+                                                           SyntheticLine1(key, EpochField(epoch)),
+                                                           SyntheticLine2(key)));
+        }
+        return index;
+    }
+
+    // Counted across repetitions, so that every run of the step finds the epochs it expects.
+    std::int64_t iteration = 0;
 
 private:
+    int files_;
+    int pairsPerFile_;
     fs::path folder_;
+    std::vector<std::string> paths_;
 };
 
-const Archive& TheArchive()
+Archive& ManySmallFiles()
 {
-    static const Archive archive;
+    static Archive archive(10'000, 200);
     return archive;
 }
 
-// An index with one set per satellite of the given epoch.
-orvane::CatalogueIndex IndexAt(double epoch)
+Archive& FiveYearsOld()
 {
-    orvane::CatalogueIndex index;
-    for (int i = 0; i < FileCount; ++i) {
-        const std::string key = orvane::FormatCatalogueNumber(FirstCatalogueNumber + i);
-        index.Append(orvane::CatalogueIndex::MakeEntry(key, "SATELLITE",
-                                                       SyntheticLine1(key, EpochField(epoch)),
-                                                       SyntheticLine2(key)));
-    }
-    return index;
+    static Archive archive(1'000, 6'000);
+    return archive;
+}
+
+Archive& TwoMonthsOld()
+{
+    static Archive archive(1'000, 200);
+    return archive;
 }
 
 // Each benchmark is repeated; the medians are compared.
 constexpr int Repetitions = 3;
 
-void RunHistoricStep(benchmark::State& state, double (*indexEpoch)(std::int64_t iteration))
+// Runs the step over the archive; newer tells whether each file gets a later set than the
+// iteration before appended, or is offered nothing newer.
+void RunHistoricStep(benchmark::State& state, Archive& archive, bool newer)
 {
-    const Archive& archive = TheArchive();
     CountingUserInterface ui;
-    orvane::HttpClient http;
-    // Counted across repetitions, so that every run of the step finds the epochs it expects.
-    static std::int64_t iteration = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        orvane::CatalogueIndex index = IndexAt(indexEpoch(iteration++));
-        orvane::RunContext ctx{ui, index, http, "", "", {}, "", ""};
+        orvane::CatalogueIndex index = archive.IndexAt(
+            archive.NewestEpochOnDisk() + (newer ? 1.0 + static_cast<double>(archive.iteration++) : 0.0));
         state.ResumeTiming();
-        orvane::UpdateHistoricData(ctx, archive.Folder());
+        orvane::UpdateHistoricData(archive.Folder(), index, {false, "", "", ""}, ui);
     }
-    if (ui.logLines != state.iterations() * FileCount)
+    if (ui.logLines != state.iterations() * archive.FileCount())
         state.SkipWithError("not every file was visited");
-    state.SetItemsProcessed(state.iterations() * FileCount);
+    state.SetItemsProcessed(state.iterations() * archive.FileCount());
 }
 
-void BM_HistoricStepNothingNewer(benchmark::State& state)
+#define ORVANE_STEP_BENCHMARK(name, archive, newer)                                                \
+    void name(benchmark::State& state) { RunHistoricStep(state, archive(), newer); }              \
+    BENCHMARK(name)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(Repetitions)
+
+// Nothing newer comes first: a run that appends leaves later epochs on the disk.
+ORVANE_STEP_BENCHMARK(BM_HistoricStepNothingNewer, ManySmallFiles, false);
+ORVANE_STEP_BENCHMARK(BM_HistoricStepEveryFileNewer, ManySmallFiles, true);
+ORVANE_STEP_BENCHMARK(BM_FiveYearsNothingNewer, FiveYearsOld, false);
+ORVANE_STEP_BENCHMARK(BM_FiveYearsEveryFileNewer, FiveYearsOld, true);
+ORVANE_STEP_BENCHMARK(BM_TwoMonthsEveryFileNewer, TwoMonthsOld, true);
+
+// The least the step has to do when nothing is newer: the last 4 KB of each file.
+void BM_FiveYearsReadLast4KB(benchmark::State& state)
 {
-    RunHistoricStep(state, [](std::int64_t) { return NewestEpochOnDisk(); });
+    const Archive& archive = FiveYearsOld();
+    std::string buffer(4096, '\0');
+    for (auto _ : state) {
+        for (const std::string& path : archive.Files()) {
+            const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            struct stat status {};
+            if (file < 0 || fstat(file, &status) != 0 ||
+                pread(file, buffer.data(), buffer.size(), status.st_size - 4096) != 4096)
+                state.SkipWithError("cannot read the archive");
+            close(file);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * archive.FileCount());
 }
-BENCHMARK(BM_HistoricStepNothingNewer)
+BENCHMARK(BM_FiveYearsReadLast4KB)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1)
     ->Repetitions(Repetitions);
 
-// Each iteration offers a set later than the one the iteration before appended.
-void BM_HistoricStepEveryFileNewer(benchmark::State& state)
+// The least the step has to do when every file is newer: one pair added to each file, made
+// durable.
+void BM_FiveYearsAppendAndSync(benchmark::State& state)
 {
-    RunHistoricStep(state, [](std::int64_t iteration) {
-        return NewestEpochOnDisk() + 1.0 + static_cast<double>(iteration);
-    });
+    Archive& archive = FiveYearsOld();
+    for (auto _ : state) {
+        // Later than anything the step appended, so that the archive stays in order.
+        const double epoch = archive.NewestEpochOnDisk() + 1.0 + static_cast<double>(archive.iteration++);
+        for (int i = 0; i < archive.FileCount(); ++i) {
+            const std::string key = orvane::FormatCatalogueNumber(FirstCatalogueNumber + i);
+            const std::string pair =
+                SyntheticLine1(key, EpochField(epoch)) + "\r\n" + SyntheticLine2(key) + "\r\n";
+            const int file = open(archive.Files()[static_cast<std::size_t>(i)].c_str(),
+                                  O_WRONLY | O_APPEND | O_CLOEXEC);
+            if (file < 0 || write(file, pair.data(), pair.size()) != static_cast<ssize_t>(pair.size()))
+                state.SkipWithError("cannot append to the archive");
+            close(file);
+        }
+        sync();
+    }
+    state.SetItemsProcessed(state.iterations() * archive.FileCount());
 }
-BENCHMARK(BM_HistoricStepEveryFileNewer)
+BENCHMARK(BM_FiveYearsAppendAndSync)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1)
@@ -172,11 +226,11 @@ void RunCommand(benchmark::State& state, const std::string& command)
 
 void BM_CatEveryFile(benchmark::State& state)
 {
-    const Archive& archive = TheArchive();
+    const Archive& archive = ManySmallFiles();
     const std::string command = "cat '" + archive.Path().string() + "'/*.txt >/dev/null";
     for (auto _ : state)
         RunCommand(state, command);
-    state.SetItemsProcessed(state.iterations() * FileCount);
+    state.SetItemsProcessed(state.iterations() * archive.FileCount());
 }
 BENCHMARK(BM_CatEveryFile)
     ->Unit(benchmark::kMillisecond)
@@ -188,7 +242,7 @@ BENCHMARK(BM_CatEveryFile)
 // and removes the copy outside the timing.
 void CopyArchiveWithCp(benchmark::State& state, const std::string& afterwards)
 {
-    const Archive& archive = TheArchive();
+    const Archive& archive = ManySmallFiles();
     const fs::path copy = archive.Path().string() + "-copy";
     const std::string command =
         "cp -r '" + archive.Path().string() + "' '" + copy.string() + "'" + afterwards;
@@ -198,7 +252,7 @@ void CopyArchiveWithCp(benchmark::State& state, const std::string& afterwards)
         fs::remove_all(copy);
         state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * FileCount);
+    state.SetItemsProcessed(state.iterations() * archive.FileCount());
 }
 
 void BM_CopyArchiveWithCp(benchmark::State& state)
@@ -222,18 +276,26 @@ BENCHMARK(BM_CopyArchiveWithCpAndSync)
     ->Iterations(1)
     ->Repetitions(Repetitions);
 
-// The goals: the historic step at most this many times its reference.
+// The goals: the historic step at most (or, for atLeast, at least) this many times its reference.
 struct Comparison {
     const char* work;
     const char* step;
     const char* reference;
     double goal;
+    bool atLeast = false;
 };
 
 constexpr Comparison Comparisons[] = {
-    {"every file newer vs cp -r + sync", "BM_HistoricStepEveryFileNewer",
+    {"10,000 x 200, every file newer vs cp -r + sync", "BM_HistoricStepEveryFileNewer",
      "BM_CopyArchiveWithCpAndSync", 3.0},
-    {"nothing newer vs cat of every file", "BM_HistoricStepNothingNewer", "BM_CatEveryFile", 1.5},
+    {"10,000 x 200, nothing newer vs cat of every file", "BM_HistoricStepNothingNewer",
+     "BM_CatEveryFile", 1.5},
+    {"1,000 x 6,000, every file newer vs append + sync", "BM_FiveYearsEveryFileNewer",
+     "BM_FiveYearsAppendAndSync", 10.0},
+    {"1,000 x 200 vs 1,000 x 6,000, every file newer", "BM_TwoMonthsEveryFileNewer",
+     "BM_FiveYearsEveryFileNewer", 0.8, true},
+    {"1,000 x 6,000, nothing newer vs last 4 KB", "BM_FiveYearsNothingNewer",
+     "BM_FiveYearsReadLast4KB", 5.0},
 };
 
 // The console output, then the median times of the step and its reference and their ratio.
@@ -257,9 +319,10 @@ public:
             if (step == mediansMs_.end() || reference == mediansMs_.end())
                 continue;
             const double ratio = step->second / reference->second;
-            std::printf("  %-36s %9.0f ms vs %9.0f ms: %5.2fx (goal <= %.1fx) %s\n", c.work,
-                        step->second, reference->second, ratio, c.goal,
-                        ratio <= c.goal ? "met" : "NOT MET");
+            const bool met = c.atLeast ? ratio >= c.goal : ratio <= c.goal;
+            std::printf("  %-50s %9.1f ms vs %9.1f ms: %5.2fx (goal %s %.1fx) %s\n", c.work,
+                        step->second, reference->second, ratio, c.atLeast ? ">=" : "<=", c.goal,
+                        met ? "met" : "NOT MET");
         }
     }
 

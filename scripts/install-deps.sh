@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev libgl-dev fonts-dejavu-core
   libcurl4-openssl-dev libssl-dev curl openssl ca-certificates
   libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev python3-sgp4
-  locales-all xvfb
+  locales-all xvfb strace
 )
 if [[ "${1:-}" == "--windows" ]]; then
   packages+=(g++-mingw-w64-x86-64 wine64 wine googletest)

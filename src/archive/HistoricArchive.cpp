@@ -1,6 +1,7 @@
 #include "archive/HistoricArchive.h"
 
-#include "archive/SecondarySource.h"
+#include "archive/ElementLineCheck.h"
+#include "elements/RunContext.h"
 #include "elements/ElementSet.h"
 #include "elements/IntegerText.h"
 #include "elements/TextFile.h"
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <exception>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -22,24 +24,13 @@ namespace orvane {
 namespace {
 
 const std::string CatalogueSource = "CelesTrak";
-
-// The first characters of the whole text (every line followed by CR LF), at most length of them.
-std::string JoinedPrefix(const std::vector<std::string>& lines, std::size_t length)
-{
-    std::string prefix;
-    for (const auto& line : lines) {
-        if (prefix.size() >= length)
-            break;
-        prefix += line;
-        prefix += "\r\n";
-    }
-    prefix.resize(std::min(prefix.size(), length));
-    return prefix;
-}
+// Rounds of reading anew the files another program changed while the step ran.
+constexpr int ChangedFileRounds = 3;
 
 // The catalogue number text of a valid historic file; nothing when the file is not one.
-std::optional<std::string> HistoricCatalogueNumber(const std::vector<std::string>& lines)
+std::optional<std::string> HistoricCatalogueNumber(const HistoricFile& file)
 {
+    const auto& lines = file.lines;
     if (lines.size() < 2)
         return std::nullopt;
     const std::string_view lastLine = lines.back();
@@ -50,7 +41,7 @@ std::optional<std::string> HistoricCatalogueNumber(const std::vector<std::string
     // number columns with nothing (no name line) before it. Only the text up to the end of that
     // position can hold an earlier occurrence.
     std::string number = CatalogueNumberText(lastLine);
-    if (JoinedPrefix(lines, number.size() + 2).find(number) != 2)
+    if (std::string_view(file.textStart).substr(0, number.size() + 2).find(number) != 2)
         return std::nullopt;
 
     const std::int32_t value = ParseIntegerOr(number, -1);
@@ -78,20 +69,6 @@ std::optional<double> ParseEpoch(std::string_view text)
     return value;
 }
 
-// Whether the text of a file holds a NUL character, where reading it as lines stops: a rewrite
-// would lose everything after it. In UTF-16 (after its byte-order mark) that is a pair of zero
-// bytes at an even position.
-bool HoldsNulCharacter(std::string_view bytes)
-{
-    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
-        for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
-            if (bytes[i] == '\0' && bytes[i + 1] == '\0')
-                return true;
-        return false;
-    }
-    return bytes.find('\0') != std::string_view::npos;
-}
-
 // The file's lines and then the new pair, as the program writes text files: every line followed
 // by CR LF, in the ANSI code page.
 std::string TextWithPairAppended(const std::vector<std::string>& lines, const std::string& line1,
@@ -104,41 +81,108 @@ std::string TextWithPairAppended(const std::vector<std::string>& lines, const st
     return platform::Utf8ToAnsi(text);
 }
 
+// Reads the ends of the file and cuts off what an append cut short left there; nothing when the
+// file is to be passed over (logged).
+std::optional<platform::FileEnds> ReadRepairedEnds(const std::string& path, const std::string& name,
+                                                   HistoricUpdates& updates)
+{
+    platform::FileEnds ends;
+    try {
+        ends = platform::ReadFileEnds(path, HistoricFileEndBytes);
+        if (ends.identity.size > LargestHistoricFile) {
+            updates.LogFailure(name + " is too large (" + std::to_string(ends.identity.size) +
+                               " bytes)");
+            return std::nullopt;
+        }
+    } catch (const IoError& error) {
+        updates.LogFailure("Cannot read " + ExtractFileName(path) + ": " + error.Reason());
+        return std::nullopt;
+    }
+    const std::size_t unfinished = UnfinishedPairLength(ends);
+    if (unfinished == 0)
+        return ends;
+    try {
+        const std::uint64_t size = ends.identity.size;
+        // Another program that appended meanwhile has finished what looked unfinished.
+        if (platform::CutFile(path, size, size - unfinished))
+            updates.LogFailure(name + ": an unfinished element set at the end was removed");
+        return platform::ReadFileEnds(path, HistoricFileEndBytes);
+    } catch (const IoError& error) {
+        updates.LogFailure("Cannot write " + ExtractFileName(path) + ": " + error.Reason());
+        return std::nullopt;
+    }
+}
+
+void VisitHistoricFile(const std::vector<ElementSetSource*>& sources, const std::string& path,
+                       HistoricUpdates& updates)
+{
+    const std::string name = AsciiLowerCase(ExtractFileName(path));
+    updates.ShowChecking(name, false);
+    const auto ends = ReadRepairedEnds(path, name, updates);
+    if (!ends)
+        return;
+    // An entry that cannot be read is passed over, so that one bad entry costs only itself.
+    HistoricFile file;
+    try {
+        file = HistoricFileFrom(path, *ends);
+    } catch (const IoError& error) {
+        updates.LogFailure("Cannot read " + ExtractFileName(path) + ": " + error.Reason());
+        return;
+    }
+    const auto number = HistoricCatalogueNumber(file);
+    if (!number)
+        return;
+    if (file.holdsNul) {
+        updates.LogFailure("Skipped " + ExtractFileName(path) + ": it holds a NUL character");
+        return;
+    }
+    for (ElementSetSource* source : sources)
+        if (source->Update(*number, file, updates))
+            return;
+}
+
 } // namespace
 
-void UpdateHistoricData(RunContext& ctx, const std::string& folder)
+void UpdateHistoricData(const std::string& folder, const std::vector<ElementSetSource*>& sources,
+                        UserInterface& ui)
 {
     std::vector<std::string> paths;
     ListFiles(folder + "*.txt", paths);
-    HistoricUpdates updates(ctx.ui);
-    for (const auto& path : paths) {
-        // An entry that cannot be read is passed over, so that one bad entry costs only itself.
-        std::string bytes;
-        try {
-            bytes = platform::ReadWholeFile(path);
-        } catch (const IoError& error) {
-            updates.LogFailure("Cannot read " + ExtractFileName(path) + ": " + error.Reason());
-            continue;
-        }
-        const HistoricFile file{path, SplitTextLines(bytes)};
-        const auto number = HistoricCatalogueNumber(file.lines);
-        if (!number)
-            continue;
-        if (HoldsNulCharacter(bytes)) {
-            updates.LogFailure("Skipped " + ExtractFileName(path) + ": it holds a NUL character");
-            continue;
-        }
-        if (!UpdateFromEumetsat(ctx, *number, file, updates))
-            UpdateFromActiveList(ctx, *number, file, updates);
+    HistoricUpdates updates(ui);
+    for (const auto& path : paths)
+        VisitHistoricFile(sources, path, updates);
+    // A file another program changed after it was read is decided anew on what it holds now.
+    for (int round = 0; round < ChangedFileRounds; ++round) {
+        updates.Commit();
+        for (const auto& path : updates.TakeChangedFiles())
+            VisitHistoricFile(sources, path, updates);
     }
     updates.Commit();
+    for (const auto& path : updates.TakeChangedFiles())
+        updates.LogFailure("Cannot write " + ExtractFileName(path) +
+                           ": another program kept changing it");
 }
 
-bool UpdateFromActiveList(RunContext& ctx, const std::string& catalogueNumber,
+void UpdateHistoricData(const std::string& folder, const CatalogueIndex& activeList,
+                        const SecondarySourceSettings& secondary, UserInterface& ui)
+{
+    SecondarySource eumetsat(secondary);
+    ActiveListSource catalogue(activeList);
+    UpdateHistoricData(folder, {&eumetsat, &catalogue}, ui);
+}
+
+void UpdateHistoricData(RunContext& ctx, const std::string& folder)
+{
+    UpdateHistoricData(folder, ctx.activeList,
+                       {ctx.ui.UseEumetsat(), ctx.secondaryHost, ctx.currentDir, ctx.programDir},
+                       ctx.ui);
+}
+
+bool UpdateFromActiveList(const CatalogueIndex& activeList, const std::string& catalogueNumber,
                           const HistoricFile& file, HistoricUpdates& updates)
 {
     try {
-        const auto fields = CatalogueIndex::Split(ctx.activeList.LookUp(catalogueNumber));
+        const auto fields = CatalogueIndex::Split(activeList.LookUp(catalogueNumber));
         if (fields.size() != 3)
             return false;
         return AppendIfNewer(catalogueNumber, fields[1], fields[2], file, CatalogueSource, updates);
@@ -155,6 +199,18 @@ bool AppendIfNewer(const std::string& catalogueNumber, const std::string& line1,
         !std::string_view(line2).starts_with("2 " + catalogueNumber) || file.lines.size() < 2)
         return false;
 
+    const std::string name = AsciiLowerCase(ExtractFileName(file.path));
+    try {
+        // A set that fails its check digits was damaged on its way; once in the archive no later
+        // run could take it out again.
+        if (!IsSoundElementLine(line1) || !IsSoundElementLine(line2)) {
+            updates.LogFailure(name + ": the element set from " + source + " fails its checksum");
+            return false;
+        }
+    } catch (...) {
+        return false;
+    }
+
     // From here on this source has answered for the file, whatever follows.
     try {
         const auto newEpoch = ParseEpoch(EpochText(line1));
@@ -162,14 +218,19 @@ bool AppendIfNewer(const std::string& catalogueNumber, const std::string& line1,
         if (!newEpoch || !oldEpoch)
             return true;
 
-        const std::string name = AsciiLowerCase(ExtractFileName(file.path));
-        if (*oldEpoch < *newEpoch)
-            updates.Rewrite(file.path, TextWithPairAppended(file.lines, line1, line2),
-                            source + " update " + name);
-        else
+        const std::string logLine = source + " update " + name;
+        if (!(*oldEpoch < *newEpoch))
             updates.Log(name + " is up to date");
+        else if (file.appendable)
+            updates.Append(file, platform::Utf8ToAnsi(line1 + "\r\n" + line2 + "\r\n"), logLine);
+        else
+            updates.Rewrite(file, TextWithPairAppended(file.lines, line1, line2), logLine);
     } catch (...) {
-        // Nothing that fails here may keep the step from the next file.
+        // Nothing that fails here may keep the step from the next file, nor go unsaid.
+        try {
+            updates.LogFailure("Cannot update " + name + ": " + CurrentErrorText());
+        } catch (...) {
+        }
     }
     return true;
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "archive/HistoricFile.h"
 #include "platform/Files.h"
 #include "platform/IoError.h"
 #include "utils/UserInterface.h"
 
+#include <chrono>
 #include <future>
 #include <optional>
 #include <string>
@@ -12,53 +14,82 @@
 
 namespace orvane {
 
-// The rewrites and log lines of one historic step. Rewrites are collected and made durable in
-// batches, which costs little more than one flush per batch where a flush per file would cost
-// far more; every file still holds its old or its new content whatever happens. A full batch is
-// committed in the background while the step reads and prepares the next one. Log lines appear
-// in the order given: the line of a rewrite once the file has been replaced, or a failure line
-// naming the reason when it could not be.
+// The message of the exception being handled; call it inside a catch block.
+std::string CurrentErrorText();
+
+// The writes and log lines of one historic step. Pairs are appended to files in the program's own
+// form at once; other files are rewritten whole through temporary files. Both are made durable in
+// batches, which costs little more than one flush per batch where a flush per file would cost far
+// more; a rewritten file holds its old or its new content whatever happens, and an appended file
+// its old content and at most an unfinished pair, which the next run cuts off. A batch is
+// committed in the background while the step goes on with the next files. Log lines appear in
+// the order given: the line of a write once the file has been made durable, or a failure line
+// naming the reason; no line waits much longer than MaxLineWait.
 class HistoricUpdates {
 public:
+    static constexpr std::chrono::milliseconds MaxLineWait{400};
+
     explicit HistoricUpdates(UserInterface& ui);
-    // Finishes a batch being committed and logs its lines; rewrites not yet handed to a commit
-    // are dropped, their files untouched.
+    // Carries out what is pending, however the step ended, and logs its lines.
     ~HistoricUpdates();
+    HistoricUpdates(const HistoricUpdates&) = delete;
+    HistoricUpdates& operator=(const HistoricUpdates&) = delete;
 
     // Logs line after the lines given before it.
     void Log(const std::string& line);
     // Logs a failure (see UserInterface::LogFailure) in the same order.
     void LogFailure(const std::string& message);
 
-    // Replaces the file at path with bytes, then logs logLine; the file's name stands in the
-    // failure line.
-    void Rewrite(const std::string& path, std::string_view bytes, const std::string& logLine);
+    // Adds bytes at the end of the appendable file, then logs logLine.
+    void Append(const HistoricFile& file, std::string_view bytes, const std::string& logLine);
+    // Replaces the file with bytes, then logs logLine.
+    void Rewrite(const HistoricFile& file, std::string_view bytes, const std::string& logLine);
 
-    // Carries out what is pending and waits until it is done. Call it at the end of the step.
+    // Shows the file being checked in the status line: at once with force, else when the last
+    // status is old enough to be worth a repaint. Also logs the lines that have waited long.
+    void ShowChecking(const std::string& fileName, bool force);
+
+    // Carries out what is pending, waits until it is done and logs its lines. Call it before work
+    // that may take long, and at the end of the step.
     void Commit();
 
+    // The files not written because another program changed them after they were read; they
+    // are to be read and decided anew.
+    std::vector<std::string> TakeChangedFiles();
+
 private:
+    using Clock = std::chrono::steady_clock;
     struct PendingLine {
         std::string line;
-        std::string fileName; // of the rewrite the line waits for; empty for a plain line
-        bool failure;         // a plain line that reports a failure
+        std::string path; // of the write the line waits for; empty for a plain line
+        bool failure;     // a plain line that reports a failure
+        Clock::time_point since;
     };
     using CommitResults = std::vector<std::optional<IoError>>;
 
-    // Hands the collected rewrites to a commit in the background, once the one before has
+    // Logs the lines that have waited long enough and finishes a commit that is done.
+    void KeepCurrent();
+    void AddWrite(const std::string& path, const std::string& logLine);
+    // Hands the collected writes to a commit in the background, once the one before has
     // finished, so that the renames keep the order of the rewrites.
     void StartCommit();
     // Waits for the commit in the background, if any, and logs the lines that waited for it.
     void FinishCommit();
+    // Logs lines in order, a write's line by its result; without results (the commit failed as a
+    // whole) every write's line becomes a failure naming failure.
+    void LogLines(const std::vector<PendingLine>& lines, const CommitResults& results,
+                  const std::string& failure);
 
     UserInterface& ui_;
-    // Two batches take turns: one collects rewrites while the other is committed, so that what
+    // Two batches take turns: one collects writes while the other is committed, so that what
     // a commit leaves to finish in the background overlaps the next commit.
     platform::FileReplacementBatch batches_[2];
     int collecting_ = 0;
     std::vector<PendingLine> pending_;
     std::future<CommitResults> committing_;
     std::vector<PendingLine> committingLines_;
+    std::vector<std::string> changed_;
+    Clock::time_point lastStatus_{};
 };
 
 } // namespace orvane

@@ -62,18 +62,23 @@ std::string CurlProgramPath(const std::string& programDir)
 #endif
 }
 
-bool UpdateFromEumetsat(RunContext& ctx, const std::string& catalogueNumber,
-                        const HistoricFile& file, HistoricUpdates& updates)
+bool UpdateFromEumetsat(const SecondarySourceSettings& settings,
+                        const std::string& catalogueNumber, const HistoricFile& file,
+                        HistoricUpdates& updates)
 {
     try {
-        if (!ctx.ui.UseEumetsat())
+        if (!settings.use)
             return false;
         const std::string remoteName = SecondaryFileName(ParseIntegerOr(catalogueNumber, -1));
         if (remoteName.empty())
             return false;
 
-        const std::string url = "https://" + ctx.secondaryHost + "/tle/data_out/" + remoteName;
-        const std::string localFile = JoinPath(ctx.currentDir, remoteName);
+        const std::string url = "https://" + settings.host + "/tle/data_out/" + remoteName;
+        const std::string localFile = JoinPath(settings.currentDir, remoteName);
+
+        // The wait for curl can be long: what the step did so far is shown before it.
+        updates.ShowChecking(AsciiLowerCase(ExtractFileName(file.path)), true);
+        updates.Commit();
 
         // A file left from an earlier call must never pass for this call's download.
         platform::DeleteFile(localFile);
@@ -81,7 +86,7 @@ bool UpdateFromEumetsat(RunContext& ctx, const std::string& catalogueNumber,
         // more that the tests below would not catch.
         std::vector<std::string> arguments = CurlOptions;
         arguments.insert(arguments.end(), {url, "-o", localFile});
-        RunAndWait(CurlProgramPath(ctx.programDir), arguments, platform::ShowHidden,
+        RunAndWait(CurlProgramPath(settings.programDir), arguments, platform::ShowHidden,
                    DownloadTimeoutMs);
         const std::string content = platform::ReadFileHead(localFile, DeliveryBytesRead);
         platform::DeleteFile(localFile);

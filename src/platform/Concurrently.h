@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
+#include <exception>
 #include <thread>
 #include <vector>
 
 namespace orvane::platform {
 
 // Calls work(i) for every i below count, on up to `threads` threads at once (the caller's among
-// them), and returns when all calls have ended. work must not throw.
+// them), and returns when all calls have ended. A thread that cannot be started leaves its share
+// to the threads that run, the caller's at least. work must not throw.
 template <class Work>
 void ForEachConcurrently(std::size_t count, std::size_t threads, const Work& work)
 {
@@ -19,8 +21,13 @@ void ForEachConcurrently(std::size_t count, std::size_t threads, const Work& wor
             work(i);
     };
     std::vector<std::thread> pool;
-    for (std::size_t started = 1; started < std::min(threads, count); ++started)
-        pool.emplace_back(worker);
+    try {
+        pool.reserve(std::min(threads, count));
+        for (std::size_t started = 1; started < std::min(threads, count); ++started)
+            pool.emplace_back(worker);
+    } catch (...) {
+        // Fewer threads do the same work; the ones started must still be joined.
+    }
     worker();
     for (std::thread& thread : pool)
         thread.join();

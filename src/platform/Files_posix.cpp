@@ -15,6 +15,7 @@
 #include <random>
 #include <set>
 #include <sstream>
+#include <system_error>
 #include <utility>
 
 #include <dirent.h>
@@ -247,6 +248,91 @@ FileDescriptor OpenForReading(const std::string& path, struct stat& status)
     return file;
 }
 
+FileIdentity IdentityFrom(const struct stat& status)
+{
+    return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino),
+            static_cast<std::uint64_t>(status.st_size),
+            static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 +
+                status.st_mtim.tv_nsec};
+}
+
+std::optional<FileIdentity> IdentityOf(const std::string& path)
+{
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0)
+        return std::nullopt;
+    return IdentityFrom(status);
+}
+
+namespace {
+
+// Reads up to size bytes from offset on.
+std::string ReadAt(const FileDescriptor& file, const std::string& path, off_t offset,
+                   std::size_t size)
+{
+    std::string bytes(size, '\0');
+    std::size_t got = 0;
+    while (got < size) {
+        const ssize_t read = pread(file.Get(), bytes.data() + got, size - got,
+                                   offset + static_cast<off_t>(got));
+        if (read < 0 && errno == EINTR)
+            continue;
+        if (read < 0)
+            ThrowIoError("Cannot read file", path, errno);
+        if (read == 0)
+            break;
+        got += static_cast<std::size_t>(read);
+    }
+    bytes.resize(got);
+    return bytes;
+}
+
+// Opens an existing regular file for writing where a replacement would be allowed: a file
+// without write permission is refused, also to root.
+FileDescriptor OpenForWriting(const std::string& path, int flags, struct stat& status)
+{
+    FileDescriptor file(open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | flags));
+    if (!file.IsOpen())
+        ThrowIoError("Cannot write file", path, errno);
+    if (fstat(file.Get(), &status) != 0)
+        ThrowIoError("Cannot write file", path, errno);
+    if (!S_ISREG(status.st_mode))
+        throw IoError("Cannot write file", path, "Not a regular file");
+    if ((status.st_mode & 0222) == 0)
+        ThrowIoError("Cannot write file", path, EACCES);
+    return file;
+}
+
+} // namespace
+
+FileEnds ReadFileEnds(const std::string& path, std::size_t endBytes)
+{
+    struct stat status {};
+    const FileDescriptor file = OpenForReading(path, status);
+    FileEnds ends;
+    ends.identity = IdentityFrom(status);
+    const auto size = static_cast<std::size_t>(status.st_size);
+    ends.head = ReadAt(file, path, 0, std::min(size, endBytes));
+    if (size <= endBytes)
+        ends.tail = ends.head;
+    else
+        ends.tail = ReadAt(file, path, static_cast<off_t>(size - endBytes), endBytes);
+    // A file that changed size while it was read is taken as far as it was read.
+    ends.identity.size = std::max<std::uint64_t>(ends.tail.size(), size);
+    return ends;
+}
+
+bool CutFile(const std::string& path, std::uint64_t expectedSize, std::uint64_t newSize)
+{
+    struct stat status {};
+    const FileDescriptor file = OpenForWriting(path, 0, status);
+    if (static_cast<std::uint64_t>(status.st_size) != expectedSize)
+        return false;
+    if (ftruncate(file.Get(), static_cast<off_t>(newSize)) != 0 || fsync(file.Get()) != 0)
+        ThrowIoError("Cannot write file", path, errno);
+    return true;
+}
+
 std::int32_t OpenFileSize(const std::string& path)
 {
     struct stat status {};
@@ -302,13 +388,15 @@ struct FileReplacementBatch::Replacement {
     std::string target; // the file replaced: path, or the file a link there leads to
     std::string temporary;
     FileDescriptor file{-1};
-    dev_t fileSystem = 0; // of the temporary file
+    dev_t fileSystem = 0; // of the file written
+    std::optional<FileIdentity> expected; // what the target must still be for the rename
+    bool appended = false; // written in place: nothing to rename
 
     Replacement() = default;
     Replacement(Replacement&& other) noexcept
         : path(std::move(other.path)), target(std::move(other.target)),
           temporary(std::exchange(other.temporary, {})), file(std::move(other.file)),
-          fileSystem(other.fileSystem)
+          fileSystem(other.fileSystem), expected(other.expected), appended(other.appended)
     {
     }
     Replacement& operator=(Replacement&&) = delete;
@@ -332,10 +420,14 @@ struct FileReplacementBatch::Impl {
             releasing.wait();
     }
 
-    // Makes the contents of the temporary files durable and closes them; gives the error of
-    // each, 0 for none. Several files on one file system share a single syncfs, which writes
-    // their data and inodes in few large writes where a flush per file would write the same
-    // inode table and bitmap blocks again and again; a file alone is flushed by itself.
+    // Makes the written files durable and closes them; gives the error of each, 0 for none.
+    // Several files on one file system share a single syncfs, which writes their data and inodes
+    // in few large writes and flushes the disk's cache once, where a flush per file would write
+    // the same inode table and bitmap blocks again and again and flush the cache each time. Its
+    // result says nothing about one file (older kernels report no error, newer ones also another
+    // program's), so each file is then asked for its own write-back error, which waits for
+    // nothing and writes nothing more; should syncfs fail, each file is flushed by itself to
+    // tell which ones failed. A file alone is flushed by itself.
     static std::vector<int> FlushAndClose(std::vector<Replacement>& files)
     {
         std::map<dev_t, std::vector<std::size_t>> byFileSystem;
@@ -344,11 +436,16 @@ struct FileReplacementBatch::Impl {
 
         std::vector<int> errors(files.size(), 0);
         for (const auto& [fileSystem, indexes] : byFileSystem) {
-            const int any = files[indexes.front()].file.Get();
-            if ((indexes.size() == 1 ? fsync(any) : syncfs(any)) != 0) {
-                const int error = errno;
-                for (const std::size_t i : indexes)
-                    errors[i] = error;
+            const bool synced = indexes.size() > 1 && syncfs(files[indexes.front()].file.Get()) == 0;
+            for (const std::size_t i : indexes) {
+                const int file = files[i].file.Get();
+                const int result =
+                    synced ? sync_file_range(file, 0, 0,
+                                             SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE |
+                                                 SYNC_FILE_RANGE_WAIT_AFTER)
+                           : fsync(file);
+                if (result != 0)
+                    errors[i] = errno;
             }
         }
         for (std::size_t i = 0; i < files.size(); ++i)
@@ -362,11 +459,13 @@ FileReplacementBatch::FileReplacementBatch() : impl_(std::make_unique<Impl>()) {
 
 FileReplacementBatch::~FileReplacementBatch() = default;
 
-void FileReplacementBatch::Add(const std::string& path, std::string_view bytes)
+void FileReplacementBatch::Add(const std::string& path, std::string_view bytes,
+                               std::optional<FileIdentity> expected)
 {
     impl_->WaitForRelease();
     Replacement replacement;
     replacement.path = path;
+    replacement.expected = expected;
     replacement.target = ResolveLinks(path);
     const std::string folder = FolderOf(replacement.target);
     RemoveStaleTemporaryFilesOnce(folder);
@@ -402,6 +501,36 @@ void FileReplacementBatch::Add(const std::string& path, std::string_view bytes)
     bytes_ += bytes.size();
 }
 
+bool FileReplacementBatch::Append(const std::string& path, std::string_view bytes,
+                                  std::uint64_t expectedSize)
+{
+    Replacement appended;
+    appended.path = appended.target = path;
+    appended.appended = true;
+    struct stat status {};
+    appended.file = OpenForWriting(path, O_APPEND, status);
+    if (static_cast<std::uint64_t>(status.st_size) != expectedSize)
+        return false;
+    try {
+        WriteAll(appended.file.Get(), bytes);
+    } catch (int error) {
+        // What did reach the file is taken back, unless another program appended meanwhile.
+        struct stat now {};
+        if (fstat(appended.file.Get(), &now) == 0 &&
+            static_cast<std::uint64_t>(now.st_size) <= expectedSize + bytes.size()) {
+            // Should this fail too, the next run finds an unfinished pair and cuts it off.
+            [[maybe_unused]] const int ignored =
+                ftruncate(appended.file.Get(), static_cast<off_t>(expectedSize));
+        }
+        ThrowIoError("Cannot write file", path, error);
+    }
+    appended.fileSystem = status.st_dev;
+    impl_->pending.push_back(std::move(appended));
+    ++files_;
+    bytes_ += bytes.size();
+    return true;
+}
+
 std::vector<std::optional<IoError>> FileReplacementBatch::Commit()
 {
     std::vector<Replacement> pending = std::exchange(impl_->pending, {});
@@ -418,7 +547,17 @@ std::vector<std::optional<IoError>> FileReplacementBatch::Commit()
     std::set<std::string> folders;
     for (std::size_t i = 0; i < pending.size(); ++i) {
         Replacement& replacement = pending[i];
-        if (errors[i] == 0) {
+        if (errors[i] != 0) {
+            results[i].emplace("Cannot write file", replacement.path, std::strerror(errors[i]));
+            continue;
+        }
+        if (replacement.appended)
+            continue;
+        if (replacement.expected && IdentityOf(replacement.target) != replacement.expected) {
+            results[i] = IoError::ChangedMeanwhile(replacement.path);
+            continue;
+        }
+        {
             FileDescriptor old(open(replacement.target.c_str(), O_PATH | O_CLOEXEC));
             if (rename(replacement.temporary.c_str(), replacement.target.c_str()) != 0)
                 errors[i] = errno;
@@ -442,11 +581,21 @@ std::vector<std::optional<IoError>> FileReplacementBatch::Commit()
             fsync(directory.Get());
     }
 
-    impl_->releasing = std::async(std::launch::async, [replaced = std::move(replaced)]() mutable {
+    // One file is let go of at once: a thread would cost more than it saves.
+    const auto release = [](std::vector<FileDescriptor>& files) {
         constexpr std::size_t ReleaseThreads = 16;
-        ForEachConcurrently(replaced.size(), ReleaseThreads,
-                            [&](std::size_t i) { replaced[i].Close(); });
-    });
+        ForEachConcurrently(files.size(), ReleaseThreads, [&](std::size_t i) { files[i].Close(); });
+    };
+    if (replaced.size() > 1) {
+        try {
+            impl_->releasing = std::async(std::launch::async,
+                                          [release, replaced = std::move(replaced)]() mutable {
+                                              release(replaced);
+                                          });
+        } catch (const std::system_error&) {
+            release(replaced); // no thread to spare: the files are let go of here
+        }
+    }
     return results;
 }
 

@@ -200,6 +200,101 @@ std::optional<DirectoryEntryInfo> LookUpEntry(const std::string& path)
     return info;
 }
 
+namespace {
+
+FileIdentity IdentityFrom(HANDLE file)
+{
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(file, &info))
+        return {};
+    const auto join = [](DWORD high, DWORD low) {
+        return (static_cast<std::uint64_t>(high) << 32) | low;
+    };
+    return {info.dwVolumeSerialNumber, join(info.nFileIndexHigh, info.nFileIndexLow),
+            join(info.nFileSizeHigh, info.nFileSizeLow),
+            static_cast<std::int64_t>(
+                join(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime))};
+}
+
+std::string ReadAt(HANDLE file, const std::string& path, std::uint64_t offset, std::size_t size)
+{
+    LARGE_INTEGER position;
+    position.QuadPart = static_cast<LONGLONG>(offset);
+    if (!SetFilePointerEx(file, position, nullptr, FILE_BEGIN))
+        throw ErrorAbout("Cannot read file", path);
+    std::string bytes(size, '\0');
+    std::size_t got = 0;
+    while (got < size) {
+        DWORD read = 0;
+        if (!ReadFile(file, bytes.data() + got, static_cast<DWORD>(size - got), &read, nullptr))
+            throw ErrorAbout("Cannot read file", path);
+        if (read == 0)
+            break;
+        got += read;
+    }
+    bytes.resize(got);
+    return bytes;
+}
+
+// An existing file opened for writing with the given access; a read-only file is refused.
+Handle OpenForWriting(const std::string& path, DWORD access)
+{
+    Handle file(CreateFileW(win::ToWide(path).c_str(), access | FILE_READ_ATTRIBUTES,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr),
+                CloseHandle);
+    if (!file.valid())
+        throw ErrorAbout("Cannot write file", path);
+    if (GetFileType(file.get()) != FILE_TYPE_DISK)
+        throw IoError("Cannot write file", path, "Not a regular file");
+    return file;
+}
+
+bool SetSize(HANDLE file, std::uint64_t size)
+{
+    FILE_END_OF_FILE_INFO end;
+    end.EndOfFile.QuadPart = static_cast<LONGLONG>(size);
+    return SetFileInformationByHandle(file, FileEndOfFileInfo, &end, sizeof end) != 0;
+}
+
+} // namespace
+
+std::optional<FileIdentity> IdentityOf(const std::string& path)
+{
+    const Handle file(CreateFileW(win::ToWide(path).c_str(), FILE_READ_ATTRIBUTES,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr),
+                      CloseHandle);
+    if (!file.valid())
+        return std::nullopt;
+    return IdentityFrom(file.get());
+}
+
+FileEnds ReadFileEnds(const std::string& path, std::size_t endBytes)
+{
+    const Handle file = OpenFileForReading(path);
+    FileEnds ends;
+    ends.identity = IdentityFrom(file.get());
+    const auto size = static_cast<std::size_t>(ends.identity.size);
+    ends.head = ReadAt(file.get(), path, 0, std::min(size, endBytes));
+    if (size <= endBytes)
+        ends.tail = ends.head;
+    else
+        ends.tail = ReadAt(file.get(), path, size - endBytes, endBytes);
+    ends.identity.size = std::max<std::uint64_t>(ends.tail.size(), size);
+    return ends;
+}
+
+bool CutFile(const std::string& path, std::uint64_t expectedSize, std::uint64_t newSize)
+{
+    const Handle file = OpenForWriting(path, GENERIC_WRITE);
+    if (IdentityFrom(file.get()).size != expectedSize)
+        return false;
+    if (!SetSize(file.get(), newSize) || !FlushFileBuffers(file.get()))
+        throw ErrorAbout("Cannot write file", path);
+    return true;
+}
+
 std::int32_t OpenFileSize(const std::string& path)
 {
     const Handle file = OpenForReading(path);
@@ -251,12 +346,14 @@ struct FileReplacementBatch::Replacement {
     std::wstring temporary;
     DWORD attributes = FILE_ATTRIBUTE_NORMAL; // what the replaced file had
     Handle file{INVALID_HANDLE_VALUE, CloseHandle};
+    std::optional<FileIdentity> expected; // what the target must still be for the move
+    bool appended = false;                // written in place: nothing to move
 
     Replacement() = default;
     Replacement(Replacement&& other) noexcept
         : path(std::move(other.path)), target(std::move(other.target)),
           temporary(std::exchange(other.temporary, {})), attributes(other.attributes),
-          file(std::move(other.file))
+          file(std::move(other.file)), expected(other.expected), appended(other.appended)
     {
     }
     Replacement& operator=(Replacement&&) = delete;
@@ -276,10 +373,12 @@ FileReplacementBatch::FileReplacementBatch() : impl_(std::make_unique<Impl>()) {
 
 FileReplacementBatch::~FileReplacementBatch() = default;
 
-void FileReplacementBatch::Add(const std::string& path, std::string_view bytes)
+void FileReplacementBatch::Add(const std::string& path, std::string_view bytes,
+                               std::optional<FileIdentity> expected)
 {
     Replacement replacement;
     replacement.path = path;
+    replacement.expected = expected;
     replacement.target = ResolveLinks(path);
     const std::string folder = FolderPart(replacement.target);
     RemoveStaleTemporaryFilesOnce(folder);
@@ -308,6 +407,31 @@ void FileReplacementBatch::Add(const std::string& path, std::string_view bytes)
     bytes_ += bytes.size();
 }
 
+bool FileReplacementBatch::Append(const std::string& path, std::string_view bytes,
+                                  std::uint64_t expectedSize)
+{
+    Replacement appended;
+    appended.path = appended.target = path;
+    appended.appended = true;
+    // With FILE_APPEND_DATA alone every write goes to the end, as with O_APPEND.
+    appended.file = OpenForWriting(path, FILE_APPEND_DATA);
+    if (IdentityFrom(appended.file.get()).size != expectedSize)
+        return false;
+    if (!WriteAll(appended.file.get(), bytes)) {
+        const IoError error = ErrorAbout("Cannot write file", path);
+        // What did reach the file is taken back, unless another program appended meanwhile;
+        // should that fail too, the next run finds an unfinished pair and cuts it off.
+        const Handle writable = OpenForWriting(path, GENERIC_WRITE);
+        if (IdentityFrom(writable.get()).size <= expectedSize + bytes.size())
+            SetSize(writable.get(), expectedSize);
+        throw error;
+    }
+    impl_->pending.push_back(std::move(appended));
+    ++files_;
+    bytes_ += bytes.size();
+    return true;
+}
+
 std::vector<std::optional<IoError>> FileReplacementBatch::Commit()
 {
     std::vector<Replacement> pending = std::exchange(impl_->pending, {});
@@ -325,6 +449,13 @@ std::vector<std::optional<IoError>> FileReplacementBatch::Commit()
     std::set<std::string> folders;
     for (std::size_t i = 0; i < pending.size(); ++i) {
         Replacement& replacement = pending[i];
+        if (errors[i] == ERROR_SUCCESS && replacement.appended)
+            continue;
+        if (errors[i] == ERROR_SUCCESS && replacement.expected &&
+            IdentityOf(replacement.target) != replacement.expected) {
+            results[i] = IoError::ChangedMeanwhile(replacement.path);
+            continue;
+        }
         if (errors[i] == ERROR_SUCCESS &&
             (!SetFileAttributesW(replacement.temporary.c_str(), replacement.attributes) ||
              !MoveFileExW(replacement.temporary.c_str(), win::ToWide(replacement.target).c_str(),

@@ -22,8 +22,18 @@ public:
     // reason was given apart.
     std::string Reason() const { return reason_.empty() ? what() : reason_; }
 
+    // A file not written because another program changed it after it was read.
+    static IoError ChangedMeanwhile(const std::string& path)
+    {
+        IoError error("Cannot write file", path, "It was changed by another program meanwhile");
+        error.changedMeanwhile_ = true;
+        return error;
+    }
+    bool IsChangedMeanwhile() const { return changedMeanwhile_; }
+
 private:
     std::string reason_;
+    bool changedMeanwhile_ = false;
 };
 
 } // namespace orvane

@@ -462,7 +462,7 @@ TEST_F(StartupFetchTest, UnusableActiveListShowsTheAddressThenClosesTheWindow)
     // Fresh but far too small to be the whole list.
     WriteBytes(WorkFolder() + ActiveListCacheName,
                "ISS (ZARYA)\r\n"
-               "1 25544U 98067A   24181.50000000  .00016717  00000-0  10270-3 0  9990\r\n"
+               "1 25544U 98067A   24181.50000000  .00016717  00000-0  10270-3 0  9996\r\n"
                "2 25544  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391563537\r\n");
     StoreText("ElementsHost", "elements.example:8080");
     const std::unique_ptr<TFormOrvane> window = OpenWindow({}, NowUTC);

@@ -35,10 +35,29 @@ std::vector<std::string> RealLines(const std::string& name)
     return lines;
 }
 
-ArchiveTest::ArchiveTest()
-    : ctx{ui, index, http, "127.0.0.1:9", "127.0.0.1:9", {}, current.Path(), program.Path()}
+std::vector<std::string> History(const std::string& number, int pairs)
 {
-    ui.useEumetsat = false;
+    std::vector<std::string> lines;
+    for (int pair = 0; pair < pairs; ++pair) {
+        lines.push_back(SyntheticLine1(number, std::to_string(24001 + pair) + ".50000000"));
+        lines.push_back(SyntheticLine2(number));
+    }
+    return lines;
+}
+
+std::string Joined(const std::vector<std::string>& lines, const std::string& lineBreak)
+{
+    std::string text;
+    for (const auto& line : lines)
+        text += line + lineBreak;
+    return text;
+}
+
+ArchiveTest::ArchiveTest() : secondary{false, "127.0.0.1:9", current.Path(), program.Path()} {}
+
+void ArchiveTest::RunStep(const std::string& folder)
+{
+    UpdateHistoricData(folder, index, secondary, ui);
 }
 
 std::string ArchiveTest::Folder() const
@@ -62,7 +81,7 @@ void ArchiveTest::AddToIndex(const std::string& line1, const std::string& line2,
 
 HistoricFile ArchiveTest::ReadHistoric(const std::string& path)
 {
-    return {path, ReadTextLines(path)};
+    return ReadHistoricFile(path);
 }
 
 } // namespace orvane::test

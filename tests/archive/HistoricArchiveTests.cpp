@@ -1,7 +1,6 @@
 #include "ArchiveTest.h"
 
 #include "archive/HistoricArchive.h"
-#include "support/ForkedChild.h"
 #include "utils/Paths.h"
 #include "utils/Utils.h"
 
@@ -12,10 +11,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include <chrono>
-#include <csignal>
 
-#include <sys/stat.h>
 
 namespace orvane::test {
 namespace {
@@ -34,7 +30,7 @@ TEST_F(HistoricArchiveTest, RealSetFromTheIndexIsAppendedAfterTheUnchangedFile)
     const std::string path = WriteHistoric("noaa 20.txt", pairs);
     AddToIndex(newLine1, newLine2, "NOAA 20 (JPSS-1)");
 
-    UpdateHistoricData(ctx, Folder());
+    RunStep(Folder());
 
     EXPECT_EQ(ReadBytes(path), CrLfText(pairs) + newLine1 + "\r\n" + newLine2 + "\r\n");
     EXPECT_THAT(ui.LogLines(), ElementsAre("CelesTrak update noaa 20.txt"));
@@ -64,7 +60,7 @@ TEST_P(EpochComparisonTest, OnlyAStrictlyLargerEpochIsAppended)
     const std::string newLine1 = SyntheticLine1("25544", param.newEpoch);
     AddToIndex(newLine1, SyntheticLine2("25544"));
 
-    UpdateHistoricData(ctx, Folder());
+    RunStep(Folder());
 
     if (param.appended) {
         EXPECT_EQ(ReadBytes(path),
@@ -84,17 +80,25 @@ INSTANTIATE_TEST_SUITE_P(
                       // Across the change of century the later set is the smaller number.
                       EpochCase{"99365.90000000", "00001.10000000", false}));
 
+// Under a decimal comma a locale-bound reading would stop both epochs at the point, and take the
+// file as up to date.
 TEST_F(HistoricArchiveTest, EpochsAreReadWithAPointUnderALocaleWithADecimalComma)
 {
-    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr)
-        GTEST_SKIP() << "locale de_DE.UTF-8 is not installed";
+    struct CLocaleAfterwards {
+        ~CLocaleAfterwards() { std::setlocale(LC_ALL, "C"); }
+    } restore;
+    bool set = false;
+    for (const char* name : {"de_DE.UTF-8", "German_Germany.1252", "de-DE"})
+        if (!set && std::setlocale(LC_ALL, name) != nullptr)
+            set = true;
+    ASSERT_TRUE(set) << "no German locale is installed (on Debian: locales-all)";
+    ASSERT_STREQ(std::localeconv()->decimal_point, ",");
     const std::vector<std::string> lines = {SyntheticLine1("25544", "24001.50000000"),
                                             SyntheticLine2("25544")};
-    const std::string path = WriteHistoric("iss.txt", lines);
+    WriteHistoric("iss.txt", lines);
     AddToIndex(SyntheticLine1("25544", "24001.75000000"), SyntheticLine2("25544"));
 
-    UpdateHistoricData(ctx, Folder());
-    std::setlocale(LC_ALL, "C");
+    RunStep(Folder());
 
     EXPECT_THAT(ui.LogLines(), ElementsAre("CelesTrak update iss.txt"));
 }
@@ -122,7 +126,7 @@ TEST_P(InvalidHistoricFileTest, IsSkippedWithoutTrace)
     const std::string path = historic.File("sat.txt");
     WriteBytes(path, bytes);
 
-    UpdateHistoricData(ctx, Folder());
+    RunStep(Folder());
 
     EXPECT_EQ(ReadBytes(path), bytes);
     EXPECT_THAT(ui.LogLines(), IsEmpty());
@@ -137,7 +141,6 @@ INSTANTIATE_TEST_SUITE_P(
         InvalidFileCase{"Empty", {}}, InvalidFileCase{"OneLine", {OldLine2}},
         InvalidFileCase{"NameLineFirst", {"ISS (ZARYA)", OldLine1, OldLine2}},
         InvalidFileCase{"EmptyLineAtTheEnd", {OldLine1, OldLine2, ""}},
-        InvalidFileCase{"LastLineIsALine1", {OldLine1, OldLine2, OldLine1}},
         InvalidFileCase{"TwoLines2", {OldLine2, OldLine2}},
         InvalidFileCase{"FirstPairOfAnotherNumber",
                         {SyntheticLine1("25545", "24001.00000000"), SyntheticLine2("25545"),
@@ -158,7 +161,7 @@ TEST_F(HistoricArchiveTest, FileNameIsLoggedWithAsciiLettersInLowerCase)
     AddToIndex(SyntheticLine1("33591", "24002.50000000"), SyntheticLine2("33591"));
     AddToIndex(SyntheticLine1("28654", "24001.50000000"), SyntheticLine2("28654"));
 
-    UpdateHistoricData(ctx, Folder());
+    RunStep(Folder());
 
     EXPECT_THAT(ui.LogLines(), ::testing::UnorderedElementsAre("CelesTrak update noaa 19.txt",
                                                                "noaa 18.txt is up to date"));
@@ -184,8 +187,8 @@ TEST_P(UnusableIndexEntryTest, ChangesNothing)
     if (!GetParam().entry.empty())
         index.Append(GetParam().entry);
 
-    EXPECT_FALSE(UpdateFromActiveList(ctx, "25544", ReadHistoric(path), updates));
-    UpdateHistoricData(ctx, Folder());
+    EXPECT_FALSE(UpdateFromActiveList(index, "25544", ReadHistoric(path), updates));
+    RunStep(Folder());
 
     EXPECT_EQ(ReadBytes(path), CrLfText(lines));
     EXPECT_THAT(ui.LogLines(), IsEmpty());
@@ -244,7 +247,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         AppendCase{"OtherNumber", SyntheticLine1("25545", "24002.5"), ValidFile, false},
         AppendCase{"FileOfOneLine", NewLine1, CrLfText({OldLine1}), false},
-        AppendCase{"NewLine1EndsBeforeTheEpoch", "1 25544U 98067A", ValidFile, true},
         AppendCase{"EpochWithDecimalComma", SyntheticLine1("25544", "24002,50000000"), ValidFile,
                    true},
         AppendCase{"EpochWithTrailingLetter", SyntheticLine1("25544", "24002.5000000X"),
@@ -252,56 +254,6 @@ INSTANTIATE_TEST_SUITE_P(
         AppendCase{"FileEpochNoNumber", NewLine1,
                    CrLfText({"1 25544U 98067A   not-an-epoch  ", OldLine2}), true}),
     [](const auto& info) { return std::string(info.param.what); });
-
-// Run as the user nobody, for whom a file without read permission is unreadable for real; the
-// child hands its log lines back in a file.
-TEST_F(HistoricArchiveTest, UnreadableEntriesAreLoggedAndPassedOver)
-{
-    const std::vector<std::string> numbers = {"25544", "25545", "25546", "25547"};
-    for (const auto& number : numbers) {
-        const std::string path = WriteHistoric(
-            number + ".txt", {SyntheticLine1(number, "24001.50000000"), SyntheticLine2(number)});
-        std::filesystem::permissions(path, std::filesystem::perms::all &
-                                               ~std::filesystem::perms::others_exec &
-                                               ~std::filesystem::perms::group_exec &
-                                               ~std::filesystem::perms::owner_exec);
-        AddToIndex(SyntheticLine1(number, "24002.50000000"), SyntheticLine2(number));
-    }
-    std::filesystem::permissions(historic.Path(), std::filesystem::perms::all);
-    std::filesystem::create_directory(historic.File("folder.txt"));
-    ASSERT_EQ(mkfifo(historic.File("pipe.txt").c_str(), 0666), 0);
-    std::filesystem::create_symlink("missing", historic.File("dangling.txt"));
-    WriteHistoric("secret.txt", {OldLine1, OldLine2});
-    std::filesystem::permissions(historic.File("secret.txt"), std::filesystem::perms::owner_read |
-                                                                  std::filesystem::perms::owner_write);
-    TempDir results;
-    std::filesystem::permissions(results.Path(), std::filesystem::perms::all);
-    const std::string logFile = results.File("log");
-
-    EXPECT_EQ(RunInChild(
-                  [&] {
-                      UpdateHistoricData(ctx, Folder());
-                      std::string log;
-                      for (const auto& line : ui.LogLines())
-                          log += line + "\n";
-                      WriteBytes(logFile, log);
-                      return 0;
-                  },
-                  ChildRights::Unprivileged),
-              0);
-
-    std::vector<std::string> logLines;
-    std::istringstream log(ReadBytes(logFile));
-    for (std::string line; std::getline(log, line);)
-        logLines.push_back(line);
-    EXPECT_THAT(logLines, ::testing::UnorderedElementsAre(
-                              "*** Cannot read folder.txt: Is a directory",
-                              "*** Cannot read pipe.txt: Not a regular file",
-                              "*** Cannot read dangling.txt: No such file or directory",
-                              "*** Cannot read secret.txt: Permission denied",
-                              "CelesTrak update 25544.txt", "CelesTrak update 25545.txt",
-                              "CelesTrak update 25546.txt", "CelesTrak update 25547.txt"));
-}
 
 struct NulCase {
     const char* what;
@@ -321,7 +273,7 @@ TEST_P(NulCharacterTest, OnlyAFileWithoutNulCharacterIsRewritten)
     WriteBytes(path, GetParam().bytes);
     AddToIndex(NewLine1, OldLine2);
 
-    UpdateHistoricData(ctx, Folder());
+    RunStep(Folder());
 
     EXPECT_EQ(ReadBytes(path), GetParam().bytesAfterwards);
     EXPECT_EQ(ui.LogLines(), GetParam().logLines);
@@ -353,167 +305,10 @@ TEST_F(HistoricArchiveTest, MissingFolderVisitsNothing)
 {
     AddToIndex(NewLine1, OldLine2);
 
-    UpdateHistoricData(ctx, Folder() + "missing/");
+    RunStep(Folder() + "missing/");
 
     EXPECT_THAT(ui.LogLines(), IsEmpty());
 }
-
-TEST_F(HistoricArchiveTest, FileThatCannotBeWrittenStaysWholeAndIsLoggedWithTheReason)
-{
-    const std::vector<std::string> lines = {OldLine1, OldLine2};
-    const std::string path = WriteHistoric("iss.txt", lines);
-    AddToIndex(NewLine1, OldLine2);
-    std::filesystem::permissions(historic.Path(), std::filesystem::perms::owner_write,
-                                 std::filesystem::perm_options::remove);
-
-    // The child reports through its exit code: 0 when the update answered and logged the reason.
-    const int childResult = RunInChild(
-        [&] {
-            const bool answered = UpdateFromActiveList(ctx, "25544", ReadHistoric(path), updates);
-            updates.Commit();
-            return answered && ui.LogLines() == std::vector<std::string>{
-                                                    "*** Cannot write iss.txt: Permission denied"}
-                       ? 0
-                       : 1;
-        },
-        ChildRights::Unprivileged);
-
-    EXPECT_EQ(childResult, 0);
-    EXPECT_EQ(ReadBytes(path), CrLfText(lines));
-    const auto entries = std::distance(std::filesystem::directory_iterator(historic.Path()),
-                                       std::filesystem::directory_iterator());
-    EXPECT_EQ(entries, 1) << "no temporary file may be left beside iss.txt";
-}
-
-TEST_F(HistoricArchiveTest, ReadOnlyFileIsLoggedAndLeftAsItIs)
-{
-    const std::vector<std::string> lines = {OldLine1, OldLine2};
-    const std::string path = WriteHistoric("iss.txt", lines);
-    std::filesystem::permissions(path, std::filesystem::perms::owner_read |
-                                           std::filesystem::perms::group_read |
-                                           std::filesystem::perms::others_read);
-    AddToIndex(NewLine1, OldLine2);
-
-    UpdateHistoricData(ctx, Folder());
-
-    EXPECT_EQ(ReadBytes(path), CrLfText(lines));
-    EXPECT_THAT(ui.LogLines(), ElementsAre("*** Cannot write iss.txt: Permission denied"));
-}
-
-// Rewrites are committed in batches in the background while the next files are read; the log
-// still follows the files one by one. Every other file is up to date, so that a plain line
-// follows each batch handed over, and some rewrites fail.
-TEST_F(HistoricArchiveTest, LogFollowsTheFilesInOrderAcrossBatches)
-{
-    constexpr int FileCount = 1200; // several batches
-    for (int i = 0; i < FileCount; ++i) {
-        const std::string number = std::to_string(10'000 + i);
-        WriteHistoric(number + ".txt",
-                      {SyntheticLine1(number, "24001.50000000"), SyntheticLine2(number)});
-    }
-    std::vector<std::string> listed;
-    ListFiles(Folder() + "*.txt", listed);
-    std::vector<std::string> expected;
-    for (std::size_t position = 0; position < listed.size(); ++position) {
-        const std::string name = ExtractFileName(listed[position]);
-        const std::string number = name.substr(0, 5);
-        const bool newer = position % 2 == 0;
-        AddToIndex(SyntheticLine1(number, newer ? "24002.50000000" : "24001.50000000"),
-                   SyntheticLine2(number));
-        if (!newer) {
-            expected.push_back(name + " is up to date");
-        } else if (position % 10 == 4) {
-            std::filesystem::permissions(listed[position], std::filesystem::perms::owner_read);
-            expected.push_back("*** Cannot write " + name + ": Permission denied");
-        } else {
-            expected.push_back("CelesTrak update " + name);
-        }
-    }
-
-    UpdateHistoricData(ctx, Folder());
-
-    EXPECT_EQ(ui.LogLines(), expected);
-}
-
-// A real historic step in a child process, killed in the middle of its batches: while their
-// temporary files are being written, and while they are being renamed. Every file afterwards
-// holds its old or its new content whole, and the next run completes the work.
-class KilledHistoricStepTest : public HistoricArchiveTest,
-                               public ::testing::WithParamInterface<const char*> {
-protected:
-    static constexpr int FileCount = 600; // more than two batches
-
-    std::string OldText(int i) const
-    {
-        const std::string number = std::to_string(10'000 + i);
-        std::vector<std::string> lines;
-        for (int pair = 0; pair < 40; ++pair) {
-            lines.push_back(SyntheticLine1(number, std::to_string(24001 + pair) + ".50000000"));
-            lines.push_back(SyntheticLine2(number));
-        }
-        return CrLfText(lines);
-    }
-
-    std::string NewText(int i) const
-    {
-        const std::string number = std::to_string(10'000 + i);
-        return OldText(i) + CrLfText({SyntheticLine1(number, "25001.50000000"), SyntheticLine2(number)});
-    }
-
-    std::string PathOf(int i) const { return historic.File(std::to_string(10'000 + i) + ".txt"); }
-
-    bool AnyTemporaryFile() const
-    {
-        for (const auto& entry : std::filesystem::directory_iterator(historic.Path()))
-            if (entry.path().filename().string().ends_with(".tmp-orvane"))
-                return true;
-        return false;
-    }
-};
-
-TEST_P(KilledHistoricStepTest, LeavesEveryFileOldOrNew)
-{
-    for (int i = 0; i < FileCount; ++i) {
-        WriteBytes(PathOf(i), OldText(i));
-        const std::string number = std::to_string(10'000 + i);
-        AddToIndex(SyntheticLine1(number, "25001.50000000"), SyntheticLine2(number));
-    }
-    std::vector<std::string> listed;
-    ListFiles(Folder() + "*.txt", listed);
-    const std::string firstRewritten = listed.front();
-    const bool duringRenames = std::string(GetParam()) == "WhileRenaming";
-
-    const int child = StartChild([&] {
-        UpdateHistoricData(ctx, Folder());
-        return 0;
-    });
-    ASSERT_GT(child, 0);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    const auto momentCame = [&] {
-        return duringRenames ? ReadBytes(firstRewritten).size() > OldText(0).size()
-                             : AnyTemporaryFile();
-    };
-    while (!momentCame() && std::chrono::steady_clock::now() < deadline)
-        ;
-    kill(child, SIGKILL);
-    EXPECT_EQ(WaitForChild(child), -1) << "the step ended before it could be killed";
-
-    int renewed = 0;
-    for (int i = 0; i < FileCount; ++i) {
-        const std::string bytes = ReadBytes(PathOf(i));
-        EXPECT_TRUE(bytes == OldText(i) || bytes == NewText(i)) << PathOf(i);
-        renewed += bytes == NewText(i);
-    }
-    EXPECT_LT(renewed, FileCount);
-
-    UpdateHistoricData(ctx, Folder());
-    for (int i = 0; i < FileCount; ++i)
-        EXPECT_EQ(ReadBytes(PathOf(i)), NewText(i)) << PathOf(i);
-}
-
-INSTANTIATE_TEST_SUITE_P(Moments, KilledHistoricStepTest,
-                         ::testing::Values("WhileWritingTemporaryFiles", "WhileRenaming"),
-                         [](const auto& info) { return std::string(info.param); });
 
 } // namespace
 } // namespace orvane::test

@@ -7,6 +7,8 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -39,8 +41,8 @@ protected:
 
     SecondarySourceTest() : server(authority->ServerCertificatePath(), authority->ServerKeyPath())
     {
-        ui.useEumetsat = true;
-        ctx.secondaryHost = server.HostPort();
+        secondary.use = true;
+        secondary.host = server.HostPort();
     }
 
     void PutCurlInProgramFolder()
@@ -81,7 +83,7 @@ TEST_F(SecondarySourceTest, DeliveredNewerSetIsAppendedAndTheIndexIsNotAsked)
     // 139 bytes, the smallest real delivery: two lines of 69 characters with one LF between.
     server.Serve(Noaa20Target, newest[0] + "\n" + newest[1]);
 
-    UpdateHistoricData(ctx, Folder());
+    RunStep(Folder());
 
     EXPECT_EQ(ReadBytes(path), CrLfText(history) + CrLfText(newest));
     EXPECT_THAT(ui.LogLines(), ElementsAre("EUMETSAT update noaa 20.txt"));
@@ -99,7 +101,7 @@ TEST_F(SecondarySourceTest, DeliveredSetThatIsNotNewerStillKeepsTheIndexOut)
     AddToIndex(IndexLine1, IndexLine2);
     server.Serve(Noaa20Target, CrLfText(newest));
 
-    UpdateHistoricData(ctx, Folder());
+    RunStep(Folder());
 
     EXPECT_EQ(ReadBytes(path), CrLfText(history));
     EXPECT_THAT(ui.LogLines(), ElementsAre("noaa 20.txt is up to date"));
@@ -123,13 +125,13 @@ class SecondarySourceNotAskedTest : public SecondarySourceTest,
 TEST_P(SecondarySourceNotAskedTest, CurlNeverRunsAndTheIndexAnswers)
 {
     PutCurlInProgramFolder();
-    ui.useEumetsat = GetParam().useEumetsat;
+    secondary.use = GetParam().useEumetsat;
     const std::string number = GetParam().number;
     WriteHistoric("sat.txt", {SyntheticLine1(number, "24001.50000000"), SyntheticLine2(number)});
     AddToIndex(SyntheticLine1(number, "24002.50000000"), SyntheticLine2(number));
 
-    EXPECT_FALSE(UpdateFromEumetsat(ctx, number, ReadHistoric(historic.File("sat.txt")), updates));
-    UpdateHistoricData(ctx, Folder());
+    EXPECT_FALSE(UpdateFromEumetsat(secondary, number, ReadHistoric(historic.File("sat.txt")), updates));
+    RunStep(Folder());
 
     EXPECT_EQ(server.RequestCount(), 0);
     EXPECT_THAT(ui.LogLines(), ElementsAre("CelesTrak update sat.txt"));
@@ -169,7 +171,7 @@ TEST_P(SecondarySourceFallbackTest, IndexIsAskedAndNoLocalFileIsLeft)
     answer.body = param.body(newest);
     server.Answer(Noaa20Target, answer);
 
-    UpdateHistoricData(ctx, Folder());
+    RunStep(Folder());
 
     EXPECT_EQ(ReadBytes(path), CrLfText(history) + CrLfText({IndexLine1, IndexLine2}));
     EXPECT_THAT(ui.LogLines(), ElementsAre("CelesTrak update noaa 20.txt"));
@@ -215,7 +217,7 @@ TEST_F(SecondarySourceTest, TheUsersCurlConfigurationIsNotRead)
     WriteBytes(curlHome.File(".curlrc"), "header = \"X-From-Curlrc: read\"\n");
     setenv("CURL_HOME", curlHome.Path().c_str(), 1);
 
-    const bool answered = UpdateFromEumetsat(ctx, "43013", ReadHistoric(path), updates);
+    const bool answered = UpdateFromEumetsat(secondary, "43013", ReadHistoric(path), updates);
     unsetenv("CURL_HOME");
 
     EXPECT_TRUE(answered);
@@ -227,14 +229,67 @@ TEST_F(SecondarySourceTest, LocalFileLeftFromEarlierIsNeverTakenForAFailedDownlo
 {
     PutCurlInProgramFolder();
     SetUpNoaa20History();
-    ctx.secondaryHost = RefusingHostPort();
+    secondary.host = RefusingHostPort();
     WriteBytes(LocalFile(), CrLfText(newest));
 
-    EXPECT_FALSE(UpdateFromEumetsat(ctx, "43013", ReadHistoric(path), updates));
+    EXPECT_FALSE(UpdateFromEumetsat(secondary, "43013", ReadHistoric(path), updates));
 
     EXPECT_EQ(ReadBytes(path), CrLfText(history));
     EXPECT_THAT(ui.LogLines(), IsEmpty());
     EXPECT_FALSE(FileExists(LocalFile()));
+}
+
+// Records when each log line came.
+class TimedUserInterface : public RecordingUserInterface {
+public:
+    void AddToLog(const std::string& message) override
+    {
+        RecordingUserInterface::AddToLog(message);
+        times.push_back(std::chrono::steady_clock::now());
+    }
+    void LogFailure(const std::string& message) override
+    {
+        RecordingUserInterface::LogFailure(message);
+        times.pop_back(); // the line came through AddToLog
+        times.push_back(std::chrono::steady_clock::now());
+    }
+
+    std::vector<std::chrono::steady_clock::time_point> times;
+};
+
+// A secondary source that takes its time to answer: the lines of the files checked before it
+// are in the log before it is asked, and the status line names the file it is asked for.
+TEST_F(SecondarySourceTest, LinesOfEarlierFilesAreLoggedBeforeASlowSourceIsAsked)
+{
+    PutCurlInProgramFolder();
+    SetUpNoaa20History();
+    for (int i = 0; i < 20; ++i) {
+        const std::string number = std::to_string(25'500 + i);
+        WriteHistoric(number + ".txt",
+                      {SyntheticLine1(number, "24001.50000000"), SyntheticLine2(number)});
+        AddToIndex(SyntheticLine1(number, "24002.50000000"), SyntheticLine2(number));
+    }
+    TestAnswer slow;
+    slow.body = CrLfText(newest);
+    slow.delay = std::chrono::milliseconds(1500);
+    server.Answer(Noaa20Target, slow);
+    TimedUserInterface timed;
+
+    UpdateHistoricData(Folder(), index, secondary, timed);
+
+    const std::vector<std::string> lines = timed.LogLines();
+    const auto slowLine = std::find(lines.begin(), lines.end(), "EUMETSAT update noaa 20.txt");
+    ASSERT_NE(slowLine, lines.end());
+    const auto slowAt = timed.times[static_cast<std::size_t>(slowLine - lines.begin())];
+    ASSERT_NE(slowLine, lines.begin()) << "the folder listed noaa 20.txt first; rename the files";
+    for (auto line = lines.begin(); line != slowLine; ++line)
+        EXPECT_GE(slowAt - timed.times[static_cast<std::size_t>(line - lines.begin())],
+                  std::chrono::milliseconds(1000))
+            << *line;
+    const auto status = std::find(timed.events.begin(), timed.events.end(),
+                                  "status!: Checking historic file noaa 20.txt");
+    EXPECT_LT(status, std::find(timed.events.begin(), timed.events.end(),
+                                "log: EUMETSAT update noaa 20.txt"));
 }
 
 } // namespace

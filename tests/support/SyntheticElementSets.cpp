@@ -20,17 +20,31 @@ std::string SetText(const std::string& key, const std::string& name, std::size_t
     return nameLine + "\r\n" + SyntheticLine1(key, epoch) + "\r\n" + SyntheticLine2(key) + "\r\n";
 }
 
+// The line with its last character made the check digit of the characters before it: digits
+// count their value, "-" counts 1.
+std::string WithCheckDigit(std::string line)
+{
+    if (line.size() != 69)
+        return line;
+    int sum = 0;
+    for (std::size_t i = 0; i + 1 < line.size(); ++i)
+        sum += line[i] >= '0' && line[i] <= '9' ? line[i] - '0' : line[i] == '-' ? 1 : 0;
+    line.back() = static_cast<char>('0' + sum % 10);
+    return line;
+}
+
 } // namespace
 
 std::string SyntheticLine1(const std::string& key, std::string_view epoch)
 {
-    return "1 " + key + "U 98067A   " + std::string(epoch) +
-           "  .00016717  00000-0  10270-3 0  9990";
+    return WithCheckDigit("1 " + key + "U 98067A   " + std::string(epoch) +
+                          "  .00016717  00000-0  10270-3 0  9990");
 }
 
 std::string SyntheticLine2(const std::string& key)
 {
-    return "2 " + key + "  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391563537";
+    return WithCheckDigit("2 " + key +
+                          "  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391563537");
 }
 
 std::string SyntheticElementSet(const std::string& key, const std::string& name,

@@ -11,7 +11,7 @@ inline constexpr std::string_view SyntheticEpoch = "24181.50000000";
 
 // Element lines of the service's shape with key at characters 3 to 7 and, in line 1, epoch as
 // characters 19 to 32, taken as it is: a key of 5 and an epoch of 14 characters give the 69
-// characters of a real line, others a line as malformed as they are.
+// characters of a real line, ending with its check digit, others a line as malformed as they are.
 std::string SyntheticLine1(const std::string& key, std::string_view epoch = SyntheticEpoch);
 std::string SyntheticLine2(const std::string& key);
 
