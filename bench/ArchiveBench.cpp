@@ -51,8 +51,7 @@ public:
     void LogFailure(const std::string&) override { ++logLines; }
     void SetStatusText(const std::string&, bool) override {}
     void SetStatusHint(const std::string&) override {}
-    void MessageBoxTimed(const std::string&, const std::string&, int) override {}
-    bool UseEumetsat() const override { return false; }
+    void Notify(const std::string&, const std::string&) override {}
 
     long logLines = 0;
 };

@@ -10,9 +10,8 @@ scripts/install-deps.sh --package
 build=build-package
 
 # Only what the package holds and the test that runs it are built.
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-  -DORVANE_SYSTEM_CURL=/usr/bin/curl -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >/dev/null
-cmake --build "$build" -j"$(nproc)" \
+cmake --preset package >/dev/null
+cmake --build --preset package -j"$(nproc)" \
   --target Orvane orvane_documents orvane_program_tests
 rm -f "$build"/orvane_*.deb
 (cd "$build" && cpack -G DEB | grep -v '^CPack: - ')

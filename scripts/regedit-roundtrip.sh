@@ -8,9 +8,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-cmake -S . -B build-regedit -DCMAKE_BUILD_TYPE=Release -DORVANE_BUILD_APP=OFF \
-  -DORVANE_BUILD_HTTP=OFF >/dev/null
-cmake --build build-regedit -j"$(nproc)" --target orvane_regedit_fixture >/dev/null
+cmake --preset regedit >/dev/null
+cmake --build --preset regedit -j"$(nproc)" --target orvane_regedit_fixture >/dev/null
 fixture=$PWD/build-regedit/tests/platform/orvane_regedit_fixture
 
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8

@@ -12,9 +12,8 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh --windows
 jobs=$(nproc)
 
-cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw64.cmake \
-  -DCMAKE_BUILD_TYPE=Release -DORVANE_BUILD_APP=OFF -DORVANE_BUILD_HTTP=OFF >/dev/null
-cmake --build build-windows -j"$jobs"
+cmake --preset windows-core >/dev/null
+cmake --build --preset windows-core -j"$jobs"
 
 WINEPREFIX=$(mktemp -d -t orvane-wine.XXXXXX)
 # No Mono or Gecko: the prefix is made without asking to download them.
@@ -34,15 +33,14 @@ wineserver -p
 wine cmd /c exit </dev/null >/dev/null 2>&1
 
 scripts/regedit-roundtrip.sh
-(cd build-windows && ctest --output-on-failure -j"$jobs")
+ctest --preset windows-core -j"$jobs"
 
 # The packages' tests run on this machine; the task's definition needs no Windows build.
 host_build() {
-  cmake -S . -B build-wine-host -DCMAKE_BUILD_TYPE=Release -DORVANE_BUILD_APP=OFF \
-    -DORVANE_WINDOWS_PACKAGE_TESTS=ON "$@" >/dev/null
+  cmake --preset wine-host -DORVANE_WINDOWS_PACKAGE_TESTS=ON "$@" >/dev/null
 }
 host_build -DORVANE_WINDOWS_ZIP= -DORVANE_WINDOWS_INSTALLER= -DORVANE_WINDOWS_OLDER_INSTALLER=
-cmake --build build-wine-host -j"$jobs" --target orvane_task_definition_tests
+cmake --build --preset wine-host -j"$jobs" --target orvane_task_definition_tests
 (cd build-wine-host && ctest --output-on-failure -R '^TaskDefinition\.')
 
 [[ "${1:-}" == "--core" ]] && exit 0
@@ -53,5 +51,5 @@ older=$(scripts/windows-installer.sh --zip "$zip" --version 1.0.0.0 \
   --output build-windows-program/older/Orvane-1.0.0.0-win64-setup.exe)
 host_build -DORVANE_WINDOWS_ZIP="$zip" -DORVANE_WINDOWS_INSTALLER="$installer" \
   -DORVANE_WINDOWS_OLDER_INSTALLER="$older"
-cmake --build build-wine-host -j"$jobs" --target orvane_wine_program_tests orvane_wine_installer_tests
+cmake --build --preset wine-host -j"$jobs" --target orvane_wine_program_tests orvane_wine_installer_tests
 (cd build-wine-host && ctest --output-on-failure -R '^orvane_wine_(program|installer)_tests$')

@@ -9,9 +9,8 @@ cd "$(dirname "$0")/.."
 prefix=$(scripts/windows-toolchain.sh)
 build=build-windows-program
 
-cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw64.cmake \
-  -DORVANE_WINDOWS_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release -DORVANE_BUILD_TESTS=OFF >&2
-cmake --build "$build" -j"$(nproc)" --target Orvane >&2
+cmake --preset windows-program -DORVANE_WINDOWS_PREFIX="$prefix" >&2
+cmake --build --preset windows-program -j"$(nproc)" --target Orvane >&2
 
 version=$(sed -n 's/^project(Orvane VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 name=Orvane-$version-win64

@@ -1,10 +1,10 @@
 #include "ExceptionReport.h"
 
+#include "utils/ErrorText.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
-
-#include <exception>
 
 bool RunReportingErrors(const ErrorReporter& report, const std::function<void()>& handler)
 {
@@ -12,19 +12,8 @@ bool RunReportingErrors(const ErrorReporter& report, const std::function<void()>
         handler();
         return true;
     } catch (...) {
-        report(CurrentErrorText());
+        report(orvane::CurrentErrorText());
         return false;
-    }
-}
-
-std::string CurrentErrorText()
-{
-    try {
-        throw;
-    } catch (const std::exception& error) {
-        return error.what();
-    } catch (...) {
-        return "Unknown error";
     }
 }
 

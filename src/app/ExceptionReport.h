@@ -13,9 +13,6 @@ using ErrorReporter = std::function<void(const std::string& cause)>;
 // on. Qt must never see an exception pass through its event loop. False when an error was reported.
 bool RunReportingErrors(const ErrorReporter& report, const std::function<void()>& handler);
 
-// The text of the exception being handled; call it inside a catch block.
-std::string CurrentErrorText();
-
 // The default exception handler's box with the error's text; with a time-out it closes itself,
 // else it waits for the user.
 void ShowErrorBox(QWidget* owner, const std::string& text, int timeoutMs = 0);

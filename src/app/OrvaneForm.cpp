@@ -5,14 +5,14 @@
 #include "CommandLineSwitch.h"
 #include "ExceptionReport.h"
 #include "FocusExit.h"
-#include "archive/HistoricArchive.h"
-#include "elements/ActiveList.h"
 #include "elements/Favourites.h"
 #include "elements/GroupDownload.h"
 #include "elements/TextFile.h"
 #include "platform/Files.h"
 #include "platform/VersionInfo.h"
+#include "utils/ErrorText.h"
 #include "settings/CorvathInfo.h"
+#include "settings/SettingsTable.h"
 #include "utils/CommaText.h"
 #include "utils/Paths.h"
 #include "utils/Utils.h"
@@ -24,17 +24,13 @@
 #include <QMessageBox>
 #include <QShowEvent>
 
-#include <chrono>
-#include <string_view>
-#include <thread>
+#include <algorithm>
 #include <vector>
 
 namespace {
 
 constexpr int StartupDelayMs = 900;
 constexpr int MessageTimeoutMs = 5000;
-constexpr std::chrono::milliseconds AutoCloseDelay{1200};
-constexpr const char* DefaultFavourites = "25544,43689";
 constexpr const char* LogFileName = "Orvane.log";
 
 QFont WindowFont()
@@ -74,14 +70,39 @@ std::string ProcessEnvironmentVariable(const std::string& name)
     return qEnvironmentVariable(name.c_str()).toStdString();
 }
 
+// Each control starts from the default the settings table gives its value name, then restores
+// what is stored under that name.
 void LoadSelfPersistingControls(QWidget* form)
 {
-    for (TzelCheckListBox* control : form->findChildren<TzelCheckListBox*>())
+    for (TzelCheckListBox* control : form->findChildren<TzelCheckListBox*>()) {
+        if (orvane::FindSetting(control->NamedAs().toStdString())) {
+            const std::vector<std::string> ticked =
+                orvane::FromCommaText(orvane::TextDefault(control->NamedAs().toStdString()));
+            for (int i = 0; i < control->count(); ++i) {
+                const bool named = std::find(ticked.begin(), ticked.end(),
+                                             control->item(i)->text().toStdString()) != ticked.end();
+                control->item(i)->setCheckState(named ? Qt::Checked : Qt::Unchecked);
+            }
+        }
         control->Loaded();
-    for (TzelLabeledEdit* control : form->findChildren<TzelLabeledEdit*>())
+    }
+    for (TzelLabeledEdit* control : form->findChildren<TzelLabeledEdit*>()) {
+        if (orvane::FindSetting(control->NamedAs().toStdString()))
+            control->setText(
+                QString::fromStdString(orvane::TextDefault(control->NamedAs().toStdString())));
         control->Loaded();
-    for (TzelCheckBox* control : form->findChildren<TzelCheckBox*>())
+    }
+    for (TzelCheckBox* control : form->findChildren<TzelCheckBox*>()) {
+        if (orvane::FindSetting(control->NamedAs().toStdString()))
+            control->setChecked(orvane::BooleanDefault(control->NamedAs().toStdString()));
         control->Loaded();
+    }
+}
+
+void FillGroups(QListWidget* list)
+{
+    for (const char* name : orvane::GroupNames)
+        (new QListWidgetItem(QString::fromLatin1(name), list))->setCheckState(Qt::Unchecked);
 }
 
 } // namespace
@@ -104,6 +125,7 @@ TFormOrvane::TFormOrvane(FormOrvaneSetup setup, QWidget* parent)
     setFixedSize(size());
     // The window opens with the focus on the first control of the tab order.
     ui->ButtonClose->setFocus();
+    FillGroups(ui->CheckListBoxGroups);
     LoadSelfPersistingControls(this);
 
     // A child of the window under its form name, as the other components, so it can be found.
@@ -142,7 +164,10 @@ void TFormOrvane::FormCreate()
                 FindCmdLineSwitch(FSetup.arguments, QStringLiteral("START"));
 
     orvane::RegisterAppPath();
-    FHosts = orvane::ReadServiceHosts();
+    FRun = std::make_unique<orvane::RunSequence>(
+        orvane::RunSetup{FAutoMode, orvane::ReadServiceHosts(), FSetup.now, FSetup.currentDir,
+                         orvane::ExtractFilePath(orvane::ExecutablePath())},
+        static_cast<orvane::RunEvents&>(*this));
 
     if (ui->LabeledEditSaveGroupPath->text().isEmpty())
         ui->LabeledEditSaveGroupPath->setText(
@@ -153,7 +178,7 @@ void TFormOrvane::FormCreate()
 
     std::string favourites = orvane::ReadProgramSetting("Lunderby", "MyFavourites");
     if (favourites.empty())
-        favourites = DefaultFavourites;
+        favourites = orvane::TextDefault("MyFavourites");
     FFavourites = std::make_unique<orvane::TRegistryString>("MyFavourites", favourites);
     SetMemoLines(ui->MemoMyFavourites, orvane::FromCommaText(FFavourites->Value));
 
@@ -176,81 +201,32 @@ void TFormOrvane::FormShow()
 void TFormOrvane::TimerStartupTimer()
 {
     TimerStartup.stop();
-    AddToLog("Get active list");
-    orvane::RunContext ctx = Context();
-    bool obtained = false;
-    bool failed = false;
-    try {
-        obtained = orvane::LoadActiveList(ctx, FElementsService);
-    } catch (...) {
-        ReportError(CurrentErrorText(), "Active List");
-        // By hand the handler ends here, as after any error, and the window waits for the user.
-        // Unattended, the run goes on as after a list that is too small, so that it still tries
-        // the groups and ends by itself.
-        if (!FAutoMode)
-            return;
-        failed = true;
-    }
-    if (!obtained) {
-        if (!failed)
-            ReportListNotObtained();
-        Close();
-    }
+    if (!FRun->FetchActiveList())
+        return;
     ui->ButtonRun->setEnabled(true);
     if (FAutoMode)
         ButtonRunClick();
 }
 
-void TFormOrvane::ReportListNotObtained()
-{
-    const std::string caption = "Could not get this file from " + FHosts.elements;
-    const std::string address = orvane::ActiveListUrl(FHosts.elements);
-    LogFailure(caption + ": " + address);
-    MessageBoxTimed(address, caption, MessageTimeoutMs);
-}
-
 void TFormOrvane::ButtonRunClick()
 {
-    if (!FAutoMode) {
-        FElementsService = {};
-        RunSequence();
-        return;
-    }
-    // Unattended, an error that ends the run early is reported and the program ends all the same.
-    RunHandler([this] { RunSequence(); });
-    std::this_thread::sleep_for(AutoCloseDelay);
-    Close();
+    FRun->Run(Choices());
 }
 
-// The groups, the favourites file and the historic files, in this order.
-void TFormOrvane::RunSequence()
+orvane::RunChoices TFormOrvane::Choices() const
 {
-    orvane::RunContext ctx = Context();
-    TzelCheckListBox* groups = ui->CheckListBoxGroups;
-    if (groups->count() > 0) {
-        SetStatusText("Getting selected groups from " + FHosts.elements, true);
-        AddToLog("Get groups");
-        for (int i = 0; i < groups->count(); ++i) {
-            if (groups->item(i)->checkState() != Qt::Checked)
-                continue;
-            const std::string name = groups->item(i)->text().toStdString();
-            SetStatusText("Getting group: " + name, true);
-            orvane::GetGroup(ctx, FElementsService, name, GroupFolder());
-        }
-        SetStatusText("Groups complete", false);
+    orvane::RunChoices choices;
+    const TzelCheckListBox* groups = ui->CheckListBoxGroups;
+    for (int i = 0; i < groups->count(); ++i) {
+        if (groups->item(i)->checkState() == Qt::Checked)
+            choices.tickedGroups.push_back(groups->item(i)->text().toStdString());
     }
-
-    const std::vector<std::string> favourites = MemoLines(ui->MemoMyFavourites);
-    if (!favourites.empty()) {
-        SetStatusText("Getting favourites from the Active List", true);
-        const std::string fileName =
-            GroupFolder() + ui->LabeledEditFavouritesFilename->text().toStdString();
-        orvane::SaveFavourites(ctx, favourites, fileName);
-        SetStatusText("Favourites complete", true);
-    }
-
-    const std::string historicFolder = ui->LabeledEditHistoricPath->text().toStdString();
-    orvane::UpdateHistoricData(ctx, orvane::IncludeTrailingPathDelimiter(historicFolder));
+    choices.favourites = MemoLines(ui->MemoMyFavourites);
+    choices.groupFolder = ui->LabeledEditSaveGroupPath->text().toStdString();
+    choices.favouritesFileName = ui->LabeledEditFavouritesFilename->text().toStdString();
+    choices.historicFolder = ui->LabeledEditHistoricPath->text().toStdString();
+    choices.useSecondarySource = ui->CheckBoxUseEumetsat->isChecked();
+    return choices;
 }
 
 void TFormOrvane::ButtonCloseClick()
@@ -299,7 +275,7 @@ void TFormOrvane::FormCloseQuery()
         orvane::WriteTextLines(GroupFolder() + LogFileName, MemoLines(ui->MemoProcessLog));
     } catch (...) {
         if (FAutoMode)
-            LogFailure("Log not saved: " + CurrentErrorText());
+            LogFailure("Log not saved: " + orvane::CurrentErrorText());
     }
 }
 
@@ -343,12 +319,27 @@ void TFormOrvane::LogFailure(const std::string& message)
     AddToLog("*** " + message);
 }
 
-// An error that no step caught: logged, with the step it ended when that is known, and shown in a
-// box. Unattended, nobody may be there to close the box.
-void TFormOrvane::ReportError(const std::string& error, const std::string& step)
+// An error that a handler did not catch: logged and shown in a box.
+void TFormOrvane::ReportError(const std::string& error)
 {
-    LogFailure(step.empty() ? error : step + ": " + error);
+    LogFailure(error);
+    ShowError(error);
+}
+
+// Unattended, nobody may be there to close the box.
+void TFormOrvane::ShowError(const std::string& error)
+{
     ShowErrorBox(this, error, FAutoMode ? MessageTimeoutMs : 0);
+}
+
+void TFormOrvane::Notify(const std::string& text, const std::string& caption)
+{
+    MessageBoxTimed(text, caption, MessageTimeoutMs);
+}
+
+void TFormOrvane::CloseProgram()
+{
+    Close();
 }
 
 bool TFormOrvane::RunHandler(const std::function<void()>& handler)
@@ -382,11 +373,6 @@ void TFormOrvane::MessageBoxTimed(const std::string& text, const std::string& ca
     box.exec();
 }
 
-bool TFormOrvane::UseEumetsat() const
-{
-    return ui->CheckBoxUseEumetsat->isChecked();
-}
-
 void TFormOrvane::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
@@ -406,18 +392,6 @@ bool TFormOrvane::eventFilter(QObject* watched, QEvent* event)
         LeavesForAnotherControl(*static_cast<QFocusEvent*>(event)))
         RunHandler([this] { MemoMyFavouritesExit(); });
     return QMainWindow::eventFilter(watched, event);
-}
-
-orvane::RunContext TFormOrvane::Context()
-{
-    return {*this,
-            FActiveList,
-            IdHTTP,
-            FHosts.elements,
-            FHosts.secondary,
-            FSetup.now,
-            FSetup.currentDir,
-            orvane::ExtractFilePath(orvane::ExecutablePath())};
 }
 
 // A folder a sibling program keeps, when it still exists; else the program's default.

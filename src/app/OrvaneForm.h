@@ -1,14 +1,12 @@
 #pragma once
 
-#include "elements/CatalogueIndex.h"
-#include "elements/HttpClient.h"
-#include "elements/RunContext.h"
-#include "elements/ServiceGuard.h"
 #include "platform/DefaultDataFolder.h"
+#include "run/RunChoices.h"
+#include "run/RunEvents.h"
+#include "run/RunSequence.h"
 #include "settings/RegistryVariables.h"
 #include "settings/ServiceHosts.h"
 #include "utils/DateTime.h"
-#include "utils/UserInterface.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -36,9 +34,9 @@ struct FormOrvaneSetup {
 };
 
 // The main window: the groups, the favourites, the folders, the option, the activity log and the
-// status line. It owns the catalogue index, the HTTP client and the favourites setting, and runs
-// the start-up fetch and the run sequence on its own thread, blocking while they work.
-class TFormOrvane : public QMainWindow, public orvane::UserInterface {
+// status line. It owns the favourites setting and the run, which it starts from its handlers on its
+// own thread, blocking while the run works, and whose events it shows.
+class TFormOrvane : public QMainWindow, private orvane::RunEvents {
     Q_OBJECT
 
 public:
@@ -47,11 +45,6 @@ public:
 
     void AddToLog(const std::string& message) override;
     void LogFailure(const std::string& message) override;
-    void SetStatusText(const std::string& text, bool repaint) override;
-    void SetStatusHint(const std::string& hint) override;
-    void MessageBoxTimed(const std::string& text, const std::string& caption,
-                         int timeoutMs) override;
-    bool UseEumetsat() const override;
 
     // What the program returns: in automatic mode 1 when anything failed (a line beginning with
     // "*** " was logged, the log file could not be written), else 0.
@@ -73,26 +66,28 @@ private:
     void FormDestroy();
     void MemoMyFavouritesExit();
     void StoreEditedFavourites();
-    void ReportListNotObtained();
-    void RunSequence();
-    void ReportError(const std::string& error, const std::string& step = {});
+    void ReportError(const std::string& error);
     bool RunHandler(const std::function<void()>& handler);
     void BrowseForFolder(TzelLabeledEdit* edit);
     void Close();
 
-    orvane::RunContext Context();
+    // The run's events that only the window shows.
+    void SetStatusText(const std::string& text, bool repaint) override;
+    void SetStatusHint(const std::string& hint) override;
+    void Notify(const std::string& text, const std::string& caption) override;
+    void ShowError(const std::string& error) override;
+    void CloseProgram() override;
+    void MessageBoxTimed(const std::string& text, const std::string& caption, int timeoutMs);
+
+    orvane::RunChoices Choices() const;
     std::string GroupFolder() const;
     std::string DefaultFolder(const std::string& programName, const std::string& valueName) const;
 
     std::unique_ptr<Ui::TFormOrvane> ui;
     QTimer TimerStartup;
-    orvane::HttpClient IdHTTP;
     FormOrvaneSetup FSetup;
-    orvane::ServiceHosts FHosts;
-    // Unattended, the start-up fetch and the run are one run; by hand each click of Run is one.
-    orvane::ServiceGuard FElementsService;
 
-    orvane::CatalogueIndex FActiveList;
+    std::unique_ptr<orvane::RunSequence> FRun;
     bool FAutoMode = false;
     bool FFailureLogged = false;
     std::unique_ptr<orvane::TRegistryString> FFavourites;

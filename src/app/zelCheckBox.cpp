@@ -1,5 +1,7 @@
 #include "zelCheckBox.h"
 
+#include "SelfPersisting.h"
+
 #include <QSignalBlocker>
 
 TzelCheckBox::TzelCheckBox(QWidget* parent)
@@ -16,14 +18,10 @@ TzelCheckBox::~TzelCheckBox()
 
 void TzelCheckBox::Loaded()
 {
-    if (FRegistryBoolean)
-        return;
-    if (FNamedAs.isEmpty())
-        FNamedAs = objectName();
-    FRegistryBoolean =
-        std::make_unique<orvane::TRegistryBoolean>(FNamedAs.toStdString(), isChecked());
-    const QSignalBlocker quiet(this);
-    setChecked(FRegistryBoolean->Value);
+    RestoreSetting(*this, FNamedAs, FRegistryBoolean, isChecked(), [this](bool checked) {
+        const QSignalBlocker quiet(this);
+        setChecked(checked);
+    });
 }
 
 void TzelCheckBox::Flush()

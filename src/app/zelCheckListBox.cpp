@@ -1,6 +1,7 @@
 #include "zelCheckListBox.h"
 
 #include "FocusExit.h"
+#include "SelfPersisting.h"
 #include "utils/CommaText.h"
 
 #include <QSignalBlocker>
@@ -69,13 +70,8 @@ void TzelCheckListBox::SetCheckedList(const QString& text)
 
 void TzelCheckListBox::Loaded()
 {
-    if (FRegistryString)
-        return;
-    if (FNamedAs.isEmpty())
-        FNamedAs = objectName();
-    FRegistryString = std::make_unique<orvane::TRegistryString>(FNamedAs.toStdString(),
-                                                                BuildCheckedList().toStdString());
-    ApplyCheckedList();
+    RestoreSetting(*this, FNamedAs, FRegistryString, BuildCheckedList().toStdString(),
+                   [this](const std::string&) { ApplyCheckedList(); });
 }
 
 void TzelCheckListBox::ClickCheck(QListWidgetItem* item)

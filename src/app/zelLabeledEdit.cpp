@@ -1,5 +1,7 @@
 #include "zelLabeledEdit.h"
 
+#include "SelfPersisting.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QResizeEvent>
@@ -42,14 +44,11 @@ void TzelLabeledEdit::setText(const QString& text)
 
 void TzelLabeledEdit::Loaded()
 {
-    if (FRegistryString)
-        return;
-    if (FNamedAs.isEmpty())
-        FNamedAs = objectName();
-    FRegistryString =
-        std::make_unique<orvane::TRegistryString>(FNamedAs.toStdString(), text().toStdString());
-    const QSignalBlocker quiet(FEdit);
-    FEdit->setText(QString::fromStdString(FRegistryString->Value));
+    RestoreSetting(*this, FNamedAs, FRegistryString, text().toStdString(),
+                   [this](const std::string& stored) {
+                       const QSignalBlocker quiet(FEdit);
+                       FEdit->setText(QString::fromStdString(stored));
+                   });
 }
 
 void TzelLabeledEdit::Change()

@@ -1,13 +1,13 @@
 #include "archive/HistoricArchive.h"
 
 #include "archive/ElementLineCheck.h"
-#include "elements/RunContext.h"
 #include "elements/ElementSet.h"
 #include "elements/IntegerText.h"
 #include "elements/TextFile.h"
 #include "platform/AnsiCodePage.h"
 #include "platform/Files.h"
 #include "platform/IoError.h"
+#include "utils/ErrorText.h"
 #include "utils/Paths.h"
 #include "utils/Utils.h"
 
@@ -169,13 +169,6 @@ void UpdateHistoricData(const std::string& folder, const CatalogueIndex& activeL
     SecondarySource eumetsat(secondary);
     ActiveListSource catalogue(activeList);
     UpdateHistoricData(folder, {&eumetsat, &catalogue}, ui);
-}
-
-void UpdateHistoricData(RunContext& ctx, const std::string& folder)
-{
-    UpdateHistoricData(folder, ctx.activeList,
-                       {ctx.ui.UseEumetsat(), ctx.secondaryHost, ctx.currentDir, ctx.programDir},
-                       ctx.ui);
 }
 
 bool UpdateFromActiveList(const CatalogueIndex& activeList, const std::string& catalogueNumber,

@@ -12,8 +12,6 @@
 
 namespace orvane {
 
-struct RunContext;
-
 // Visits every "*.txt" entry of folder (which ends with a folder delimiter) and appends a newer
 // element set to each valid historic file, asking the sources in order until one answers for the
 // file. An entry that cannot be read (no regular file, no permission), one larger than
@@ -27,9 +25,6 @@ void UpdateHistoricData(const std::string& folder, const std::vector<ElementSetS
 // catalogue index.
 void UpdateHistoricData(const std::string& folder, const CatalogueIndex& activeList,
                         const SecondarySourceSettings& secondary, UserInterface& ui);
-
-// The same with what a run context holds (the option read from ui).
-void UpdateHistoricData(RunContext& ctx, const std::string& folder);
 
 // Offers the catalogue index's set for the number to AppendIfNewer; false when there is none.
 bool UpdateFromActiveList(const CatalogueIndex& activeList, const std::string& catalogueNumber,

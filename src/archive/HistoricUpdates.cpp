@@ -1,5 +1,7 @@
 #include "archive/HistoricUpdates.h"
 
+#include "utils/ErrorText.h"
+
 #include "utils/Paths.h"
 
 #include <cstddef>
@@ -24,17 +26,6 @@ std::string WriteFailure(const std::string& path, const std::string& reason)
 }
 
 } // namespace
-
-std::string CurrentErrorText()
-{
-    try {
-        throw;
-    } catch (const std::exception& error) {
-        return error.what();
-    } catch (...) {
-        return "unknown error";
-    }
-}
 
 HistoricUpdates::HistoricUpdates(UserInterface& ui) : ui_(ui) {}
 

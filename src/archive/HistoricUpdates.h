@@ -14,9 +14,6 @@
 
 namespace orvane {
 
-// The message of the exception being handled; call it inside a catch block.
-std::string CurrentErrorText();
-
 // The writes and log lines of one historic step. Pairs are appended to files in the program's own
 // form at once; other files are rewritten whole through temporary files. Both are made durable in
 // batches, which costs little more than one flush per batch where a flush per file would cost far

@@ -33,7 +33,7 @@ std::string CachePath(const RunContext& ctx)
 
 void ReportBadList(RunContext& ctx)
 {
-    ctx.ui.MessageBoxTimed("Wrong number of entries in Active List from CelesTrak", "Error", 5000);
+    ctx.ui.Notify("Wrong number of entries in Active List from CelesTrak", "Error");
     ctx.ui.LogFailure("Bad active list");
 }
 

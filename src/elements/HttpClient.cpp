@@ -239,4 +239,9 @@ void HttpClient::SetCaBundle(const std::string& path)
     curl_easy_setopt(impl_->easy, CURLOPT_CAINFO, path.c_str());
 }
 
+void HttpClient::SetStallLimit(std::chrono::seconds limit)
+{
+    curl_easy_setopt(impl_->easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(limit.count()));
+}
+
 } // namespace orvane

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -52,6 +53,9 @@ public:
 
     // Certificate authorities for https URLs instead of the system's (tests).
     void SetCaBundle(const std::string& path);
+
+    // How long a transfer may deliver nothing before it is given up: 60 s unless set (tests).
+    void SetStallLimit(std::chrono::seconds limit);
 
     // Sends every later request through proxy, e.g. "http://proxy.example:3128", which may carry
     // a user name and password ("http://user:password@proxy.example:3128"). Empty, the default:

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <type_traits>
+#include <utility>
 
 namespace orvane {
 
@@ -79,63 +81,74 @@ TRegistryVariable::TRegistryVariable(const std::string& valueName)
 {
 }
 
-TRegistryBoolean::TRegistryBoolean(const std::string& valueName, bool defaultValue)
-    : TRegistryVariable(valueName), Value(defaultValue)
+namespace {
+
+// A DWORD of at most four bytes; nothing for any other value or a key without full access.
+std::optional<bool> ReadValue(registry::Hive hive, const std::string& keyPath,
+                              const std::string& valueName, std::type_identity<bool>)
 {
-    try {
-        if (!registry::KeyExists(FRootKey, FKeyPath))
-            return; // first start: nothing is created until the first save
-        const auto key = registry::OpenKey(FRootKey, FKeyPath);
-        registry::Value stored;
-        if (!key || !key->QueryValue(FValueName, stored) || stored.type != registry::TypeDword ||
-            stored.data.size() > 4)
-            return;
-        std::uint32_t number = 0;
-        for (std::size_t i = 0; i < stored.data.size(); ++i)
-            number |= static_cast<std::uint32_t>(stored.data[i]) << (8 * i);
-        Value = number != 0;
-    } catch (...) {
-    }
+    if (!registry::KeyExists(hive, keyPath))
+        return std::nullopt; // first start: nothing is created until the first save
+    const auto key = registry::OpenKey(hive, keyPath);
+    registry::Value stored;
+    if (!key || !key->QueryValue(valueName, stored) || stored.type != registry::TypeDword ||
+        stored.data.size() > 4)
+        return std::nullopt;
+    std::uint32_t number = 0;
+    for (std::size_t i = 0; i < stored.data.size(); ++i)
+        number |= static_cast<std::uint32_t>(stored.data[i]) << (8 * i);
+    return number != 0;
 }
 
-TRegistryBoolean::~TRegistryBoolean()
+std::optional<std::string> ReadValue(registry::Hive hive, const std::string& keyPath,
+                                     const std::string& valueName, std::type_identity<std::string>)
 {
-    Save();
+    return ReadTextValue(hive, keyPath, valueName);
 }
 
-void TRegistryBoolean::Save()
+registry::Value StoredForm(bool value)
 {
-    try {
-        registry::Value stored;
-        stored.type = registry::TypeDword;
-        stored.data = {static_cast<std::uint8_t>(Value ? 1 : 0), 0, 0, 0};
-        WriteValue(FRootKey, FKeyPath, FValueName, stored);
-    } catch (...) {
-    }
+    registry::Value stored;
+    stored.type = registry::TypeDword;
+    stored.data = {static_cast<std::uint8_t>(value ? 1 : 0), 0, 0, 0};
+    return stored;
 }
 
-TRegistryString::TRegistryString(const std::string& valueName, const std::string& defaultValue)
-    : TRegistryVariable(valueName), Value(defaultValue)
+registry::Value StoredForm(const std::string& value)
+{
+    return TextValue(value);
+}
+
+} // namespace
+
+template <class T>
+TRegistrySetting<T>::TRegistrySetting(const std::string& valueName, T defaultValue)
+    : TRegistryVariable(valueName), Value(std::move(defaultValue))
 {
     try {
-        if (auto stored = ReadTextValue(FRootKey, FKeyPath, FValueName))
+        if (auto stored = ReadValue(FRootKey, FKeyPath, FValueName, std::type_identity<T>{}))
             Value = std::move(*stored);
     } catch (...) {
     }
 }
 
-TRegistryString::~TRegistryString()
+template <class T>
+TRegistrySetting<T>::~TRegistrySetting()
 {
     Save();
 }
 
-void TRegistryString::Save()
+template <class T>
+void TRegistrySetting<T>::Save()
 {
     try {
-        WriteValue(FRootKey, FKeyPath, FValueName, TextValue(Value));
+        WriteValue(FRootKey, FKeyPath, FValueName, StoredForm(Value));
     } catch (...) {
     }
 }
+
+template class TRegistrySetting<bool>;
+template class TRegistrySetting<std::string>;
 
 void RegisterAppPath()
 {

@@ -41,23 +41,23 @@ protected:
     platform::registry::Hive FRootKey;
 };
 
-class TRegistryBoolean : public TRegistryVariable {
+// A setting of type T held in its public field Value: bool as a REG_DWORD (any value but 0 reads
+// as true, true is written as 1), text as REG_SZ.
+template <class T>
+class TRegistrySetting : public TRegistryVariable {
 public:
-    TRegistryBoolean(const std::string& valueName, bool defaultValue);
-    ~TRegistryBoolean() override;
+    TRegistrySetting(const std::string& valueName, T defaultValue);
+    ~TRegistrySetting() override;
     void Save() override;
 
-    bool Value;
+    T Value;
 };
 
-class TRegistryString : public TRegistryVariable {
-public:
-    TRegistryString(const std::string& valueName, const std::string& defaultValue);
-    ~TRegistryString() override;
-    void Save() override;
+using TRegistryBoolean = TRegistrySetting<bool>;
+using TRegistryString = TRegistrySetting<std::string>;
 
-    std::string Value;
-};
+extern template class TRegistrySetting<bool>;
+extern template class TRegistrySetting<std::string>;
 
 // Writes the executable's full path under the vendor key's "App Paths".
 void RegisterAppPath();

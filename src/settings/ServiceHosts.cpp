@@ -24,6 +24,7 @@ ServiceHosts ReadServiceHosts()
     ServiceHosts hosts;
     ReadHost("ElementsHost", hosts.elements);
     ReadHost("SecondaryHost", hosts.secondary);
+    ReadHost("Proxy", hosts.proxy);
     return hosts;
 }
 

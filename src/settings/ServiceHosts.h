@@ -1,17 +1,18 @@
 #pragma once
 
+#include "settings/SettingsTable.h"
+
 #include <string>
 
 namespace orvane {
 
-inline constexpr const char* DefaultElementsHost = "celestrak.org";
-inline constexpr const char* DefaultSecondaryHost = "service.eumetsat.int";
-
-// Hosts (with an optional port) of the two services, read from the settings key's values
-// "ElementsHost" and "SecondaryHost" when present and not empty. Never written.
+// Hosts (with an optional port) of the two services and the proxy that requests go through,
+// read from the settings key's values "ElementsHost", "SecondaryHost" and "Proxy" when present and
+// not empty. Never written.
 struct ServiceHosts {
-    std::string elements = DefaultElementsHost;
-    std::string secondary = DefaultSecondaryHost;
+    std::string elements = TextDefault("ElementsHost");
+    std::string secondary = TextDefault("SecondaryHost");
+    std::string proxy = TextDefault("Proxy"); // empty: the system's or the environment's
 };
 
 ServiceHosts ReadServiceHosts();

@@ -4,10 +4,10 @@
 
 namespace orvane {
 
-// What the operations need of the main window. The window implements it; tests record it.
-class UserInterface {
+// What a run reports as it goes: log lines, failures, the status line and messages for the user.
+class ActivityReports {
 public:
-    virtual ~UserInterface() = default;
+    virtual ~ActivityReports() = default;
 
     // Appends a time-stamped line to the activity log and shows it at once.
     virtual void AddToLog(const std::string& message) = 0;
@@ -23,12 +23,12 @@ public:
     // Sets the status bar's tooltip.
     virtual void SetStatusHint(const std::string& hint) = 0;
 
-    // A plain modal box with OK, owned by the window, that closes itself after timeoutMs.
-    virtual void MessageBoxTimed(const std::string& text, const std::string& caption,
-                                 int timeoutMs) = 0;
-
-    // Whether the secondary source may be asked (the "Use EUMETSAT" check box).
-    virtual bool UseEumetsat() const = 0;
+    // A message the user is to see beyond the log, with its caption; how it is shown is the
+    // window's business.
+    virtual void Notify(const std::string& text, const std::string& caption) = 0;
 };
+
+// What the steps report to: the run that calls them, or a test that records it.
+using UserInterface = ActivityReports;
 
 } // namespace orvane

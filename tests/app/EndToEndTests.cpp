@@ -259,12 +259,11 @@ TEST_F(ScheduledRunTest, ListTooSmallShowsATimedBoxThenStillRunsAndEndsAsFailed)
     ExpectLogOnStandardError(ending);
 }
 
-// What the element-set service's address does at start-up.
-enum class Peer { TestServer, Refusing, Resetting };
-
+// What the element-set service does at start-up. Each way a request can fail is a case of the
+// Active List's own tests; here one refused and one answered request show the whole program.
 struct StartupFault {
     const char* name;
-    Peer peer;
+    bool refusing;         // nothing listens at the service's address
     TestAnswer activeList; // the test server's answer to the Active List request
     std::string reason;    // what the failed request's log line ends with
 };
@@ -279,17 +278,6 @@ TestAnswer Status(int status)
     TestAnswer answer;
     answer.status = status;
     answer.body = "<html>" + std::to_string(status) + "</html>";
-    if (status == 301)
-        answer.headers.emplace_back("Location", "http://127.0.0.1:1/active.txt");
-    return answer;
-}
-
-TestAnswer CutOff(bool stall)
-{
-    TestAnswer answer;
-    answer.body = GeneratedActiveList().body;
-    answer.closeMidBody = !stall;
-    answer.stall = stall;
     return answer;
 }
 
@@ -301,12 +289,7 @@ class StartupFaultTest : public ScheduledRunTest,
 TEST_P(StartupFaultTest, IsLoggedAndTheRunStillEndsByItselfAsFailed)
 {
     const StartupFault& fault = GetParam();
-    ResettingServer resetting;
-    std::string host = server_.HostPort();
-    if (fault.peer == Peer::Refusing)
-        host = RefusingHostPort();
-    if (fault.peer == Peer::Resetting)
-        host = resetting.HostPort();
+    const std::string host = fault.refusing ? RefusingHostPort() : server_.HostPort();
     StoreText("ElementsHost", host);
     server_.Answer(ActivePath, fault.activeList);
     const std::string stations = ReadRealTestData("celestrak_stations_2026-05_crlf.tle");
@@ -320,7 +303,7 @@ TEST_P(StartupFaultTest, IsLoggedAndTheRunStillEndsByItselfAsFailed)
     const auto nineHoursAgo = std::filesystem::file_time_type::clock::now() - 9h;
     std::filesystem::last_write_time(cache, nineHoursAgo);
 
-    const Ending ending = RunUntilItEnds({"/AUTO"}, 120s);
+    const Ending ending = RunUntilItEnds({"/AUTO"});
 
     ASSERT_TRUE(ending.byItself);
     EXPECT_EQ(ending.exitCode, 1);
@@ -352,16 +335,8 @@ TEST_P(StartupFaultTest, IsLoggedAndTheRunStillEndsByItselfAsFailed)
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, StartupFaultTest,
-    ::testing::Values(
-        StartupFault{"Refused", Peer::Refusing, {}, "Couldn't connect to server"},
-        StartupFault{"MovedPermanently", Peer::TestServer, Status(301), "HTTP status 301"},
-        StartupFault{"Forbidden", Peer::TestServer, Status(403), "HTTP status 403"},
-        StartupFault{"NotFound", Peer::TestServer, Status(404), "HTTP status 404"},
-        StartupFault{"ServerError", Peer::TestServer, Status(500), "HTTP status 500"},
-        StartupFault{"Reset", Peer::Resetting, {}, "Connection reset by peer"},
-        StartupFault{"Truncated", Peer::TestServer, CutOff(false), "transfer closed with"},
-        // The one case that takes real time: the request gives up after 60 s without data.
-        StartupFault{"Stalled", Peer::TestServer, CutOff(true), "Operation too slow"}),
+    ::testing::Values(StartupFault{"Refused", true, {}, "Couldn't connect to server"},
+                      StartupFault{"NotFound", false, Status(404), "HTTP status 404"}),
     [](const ::testing::TestParamInfo<StartupFault>& info) { return std::string(info.param.name); });
 
 TEST_F(ScheduledRunTest, ErrorDuringTheRunIsLoggedAndTheProgramStillEnds)
@@ -410,15 +385,18 @@ TEST_F(ScheduledRunTest, SwitchesThatAreNotAutomaticLeaveTheProgramOpen)
         Start(*programs.back(), {switches[i]}, workFolder(i));
     }
 
-    // Once the start-up fetch has saved the list, an automatic run with nothing to do would end
-    // 1.2 s later.
     const auto deadline = std::chrono::steady_clock::now() + 30s;
     for (int i = 0; i < switches.size(); ++i) {
         while (!FileExists(workFolder(i) + "ActiveSatellites.List") &&
                std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(50ms);
     }
-    std::this_thread::sleep_for(3s);
+    // Once a program has saved the list, an automatic run would end 1.2 s after its run. An
+    // automatic run started only now has the start-up delay, the same fetch and run and the same
+    // wait before it ends by itself: by then each of the others would have ended too, had it taken
+    // its switch as automatic.
+    const Ending automatic = RunUntilItEnds({"/AUTO"});
+    ASSERT_TRUE(automatic.byItself);
 
     for (int i = 0; i < switches.size(); ++i) {
         SCOPED_TRACE(switches[i].toStdString());

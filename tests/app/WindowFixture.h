@@ -2,6 +2,7 @@
 
 #include "OrvaneForm.h"
 #include "StoredSettings.h"
+#include "elements/GroupDownload.h"
 #include "support/TempDir.h"
 #include "utils/DateTime.h"
 
@@ -23,10 +24,13 @@ inline void PrintTo(const QString& text, std::ostream* out)
 
 namespace orvane::test {
 
-// The window's groups, in the order its list shows them.
-inline const QStringList GroupCaptions = {"Amateur",  "Beidou",   "Galileo", "Geo",     "GLO-ops",
-                                          "GPS-ops",  "Iridium",  "Orbcomm", "Resource", "Science",
-                                          "Starlink", "Stations", "Weather"};
+// The groups the window offers, in the order its list shows them.
+inline const QStringList GroupCaptions = [] {
+    QStringList captions;
+    for (const char* name : GroupNames)
+        captions.append(QString::fromLatin1(name));
+    return captions;
+}();
 
 // 29 June 2024, 14:05:09 UTC.
 TDateTime FixedTime();

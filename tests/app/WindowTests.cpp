@@ -5,6 +5,7 @@
 #include "elements/ActiveList.h"
 #include "platform/VersionInfo.h"
 #include "settings/RegistryVariables.h"
+#include "settings/SettingsTable.h"
 #include "support/HttpTestServer.h"
 #include "support/RealTestData.h"
 #include "utils/Paths.h"
@@ -175,6 +176,26 @@ TEST_F(MainWindowTest, FirstStartShowsEveryControlInPlaceWithItsDefaults)
         order.append(FocusedControlName());
     }
     EXPECT_EQ(order, expectedOrder);
+}
+
+// The controls find their defaults in the settings table by value name: a control whose name the
+// table lacks, or lists as another kind, would start from nothing.
+TEST_F(MainWindowTest, EverySelfPersistingControlIsAStoredSettingOfItsKind)
+{
+    const std::unique_ptr<TFormOrvane> window = OpenWindow();
+    const auto expectListed = [](const QString& name, SettingKind kind) {
+        SCOPED_TRACE(name.toStdString());
+        const SettingDefinition* setting = FindSetting(name.toStdString());
+        ASSERT_NE(setting, nullptr);
+        EXPECT_EQ(setting->kind, kind);
+        EXPECT_EQ(setting->scope, SettingScope::Stored);
+    };
+    for (auto* control : window->findChildren<TzelCheckListBox*>())
+        expectListed(control->NamedAs(), SettingKind::Text);
+    for (auto* control : window->findChildren<TzelLabeledEdit*>())
+        expectListed(control->NamedAs(), SettingKind::Text);
+    for (auto* control : window->findChildren<TzelCheckBox*>())
+        expectListed(control->NamedAs(), SettingKind::Boolean);
 }
 
 TEST_F(MainWindowTest, FirstStartStoresEverySettingWhenTheWindowIsDestroyed)
@@ -492,6 +513,47 @@ TEST_F(StartupFetchTest, UnusableActiveListShowsTheAddressThenClosesTheWindow)
                                            "gp.php?GROUP=active&FORMAT=tle");
     EXPECT_TRUE(log.last().endsWith("Program close"));
     EXPECT_TRUE(FileExists(ProgramFolder() + "Orvane.log"));
+}
+
+// Each group the list shows is requested and saved under its lower-case name, in list order.
+TEST_F(StartupFetchTest, EveryGroupShownIsRequestedUnderItsLowerCaseName)
+{
+    const std::vector<std::string> queried = {
+        "amateur", "beidou",  "galileo",  "geo",      "glo-ops",  "gps-ops", "iridium",
+        "orbcomm", "resource", "science", "starlink", "stations", "weather"};
+    HttpTestServer server;
+    const std::string body = ReadRealTestData("celestrak_weather_2026-05_crlf.tle");
+    for (const std::string& name : queried)
+        server.Serve("/NORAD/elements/gp.php?GROUP=" + name + "&FORMAT=tle", body);
+    std::filesystem::copy_file(RealTestDataPath("celestrak_active_2026-03.txt"),
+                               WorkFolder() + ActiveListCacheName);
+    StoreText("ElementsHost", server.HostPort());
+    StoreText("MyFavourites", "");
+    StoreText("HistoricPath", Folder("historic"));
+    StoreText("Groups", "Nothing");
+    const std::unique_ptr<TFormOrvane> window = OpenWindow({}, NowUTC);
+    auto* groups = Find<TzelCheckListBox>(window.get(), "CheckListBoxGroups");
+    QStringList shown;
+    for (int i = 0; i < groups->count(); ++i)
+        shown.append(groups->item(i)->text());
+    groups->SetCheckedList(shown.join(','));
+    window->show();
+    ASSERT_TRUE(WaitFor([&] { return RunButton(window.get())->isEnabled(); }));
+
+    QTest::mouseClick(RunButton(window.get()), Qt::LeftButton);
+
+    std::vector<std::string> requested;
+    for (const ReceivedRequest& request : server.Requests())
+        requested.push_back(request.target);
+    std::vector<std::string> expected;
+    for (const std::string& name : queried) {
+        expected.push_back("/NORAD/elements/gp.php?GROUP=" + name + "&FORMAT=tle");
+        EXPECT_EQ(ReadBytes(ProgramFolder() + name + ".tle"), body) << name;
+    }
+    EXPECT_EQ(requested, expected);
+    ASSERT_EQ(shown.size(), static_cast<int>(queried.size()));
+    for (int i = 0; i < shown.size(); ++i)
+        EXPECT_EQ(shown[i].toLower().toStdString(), queried[static_cast<std::size_t>(i)]);
 }
 
 TEST_F(StartupFetchTest, ARefusalStopsOneClickOfRunAndTheNextClickAsksAgain)

@@ -17,7 +17,6 @@ int main(int argc, char* argv[])
         return 2;
     }
     orvane::test::RecordingUserInterface ui;
-    ui.useEumetsat = false;
     orvane::CatalogueIndex index;
     if (!index.AppendActiveList(orvane::platform::ReadWholeFile(argv[2])))
         return 2;

@@ -185,8 +185,8 @@ TEST_P(LineCountTest, ALineCountThatIsNoMultipleOfThreeIndexesNothing)
 
     EXPECT_EQ(index.Count(), 0u);
     EXPECT_EQ(Events(), Reused() +
-                            "box: Error: Wrong number of entries in Active List from CelesTrak "
-                            "(5000 ms)|log: *** Bad active list|" +
+                            "box: Error: Wrong number of entries in Active List from CelesTrak|"
+                            "log: *** Bad active list|" +
                             HintAndCount(0));
 }
 
@@ -219,10 +219,15 @@ TEST_F(ActiveListTest, IndexesTheServicesOwnActiveList)
     EXPECT_THAT(index.LookUp("25544"), StartsWith("ISS (ZARYA)|1 25544U "));
 }
 
+// What the element-set service's address does when the Active List is requested.
+enum class Peer { TestServer, Refusing, Resetting };
+
 struct FailureCase {
     const char* name;
-    bool refused;
-    bool staleCache;
+    Peer peer;
+    TestAnswer answer; // the test server's answer
+    const char* cause; // what the error's text holds besides the URL
+    bool staleCache;   // a good cache from an earlier run, too old to be reused, lies there
 };
 
 void PrintTo(const FailureCase& c, std::ostream* out)
@@ -230,42 +235,75 @@ void PrintTo(const FailureCase& c, std::ostream* out)
     *out << c.name;
 }
 
+TestAnswer Status(int status)
+{
+    TestAnswer answer;
+    answer.status = status;
+    answer.body = SyntheticActiveList(1'000'001);
+    if (status == 301)
+        answer.headers.emplace_back("Location", "http://127.0.0.1:1/active.txt");
+    return answer;
+}
+
+// A whole list whose transfer stops halfway with the connection closed. (A transfer that stalls
+// is the HTTP client's own case.)
+TestAnswer CutOff()
+{
+    TestAnswer answer;
+    answer.body = SyntheticActiveList(1'000'001);
+    answer.closeMidBody = true;
+    return answer;
+}
+
 class FailedDownloadTest : public ActiveListTest,
                            public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(FailedDownloadTest, AFailedRequestEscapesAndIndexesNothing)
 {
+    const FailureCase& c = GetParam();
     const std::string cached = SyntheticActiveList(300'001);
-    if (GetParam().staleCache)
+    if (c.staleCache)
         WriteCache(cached, 1.0);
-    TestAnswer error;
-    error.status = 500;
-    error.body = SyntheticActiveList(1'000'001);
-    server.Answer(ActiveTarget, error);
-    if (GetParam().refused)
+    const auto cacheTime = c.staleCache ? std::filesystem::last_write_time(Cache())
+                                        : std::filesystem::file_time_type();
+    server.Answer(ActiveTarget, c.answer);
+    ResettingServer resetting;
+    if (c.peer == Peer::Refusing)
         ctx.elementsHost = RefusingHostPort();
+    if (c.peer == Peer::Resetting)
+        ctx.elementsHost = resetting.HostPort();
 
     try {
         LoadActiveList(ctx, service);
         FAIL() << "no error";
     } catch (const HttpError& failure) {
         EXPECT_THAT(failure.what(), HasSubstr(ActiveListUrl(ctx.elementsHost)));
+        EXPECT_THAT(failure.what(), HasSubstr(c.cause));
     }
 
     EXPECT_EQ(index.Count(), 0u);
     EXPECT_THAT(ui.events, ElementsAre("status!: Getting Active List from " + ctx.elementsHost));
-    if (GetParam().staleCache) {
+    if (c.staleCache) {
         EXPECT_EQ(ReadBytes(Cache()), cached);
+        EXPECT_EQ(std::filesystem::last_write_time(Cache()), cacheTime);
     } else {
         EXPECT_FALSE(FileExists(Cache()));
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Failures, FailedDownloadTest,
-                         ::testing::Values(FailureCase{"ErrorStatus", false, false},
-                                           FailureCase{"ErrorStatusWithStaleCache", false, true},
-                                           FailureCase{"Refused", true, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Failures, FailedDownloadTest,
+    ::testing::Values(
+        FailureCase{"ErrorStatus", Peer::TestServer, Status(500), "HTTP status 500", false},
+        FailureCase{"ErrorStatusWithStaleCache", Peer::TestServer, Status(500), "HTTP status 500",
+                    true},
+        FailureCase{"Refused", Peer::Refusing, {}, "Couldn't connect to server", false},
+        FailureCase{"MovedPermanently", Peer::TestServer, Status(301), "HTTP status 301", true},
+        FailureCase{"Forbidden", Peer::TestServer, Status(403), "HTTP status 403", true},
+        FailureCase{"NotFound", Peer::TestServer, Status(404), "HTTP status 404", true},
+        FailureCase{"Reset", Peer::Resetting, {}, "Connection reset by peer", true},
+        FailureCase{"Truncated", Peer::TestServer, CutOff(), "transfer closed with", true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TestAnswer Answer(int status, std::string body)
 {
@@ -380,8 +418,8 @@ TEST_F(ActiveListTest, ALargeAnswerThatIsNoListLeavesTheGoodCacheInUse)
 
     EXPECT_EQ(ReadBytes(Cache()), cached);
     EXPECT_EQ(Events(), Downloading() +
-                            "box: Error: Wrong number of entries in Active List from CelesTrak "
-                            "(5000 ms)|log: *** Bad active list|" +
+                            "box: Error: Wrong number of entries in Active List from CelesTrak|"
+                            "log: *** Bad active list|" +
                             HintAndCount(SyntheticActiveListSets(300'001)));
 }
 

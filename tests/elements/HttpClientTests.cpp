@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <stdexcept>
@@ -212,6 +213,27 @@ TEST_P(HttpErrorTest, FailuresThrowNamingTheUrlAndTheCause)
         EXPECT_THAT(error.what(), HasSubstr(GetParam().cause));
     }
     EXPECT_EQ(server.RequestCount("/elsewhere"), 0);
+}
+
+// The transfer stops halfway and the server keeps the connection open without a word.
+TEST_F(HttpClientTest, ATransferThatStallsIsGivenUpAfterTheStallLimit)
+{
+    TestAnswer answer;
+    answer.body = std::string(100'000, 'x');
+    answer.stall = true;
+    server.Answer("/x", answer);
+    client.SetStallLimit(std::chrono::seconds(1));
+
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        client.Get(server.Url("/x"));
+        FAIL() << "no error";
+    } catch (const HttpError& error) {
+        EXPECT_THAT(error.what(), HasSubstr("Operation too slow"));
+    }
+    // libcurl averages the speed over a few seconds, so the end comes a little after the limit,
+    // yet far before the 60 s of a run.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
 }
 
 TestAnswer Status(int status)

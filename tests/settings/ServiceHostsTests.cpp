@@ -15,6 +15,7 @@ TEST_F(ServiceHostsTest, WithoutSettingsTheHostsAreThePublicServicesAndNothingIs
     const ServiceHosts hosts = ReadServiceHosts();
     EXPECT_EQ(hosts.elements, "celestrak.org");
     EXPECT_EQ(hosts.secondary, "service.eumetsat.int");
+    EXPECT_EQ(hosts.proxy, "");
     EXPECT_FALSE(FileExists(folder.HiveFile(Hive::CurrentUser)));
 }
 
@@ -22,7 +23,9 @@ TEST_F(ServiceHostsTest, AHostIsTakenFromTheSettingsKeyOnlyWhenItIsNonEmptyText)
 {
     ASSERT_TRUE(StoreValue(Hive::CurrentUser, settingsKey, "ElementsHost", TextData("127.0.0.1:8080")));
     ASSERT_TRUE(StoreValue(Hive::CurrentUser, settingsKey, "SecondaryHost", TextData("")));
+    ASSERT_TRUE(StoreValue(Hive::CurrentUser, settingsKey, "Proxy", TextData("http://proxy.example:3128")));
     EXPECT_EQ(ReadServiceHosts().elements, "127.0.0.1:8080");
+    EXPECT_EQ(ReadServiceHosts().proxy, "http://proxy.example:3128");
     EXPECT_EQ(ReadServiceHosts().secondary, "service.eumetsat.int");
 
     ASSERT_TRUE(StoreValue(Hive::CurrentUser, settingsKey, "SecondaryHost", DwordData(1)));

@@ -29,10 +29,9 @@ void RecordingUserInterface::SetStatusHint(const std::string& hint)
     events.push_back("hint: " + hint);
 }
 
-void RecordingUserInterface::MessageBoxTimed(const std::string& text, const std::string& caption,
-                                             int timeoutMs)
+void RecordingUserInterface::Notify(const std::string& text, const std::string& caption)
 {
-    events.push_back("box: " + caption + ": " + text + " (" + std::to_string(timeoutMs) + " ms)");
+    events.push_back("box: " + caption + ": " + text);
 }
 
 std::vector<std::string> RecordingUserInterface::LogLines() const

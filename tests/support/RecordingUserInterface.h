@@ -16,9 +16,7 @@ public:
     void LogFailure(const std::string& message) override;
     void SetStatusText(const std::string& text, bool repaint) override;
     void SetStatusHint(const std::string& hint) override;
-    void MessageBoxTimed(const std::string& text, const std::string& caption,
-                         int timeoutMs) override;
-    bool UseEumetsat() const override { return useEumetsat; }
+    void Notify(const std::string& text, const std::string& caption) override;
 
     // Only the log lines, in order.
     std::vector<std::string> LogLines() const;
@@ -26,7 +24,6 @@ public:
     std::vector<std::string> events;
     std::string statusText;
     std::string statusHint;
-    bool useEumetsat = true;
     int failures = 0;
 };
 

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace orvane {
+
+// What the user chose for a run, as the window shows it when the run begins.
+struct RunChoices {
+    std::vector<std::string> tickedGroups; // group names as shown, in list order
+    std::vector<std::string> favourites;   // the favourites list's lines, as typed
+    std::string groupFolder;               // with or without a trailing delimiter
+    std::string favouritesFileName;        // inside the group folder
+    std::string historicFolder;            // with or without a trailing delimiter
+    bool useSecondarySource = true;        // ask the secondary service first where it can answer
+};
+
+} // namespace orvane

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "utils/UserInterface.h"
+
+#include <string>
+
+namespace orvane {
+
+// What a run tells whoever shows it, in the order it happens: the steps' reports, and what only
+// the run decides. The window turns these into its log, status line, boxes and its close.
+class RunEvents : public ActivityReports {
+public:
+    // An error that no step caught, already logged as a failure: shown with its own text.
+    virtual void ShowError(const std::string& error) = 0;
+
+    // The program is to close now; its close logs "Program close" and saves the log.
+    virtual void CloseProgram() = 0;
+};
+
+} // namespace orvane

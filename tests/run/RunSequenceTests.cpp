@@ -1,0 +1,238 @@
+// The run as the window drives it, its events recorded: the start-up fetch's outcomes and the
+// three steps, each of which runs whatever became of the one before.
+#include "run/RunSequence.h"
+
+#include "support/ForwardProxy.h"
+#include "support/HttpTestServer.h"
+#include "support/SyntheticElementSets.h"
+#include "support/TempDir.h"
+#include "utils/Paths.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace orvane::test {
+namespace {
+
+const std::string ActivePath = "/NORAD/elements/gp.php?GROUP=active&FORMAT=tle";
+
+// Records the run's events in order, as "log: ...", "status: ...", "status!: ..." (repainted at
+// once), "hint: ...", "box: <caption>: <text>", "error: ..." and "close".
+class RecordingRunEvents : public RunEvents {
+public:
+    void AddToLog(const std::string& message) override { events.push_back("log: " + message); }
+    void LogFailure(const std::string& message) override
+    {
+        ++failures;
+        AddToLog("*** " + message);
+    }
+    void SetStatusText(const std::string& text, bool repaint) override
+    {
+        events.push_back((repaint ? "status!: " : "status: ") + text);
+    }
+    void SetStatusHint(const std::string& hint) override { events.push_back("hint: " + hint); }
+    void Notify(const std::string& text, const std::string& caption) override
+    {
+        events.push_back("box: " + caption + ": " + text);
+    }
+    void ShowError(const std::string& error) override { events.push_back("error: " + error); }
+    void CloseProgram() override { events.push_back("close"); }
+
+    bool Has(const std::string& event) const
+    {
+        return std::find(events.begin(), events.end(), event) != events.end();
+    }
+    std::size_t IndexOf(const std::string& event) const
+    {
+        return static_cast<std::size_t>(std::find(events.begin(), events.end(), event) -
+                                        events.begin());
+    }
+
+    std::vector<std::string> events;
+    int failures = 0;
+};
+
+class RunSequenceTest : public ::testing::Test {
+protected:
+    std::string Folder(const std::string& name) const
+    {
+        const std::string folder = IncludeTrailingPathDelimiter(dir.File(name));
+        std::filesystem::create_directories(folder);
+        return folder;
+    }
+
+    RunSetup Setup(bool automatic, const std::string& elementsHost) const
+    {
+        RunSetup setup;
+        setup.automatic = automatic;
+        setup.hosts.elements = elementsHost;
+        setup.hosts.secondary = RefusingHostPort();
+        setup.currentDir = Folder("work");
+        setup.programDir = Folder("program");
+        return setup;
+    }
+
+    // An Active List larger than 1,000,000 bytes that holds 25544.
+    static std::string ActiveList()
+    {
+        std::string body = SyntheticElementSet("25544", "ISS (ZARYA)", "26165.50000000");
+        return body + SyntheticActiveList(1'000'001);
+    }
+
+    HttpTestServer server;
+    TempDir dir;
+    RecordingRunEvents events;
+};
+
+// What the start-up fetch tells and whether the program closes and offers its run afterwards.
+TEST_F(RunSequenceTest, StartupFetchOutcomes)
+{
+    const struct {
+        const char* name;
+        bool automatic;
+        bool refusing;   // the service cannot be reached at all
+        bool tooSmall;   // the service answers with far too little
+        bool offersRun;  // FetchActiveList's result
+        bool closes;
+        const char* failure; // the start of the failure line, if any
+    } cases[] = {
+        {"list obtained", false, false, false, true, false, nullptr},
+        {"too small by hand", false, false, true, true, true, "*** Could not get this file from "},
+        {"too small unattended", true, false, true, true, true, "*** Could not get this file from "},
+        {"refused by hand", false, true, false, false, false, "*** Active List: GET "},
+        {"refused unattended", true, true, false, true, true, "*** Active List: GET "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(Folder("work"));
+        events = {};
+        server.Serve(ActivePath, c.tooSmall ? std::string("far too short") : ActiveList());
+        RunSequence run(Setup(c.automatic, c.refusing ? RefusingHostPort() : server.HostPort()),
+                        events);
+
+        EXPECT_EQ(run.FetchActiveList(), c.offersRun);
+
+        ASSERT_FALSE(events.events.empty());
+        EXPECT_EQ(events.events.front(), "log: Get active list");
+        EXPECT_EQ(events.Has("close"), c.closes);
+        EXPECT_EQ(events.failures, c.failure ? 1 : 0);
+        const auto failure = std::find_if(events.events.begin(), events.events.end(),
+                                          [](const std::string& e) { return e.starts_with("log: ***"); });
+        if (c.failure) {
+            ASSERT_NE(failure, events.events.end());
+            EXPECT_TRUE(failure->substr(5).starts_with(c.failure)) << *failure;
+        }
+        if (c.tooSmall) {
+            const std::string host = server.HostPort();
+            EXPECT_TRUE(events.Has("box: Could not get this file from " + host + ": http://" +
+                                   host + ActivePath));
+            // Told first, then closed.
+            EXPECT_LT(events.IndexOf("box: Could not get this file from " + host + ": http://" +
+                                     host + ActivePath),
+                      events.IndexOf("close"));
+        }
+        if (c.refusing) {
+            EXPECT_TRUE(std::any_of(events.events.begin(), events.events.end(),
+                                    [](const std::string& e) { return e.starts_with("error: GET "); }));
+        }
+    }
+}
+
+// The proxy named in the settings carries the run's requests.
+TEST_F(RunSequenceTest, RequestsGoThroughTheProxyOfTheSettings)
+{
+    ForwardProxy proxy;
+    server.Serve(ActivePath, ActiveList());
+    RunSetup setup = Setup(true, server.HostPort());
+    setup.hosts.proxy = proxy.Url();
+    RunSequence run(setup, events);
+
+    ASSERT_TRUE(run.FetchActiveList());
+
+    EXPECT_EQ(events.failures, 0);
+    EXPECT_EQ(proxy.PassedRequests(), std::vector<std::string>{"GET http://" + server.HostPort() +
+                                                               ActivePath + " HTTP/1.1"});
+}
+
+// A group file that cannot be read (here a named pipe) ends the group step with an error no step
+// catches; the favourites and the historic files are still done, by hand as unattended.
+TEST_F(RunSequenceTest, AFailingGroupStepDoesNotSkipTheLaterSteps)
+{
+    for (const bool automatic : {false, true}) {
+        SCOPED_TRACE(automatic ? "unattended" : "by hand");
+        std::filesystem::remove_all(dir.File("groups"));
+        std::filesystem::remove_all(dir.File("historic"));
+        events = {};
+        server.Serve(ActivePath, ActiveList());
+        const std::string groups = Folder("groups");
+        ASSERT_EQ(mkfifo((groups + "stations.tle").c_str(), 0600), 0);
+        const std::string historic = Folder("historic");
+        WriteBytes(historic + "ISS.txt", SyntheticLine1("25544", "24001.50000000") + "\r\n" +
+                                             SyntheticLine2("25544") + "\r\n");
+
+        RunSequence run(Setup(automatic, server.HostPort()), events);
+        ASSERT_TRUE(run.FetchActiveList());
+        RunChoices choices;
+        choices.tickedGroups = {"Stations"};
+        choices.favourites = {"25544"};
+        choices.groupFolder = groups;
+        choices.favouritesFileName = "MyFavourites.tle";
+        choices.historicFolder = historic;
+        choices.useSecondarySource = false;
+        run.Run(choices);
+
+        const auto failure = std::find_if(events.events.begin(), events.events.end(), [](auto& e) {
+            return e.starts_with("log: *** ") && e.find("stations.tle") != std::string::npos;
+        });
+        ASSERT_NE(failure, events.events.end());
+        const std::size_t failed = static_cast<std::size_t>(failure - events.events.begin());
+        ASSERT_LT(failed + 1, events.events.size());
+        EXPECT_TRUE(events.events[failed + 1].starts_with("error: ")) << events.events[failed + 1];
+        EXPECT_FALSE(events.Has("status: Groups complete"));
+        EXPECT_GT(events.IndexOf("log: Favourites saved"), failed);
+        EXPECT_GT(events.IndexOf("log: CelesTrak update iss.txt"), events.IndexOf("log: Favourites saved"));
+        EXPECT_TRUE(ReadBytes(groups + "MyFavourites.tle").starts_with("ISS (ZARYA)\r\n"));
+        EXPECT_EQ(events.failures, 1);
+        EXPECT_EQ(events.Has("close"), automatic);
+        if (automatic) {
+            EXPECT_EQ(events.events.back(), "close");
+        }
+    }
+}
+
+// The run's events in order for a run with a group and favourites and an empty historic folder.
+TEST_F(RunSequenceTest, RunReportsItsStepsInOrder)
+{
+    server.Serve(ActivePath, ActiveList());
+    server.Serve("/NORAD/elements/gp.php?GROUP=glo-ops&FORMAT=tle", ActiveList());
+    RunSequence run(Setup(false, server.HostPort()), events);
+    ASSERT_TRUE(run.FetchActiveList());
+    events = {};
+    RunChoices choices;
+    choices.tickedGroups = {"GLO-ops"};
+    choices.favourites = {"25544"};
+    choices.groupFolder = Folder("groups");
+    choices.favouritesFileName = "fav.tle";
+    choices.historicFolder = Folder("historic");
+    run.Run(choices);
+
+    const std::string host = server.HostPort();
+    EXPECT_EQ(events.events,
+              (std::vector<std::string>{"status!: Getting selected groups from " + host,
+                                        "log: Get groups", "status!: Getting group: GLO-ops",
+                                        "log: Getting group GLO-ops", "status: Groups complete",
+                                        "status!: Getting favourites from the Active List",
+                                        "log: Get your favourites", "log: Favourites saved",
+                                        "status!: Favourites complete"}));
+    EXPECT_TRUE(FileExists(Folder("groups") + "glo-ops.tle"));
+    EXPECT_TRUE(FileExists(Folder("groups") + "fav.tle"));
+}
+
+} // namespace
+} // namespace orvane::test
