@@ -14,6 +14,8 @@ packages=(
 if [[ "${1:-}" == "--windows" ]]; then
   packages+=(g++-mingw-w64-x86-64 wine64 wine googletest)
   packages+=(libz-mingw-w64-dev qt6-base-dev-tools ninja-build dpkg-dev)
+  # The installer, and the check of its scheduled task's definition.
+  packages+=(nsis libxml2-dev)
 fi
 # With --package, also the tools that check the Debian package and draw the icon's pictures.
 if [[ "${1:-}" == "--package" ]]; then

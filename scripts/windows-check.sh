@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Cross-builds the Qt-free core and its tests for 64-bit Windows with MinGW-w64 and runs the tests
-# under Wine, in a Wine prefix of their own that is removed afterwards. Then builds the Windows zip
-# of the whole program and runs it under Wine against local servers (tests/wine). Needs no display.
-#   --core   only the core and its tests, without the Qt and libcurl for Windows that the whole
-#            program needs (their first build takes long, see scripts/windows-toolchain.sh)
+# under Wine, in a Wine prefix of their own that is removed afterwards, and checks the scheduled
+# task's definition. Then builds the Windows zip of the whole program and the installer made from
+# it, and runs them under Wine against local servers (tests/wine), each test program in a prefix of
+# its own. Needs no display.
+#   --core   only the core, its tests and the task's definition, without the Qt and libcurl for
+#            Windows that the whole program needs (their first build takes long, see
+#            scripts/windows-toolchain.sh)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh --windows
@@ -32,8 +35,21 @@ wine cmd /c exit </dev/null >/dev/null 2>&1
 scripts/regedit-roundtrip.sh
 ctest --preset windows-core -j"$jobs"
 
+# The packages' tests run on this machine; the task's definition needs no Windows build.
+host_build() {
+  cmake --preset wine-host -DORVANE_WINDOWS_PACKAGE_TESTS=ON "$@" >/dev/null
+}
+host_build -DORVANE_WINDOWS_ZIP= -DORVANE_WINDOWS_INSTALLER= -DORVANE_WINDOWS_OLDER_INSTALLER=
+cmake --build --preset wine-host -j"$jobs" --target orvane_task_definition_tests
+(cd build-wine-host && ctest --output-on-failure -R '^TaskDefinition\.')
+
 [[ "${1:-}" == "--core" ]] && exit 0
 zip=$(scripts/windows-zip.sh)
-cmake --preset wine-host -DORVANE_WINDOWS_ZIP="$zip" >/dev/null
-cmake --build --preset wine-host -j"$jobs" --target orvane_wine_program_tests
-(cd build-wine-host && ctest --output-on-failure -R orvane_wine_program_tests)
+installer=$(scripts/windows-installer.sh --zip "$zip")
+# The same files declaring an older version, to install over.
+older=$(scripts/windows-installer.sh --zip "$zip" --version 1.0.0.0 \
+  --output build-windows-program/older/Orvane-1.0.0.0-win64-setup.exe)
+host_build -DORVANE_WINDOWS_ZIP="$zip" -DORVANE_WINDOWS_INSTALLER="$installer" \
+  -DORVANE_WINDOWS_OLDER_INSTALLER="$older"
+cmake --build --preset wine-host -j"$jobs" --target orvane_wine_program_tests orvane_wine_installer_tests
+(cd build-wine-host && ctest --output-on-failure -R '^orvane_wine_(program|installer)_tests$')

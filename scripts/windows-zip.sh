@@ -2,7 +2,8 @@
 # Cross-builds Orvane.exe against the static Qt and libcurl of scripts/windows-toolchain.sh (built
 # first when missing, which takes long) and packs what a Windows user needs into
 # build-windows-program/Orvane-<version>-win64.zip: Orvane.exe and curl.exe, which need no DLL, the
-# README as text and the licences of Qt and curl. Prints the zip's path.
+# README as text, the licences of Qt and curl, and the definition of the scheduled task that
+# refreshes the element sets every eight hours. Prints the zip's path.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 prefix=$(scripts/windows-toolchain.sh)
@@ -18,6 +19,7 @@ rm -rf "$build/zip"
 mkdir -p "$staging/licences"
 cp "$build/src/app/Orvane.exe" "$build/src/app/curl.exe" "$staging/"
 sed 's/$/\r/' README.md >"$staging/README.txt"
+cp packaging/windows/Orvane-task.xml "$staging/"
 cp -r "$prefix/licences/qtbase" "$staging/licences/Qt"
 cp -r "$prefix/licences/curl" "$staging/licences/curl"
 

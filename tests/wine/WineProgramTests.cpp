@@ -2,25 +2,20 @@
 // Wine as a scheduler starts it: its settings in the real Wine registry of a throw-away prefix, the
 // element-set service played by a local HTTP server and the secondary service by a local HTTPS
 // server reached by the name localhost.
+#include "WineSupport.h"
+
 #include "platform/Process.h"
 #include "support/HttpTestServer.h"
-#include "support/ShellQuoted.h"
-#include "support/SyntheticElementSets.h"
 #include "support/TempDir.h"
 #include "support/TestCertificateAuthority.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <ostream>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,128 +25,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string ActivePath = "/NORAD/elements/gp.php?GROUP=active&FORMAT=tle";
-const std::string StationsPath = "/NORAD/elements/gp.php?GROUP=stations&FORMAT=tle";
 const std::string WeatherPath = "/NORAD/elements/gp.php?GROUP=weather&FORMAT=tle";
 const std::string MetopPath = "/tle/data_out/latest_m03_tle.txt";
 
 constexpr std::string_view HistoricEpoch = "24181.50000000";
-constexpr std::string_view ActiveEpoch = "26165.50000000";
 constexpr std::string_view SecondaryEpoch = "26166.25000000";
 
 constexpr int RunLimitMs = 180'000;
-
-std::string Lines(const std::string& key, std::string_view epoch)
-{
-    return SyntheticLine1(key, epoch) + "\r\n" + SyntheticLine2(key) + "\r\n";
-}
-
-// Large enough to pass the program's check of the Active List, with the two favourites first.
-std::string ActiveList()
-{
-    std::string body = SyntheticElementSet("25544", "ISS (ZARYA)", ActiveEpoch) +
-                       SyntheticElementSet("43689", "METOP-C", ActiveEpoch);
-    for (int number = 50000; body.size() <= 1'000'000; ++number)
-        body += SyntheticElementSet(std::to_string(number), "OBJECT " + std::to_string(number),
-                                    ActiveEpoch);
-    return body;
-}
-
-// The path as Windows programs under Wine see it: drive Z: is the root folder.
-std::string WindowsPath(const std::string& path)
-{
-    std::string windows = "Z:" + path;
-    std::replace(windows.begin(), windows.end(), '/', '\\');
-    return windows;
-}
 
 // A folder under base, created, in the form the program stores folders: with a final delimiter.
 std::string Folder(const TempDir& base, const std::string& name)
 {
     fs::create_directories(base.File(name));
     return base.File(name) + "/";
-}
-
-struct Output {
-    int status = -1;
-    std::string text;
-};
-
-// Runs a program of the Wine prefix and collects what it prints.
-Output Wine(const std::vector<std::string>& arguments)
-{
-    std::string command = ShellQuoted(ORVANE_WINE);
-    for (const std::string& argument : arguments) {
-        command += ' ';
-        command += ShellQuoted(argument);
-    }
-    command += " </dev/null 2>/dev/null";
-    Output output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return output;
-    char buffer[4096];
-    for (std::size_t count; (count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        output.text.append(buffer, count);
-    const int status = pclose(pipe);
-    output.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return output;
-}
-
-// The view of HKEY_LOCAL_MACHINE that reg.exe works on: the 32-bit programs' or the 64-bit ones'.
-enum class View { Native, Bits32, Bits64 };
-
-std::vector<std::string> InView(std::vector<std::string> arguments, View view)
-{
-    if (view != View::Native)
-        arguments.push_back(view == View::Bits32 ? "/reg:32" : "/reg:64");
-    return arguments;
-}
-
-void RegAdd(const std::string& key, const std::string& name, const std::string& data,
-            View view = View::Native)
-{
-    EXPECT_EQ(Wine(InView({"reg", "add", key, "/v", name, "/d", data, "/f"}, view)).status, 0)
-        << key << " " << name;
-}
-
-void RegDelete(const std::string& key, View view = View::Native)
-{
-    Wine(InView({"reg", "delete", key, "/f"}, view));
-}
-
-struct RegValue {
-    std::string type;
-    std::string data;
-    bool operator==(const RegValue&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const RegValue& value)
-{
-    return out << value.type << " \"" << value.data << "\"";
-}
-
-// The value as reg.exe shows it ("    <name>    <type>    <data>"); nothing when it is missing.
-std::optional<RegValue> RegQuery(const std::string& key, const std::string& name,
-                                 View view = View::Native)
-{
-    const Output output = Wine(InView({"reg", "query", key, "/v", name}, view));
-    if (output.status != 0)
-        return std::nullopt;
-    const std::string start = "    " + name + "    ";
-    std::istringstream lines(output.text);
-    for (std::string line; std::getline(lines, line);) {
-        if (line.ends_with('\r'))
-            line.pop_back();
-        if (!line.starts_with(start))
-            continue;
-        const std::string rest = line.substr(start.size());
-        const std::size_t gap = rest.find("    ");
-        if (gap == std::string::npos)
-            return RegValue{rest, ""};
-        return RegValue{rest.substr(0, gap), rest.substr(gap + 4)};
-    }
-    return std::nullopt;
 }
 
 // Sets an environment variable, or removes it for a null value, until the end of the scope.
@@ -176,16 +62,7 @@ class WineProgram : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        prefix_ = std::make_unique<TempDir>();
-        setenv("WINEPREFIX", prefix_->Path().c_str(), 1);
-        setenv("WINEDEBUG", "-all", 1);
-        // No Mono or Gecko: the prefix is made without asking to download them.
-        setenv("WINEDLLOVERRIDES", "mscoree,mshtml=", 1);
-        // Wine hands WINEQT_* on as QT_*; without fonts the offscreen platform draws only boxes.
-        setenv("WINEQT_QPA_PLATFORM", "offscreen", 1);
-        setenv("WINEQT_QPA_FONTDIR", "Z:\\usr\\share\\wine\\fonts", 1);
-        // A persistent, warmed-up wineserver: every later start is then quick.
-        ASSERT_EQ(std::system((ShellQuoted(ORVANE_WINESERVER) + " -p").c_str()), 0);
+        prefix_ = std::make_unique<WinePrefix>();
         ASSERT_EQ(Wine({"cmd", "/c", "exit"}).status, 0);
 
         program_ = std::make_unique<TempDir>();
@@ -199,7 +76,6 @@ protected:
     static void TearDownTestSuite()
     {
         fs::current_path("/");
-        std::system((ShellQuoted(ORVANE_WINESERVER) + " -k").c_str());
         program_.reset();
         prefix_.reset();
     }
@@ -231,22 +107,9 @@ protected:
         return platform::RunAndWait(ORVANE_WINE, command, platform::ShowHidden, RunLimitMs);
     }
 
-    // The log file's messages, without their time stamps.
-    std::vector<std::string> LoggedMessages(const std::string& folder) const
-    {
-        std::vector<std::string> messages;
-        std::istringstream lines(ReadBytes(folder + "Orvane.log"));
-        for (std::string line; std::getline(lines, line);)
-            messages.push_back(line.substr(std::min<std::size_t>(17, line.size())));
-        for (std::string& message : messages)
-            if (message.ends_with('\r'))
-                message.pop_back();
-        return messages;
-    }
-
     void ExpectAGoodRunLogged(const std::string& folder) const
     {
-        const std::vector<std::string> messages = LoggedMessages(folder);
+        const std::vector<std::string> messages = LoggedMessages(folder + "Orvane.log");
         ASSERT_FALSE(messages.empty()) << "no Orvane.log in " << folder;
         EXPECT_EQ(messages.front(), "Program start (auto)");
         EXPECT_EQ(messages.back(), "Program close");
@@ -254,7 +117,7 @@ protected:
             EXPECT_FALSE(message.starts_with("*** ")) << message;
     }
 
-    static inline std::unique_ptr<TempDir> prefix_;
+    static inline std::unique_ptr<WinePrefix> prefix_;
     static inline std::unique_ptr<TempDir> program_;
     static inline std::string programFolder_;
 
@@ -267,6 +130,12 @@ protected:
 };
 
 const std::string UserKey = "HKCU\\Software\\Brenmoor\\";
+
+// For those who take the zip and create the task themselves, as its README explains.
+TEST_F(WineProgram, CarriesTheScheduledTaskDefinition)
+{
+    EXPECT_EQ(ReadBytes(programFolder_ + "/Orvane-task.xml"), ReadBytes(ORVANE_TASK_DEFINITION));
+}
 
 TEST_F(WineProgram, AutomaticRunUpdatesEveryFileThroughBothServicesAndStoresItsSettings)
 {
@@ -293,7 +162,7 @@ TEST_F(WineProgram, AutomaticRunUpdatesEveryFileThroughBothServicesAndStoresItsS
     ASSERT_EQ(Run(program, {"/AUTO"}), 0);
 
     ExpectAGoodRunLogged(groups_);
-    const std::vector<std::string> messages = LoggedMessages(groups_);
+    const std::vector<std::string> messages = LoggedMessages(groups_ + "Orvane.log");
     for (const char* expected : {"Active List downloaded", "Favourites saved",
                                  "CelesTrak update iss.txt", "EUMETSAT update metop-c.txt"})
         EXPECT_NE(std::find(messages.begin(), messages.end(), expected), messages.end()) << expected;
