@@ -25,7 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string WeatherPath = "/NORAD/elements/gp.php?GROUP=weather&FORMAT=tle";
+const std::string WeatherPath = "/NORAD/elements/gp.php?GROUP=weather&FORMAT=csv";
 const std::string MetopPath = "/tle/data_out/latest_m03_tle.txt";
 
 constexpr std::string_view HistoricEpoch = "24181.50000000";

@@ -67,8 +67,8 @@ std::optional<RegValue> RegQuery(const std::string& key, const std::string& name
 std::string Lines(const std::string& key, std::string_view epoch);
 
 constexpr std::string_view ActiveEpoch = "26165.50000000";
-const std::string ActivePath = "/NORAD/elements/gp.php?GROUP=active&FORMAT=tle";
-const std::string StationsPath = "/NORAD/elements/gp.php?GROUP=stations&FORMAT=tle";
+const std::string ActivePath = "/NORAD/elements/gp.php?GROUP=active&FORMAT=csv";
+const std::string StationsPath = "/NORAD/elements/gp.php?GROUP=stations&FORMAT=csv";
 
 // Large enough to pass the program's check of the Active List, with the two default favourites
 // (25544, 43689) first, at ActiveEpoch.
