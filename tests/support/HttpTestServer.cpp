@@ -1,5 +1,7 @@
 #include "support/HttpTestServer.h"
 
+#include "support/LoopbackListener.h"
+
 #include <httplib.h>
 
 #include <algorithm>
@@ -286,20 +288,9 @@ struct ResettingServer::State {
 
 ResettingServer::ResettingServer() : state_(std::make_unique<State>())
 {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-        ::listen(listener, 8) != 0 ||
-        ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        if (listener >= 0)
-            ::close(listener);
-        throw std::runtime_error("resetting server cannot listen on 127.0.0.1");
-    }
-    state_->listener = listener;
-    state_->port = ntohs(address.sin_port);
+    const LoopbackListener listener = ListenOnLoopback(8, "resetting server");
+    state_->listener = listener.socket;
+    state_->port = listener.port;
     state_->acceptor = std::thread([state = state_.get()] { state->Accept(); });
 }
 
