@@ -72,6 +72,18 @@ protected:
     {
         return Downloading() + "log: Active List downloaded|status!: Active List downloaded|";
     }
+
+    // A downloaded answer that is no list, after which the cache of cachedSets stays in use.
+    std::string DownloadedBadListKeepingCache(std::size_t cachedSets) const
+    {
+        return Downloading() + BadList() + HintAndCount(cachedSets);
+    }
+
+    static std::string BadList()
+    {
+        return "box: Error: Wrong number of entries in Active List from CelesTrak|"
+               "log: *** Bad active list|";
+    }
 };
 
 struct AgeCase {
@@ -187,10 +199,7 @@ TEST_P(LineCountTest, ALineCountThatIsNoMultipleOfThreeIndexesNothing)
     EXPECT_EQ(LoadActiveList(ctx, service), text.size() > 300'000);
 
     EXPECT_EQ(index.Count(), 0u);
-    EXPECT_EQ(Events(), Reused() +
-                            "box: Error: Wrong number of entries in Active List from CelesTrak|"
-                            "log: *** Bad active list|" +
-                            HintAndCount(0));
+    EXPECT_EQ(Events(), Reused() + BadList() + HintAndCount(0));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, LineCountTest, ::testing::Values(1'000, 300'001));
@@ -420,10 +429,7 @@ TEST_F(ActiveListTest, ALargeAnswerThatIsNoListLeavesTheGoodCacheInUse)
     EXPECT_TRUE(LoadActiveList(ctx, service));
 
     EXPECT_EQ(ReadBytes(Cache()), cached);
-    EXPECT_EQ(Events(), Downloading() +
-                            "box: Error: Wrong number of entries in Active List from CelesTrak|"
-                            "log: *** Bad active list|" +
-                            HintAndCount(SyntheticActiveListSets(300'001)));
+    EXPECT_EQ(Events(), DownloadedBadListKeepingCache(SyntheticActiveListSets(300'001)));
 }
 
 // The real Active List in the CSV form, CR LF, as the service answers it: over 1,000,000 bytes.
@@ -493,10 +499,7 @@ TEST_P(BadCsvListTest, LeavesTheGoodCacheInUse)
     EXPECT_TRUE(LoadActiveList(ctx, service));
 
     EXPECT_EQ(ReadBytes(Cache()), cached);
-    EXPECT_EQ(Events(), Downloading() +
-                            "box: Error: Wrong number of entries in Active List from CelesTrak|"
-                            "log: *** Bad active list|" +
-                            HintAndCount(SyntheticActiveListSets(300'001)));
+    EXPECT_EQ(Events(), DownloadedBadListKeepingCache(SyntheticActiveListSets(300'001)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
