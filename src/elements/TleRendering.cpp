@@ -20,15 +20,16 @@ std::string RightAligned(std::string text, std::size_t width)
 // negative value keeps its sign.
 std::optional<std::string> Fixed(const DecimalText& value, std::size_t width, int decimals)
 {
+    const auto places = static_cast<std::size_t>(decimals);
     std::string digits = ScaledDigits(value, decimals, Rounding::HalfUp);
-    if (digits.size() <= static_cast<std::size_t>(decimals))
-        digits.insert(0, static_cast<std::size_t>(decimals) + 1 - digits.size(), '0');
-    digits.insert(digits.size() - static_cast<std::size_t>(decimals), ".");
-    if (value.negative)
-        digits.insert(0, "-");
-    if (digits.size() > width)
+    if (digits.size() <= places)
+        digits = std::string(places + 1 - digits.size(), '0') + digits;
+    const std::size_t point = digits.size() - places;
+    std::string text = value.negative ? "-" : "";
+    text.append(digits, 0, point).append(1, '.').append(digits, point);
+    if (text.size() > width)
         return std::nullopt;
-    return RightAligned(std::move(digits), width);
+    return RightAligned(std::move(text), width);
 }
 
 // A value below one as its sign (a blank for a plus) and its decimals without the leading zero:
@@ -39,8 +40,8 @@ std::optional<std::string> SignedFraction(const DecimalText& value, int decimals
     std::string digits = ScaledDigits(value, decimals, Rounding::HalfUp);
     if (digits.size() > static_cast<std::size_t>(decimals))
         return std::nullopt;
-    digits.insert(0, static_cast<std::size_t>(decimals) - digits.size(), '0');
-    return std::string(value.negative ? "-." : " .") + digits;
+    return std::string(value.negative ? "-." : " .") +
+           std::string(static_cast<std::size_t>(decimals) - digits.size(), '0') + digits;
 }
 
 // A value as a five-digit mantissa with an implied leading point and a one-digit exponent:
@@ -93,8 +94,8 @@ std::string DesignatorField(std::string_view objectId)
     }
     if (!wellFormed)
         return std::string(8, ' ');
-    std::string field = std::string(objectId.substr(2, 2)) + std::string(objectId.substr(5));
-    field.resize(8, ' ');
+    std::string field(objectId.substr(2, 2));
+    field.append(objectId.substr(5)).resize(8, ' ');
     return field;
 }
 
