@@ -4,6 +4,7 @@
 #include "archive/SecondarySource.h"
 #include "support/ForwardProxy.h"
 #include "support/HttpTestServer.h"
+#include "support/ScopedVariable.h"
 #include "support/ShellQuoted.h"
 #include "support/TestCertificateAuthority.h"
 
@@ -15,7 +16,6 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <optional>
 
 namespace orvane::test {
 namespace {
@@ -243,33 +243,6 @@ TEST_F(SecondarySourceTest, LocalFileLeftFromEarlierIsNeverTakenForAFailedDownlo
     EXPECT_THAT(ui.LogLines(), IsEmpty());
     EXPECT_FALSE(FileExists(LocalFile()));
 }
-
-// An environment variable set for one test, as it was before afterwards.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const char* value) : name_(name)
-    {
-        if (const char* old = std::getenv(name))
-            old_ = old;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedVariable()
-    {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 struct ProxyCase {
     const char* what;
