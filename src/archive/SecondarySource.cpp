@@ -2,6 +2,7 @@
 
 #include "archive/HistoricArchive.h"
 #include "elements/IntegerText.h"
+#include "elements/ProxyAddress.h"
 #include "elements/TextFile.h"
 #include "platform/Files.h"
 #include "platform/Process.h"
@@ -42,6 +43,23 @@ constexpr std::size_t DeliveryBytesRead = 64 * 1024;
 // stopped at the time-out.
 const std::vector<std::string> CurlOptions = {
     "-q", "--proto", "=https", "--globoff", "--max-filesize", "1048576", "--max-time", "7"};
+
+// Sends curl through the proxy for url: the one of the settings, else the system's; with
+// neither, curl reads the environment's variables itself. The address goes into curl's
+// environment because it may carry a password, which the command line would show to anyone.
+void UseProxyFor(const std::string& url, const std::string& proxySetting,
+                 std::vector<std::string>& arguments, platform::EnvironmentChanges& environment)
+{
+    const std::string proxy = ProxyFor(proxySetting, url);
+    if (proxy.empty())
+        return;
+    environment.emplace_back("https_proxy", proxy);
+    if (ProxyUserInfo(proxy).empty()) {
+        // A proxy that asks for a login gets the user's own through the system (Negotiate or
+        // NTLM with the logged-on user's credentials); no password is ever stored.
+        arguments.insert(arguments.end(), {"--proxy-anyauth", "--proxy-user", ":"});
+    }
+}
 
 } // namespace
 
@@ -85,9 +103,11 @@ bool UpdateFromEumetsat(const SecondarySourceSettings& settings,
         // Only the file curl leaves behind tells whether it succeeded; its exit code says nothing
         // more that the tests below would not catch.
         std::vector<std::string> arguments = CurlOptions;
+        platform::EnvironmentChanges environment;
+        UseProxyFor(url, settings.proxy, arguments, environment);
         arguments.insert(arguments.end(), {url, "-o", localFile});
         RunAndWait(CurlProgramPath(settings.programDir), arguments, platform::ShowHidden,
-                   DownloadTimeoutMs);
+                   DownloadTimeoutMs, environment);
         const std::string content = platform::ReadFileHead(localFile, DeliveryBytesRead);
         platform::DeleteFile(localFile);
 

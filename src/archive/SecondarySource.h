@@ -12,6 +12,7 @@ struct SecondarySourceSettings {
     std::string host;       // host[:port] of the secondary service
     std::string currentDir; // where the download lands; empty for the process's current directory
     std::string programDir; // folder of the executable, where the curl program is looked for
+    std::string proxy;      // the "Proxy" setting; empty for the system's or the environment's
 };
 
 // The remote file name for a catalogue number the secondary source publishes; empty otherwise.

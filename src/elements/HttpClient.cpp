@@ -1,6 +1,6 @@
 #include "HttpClient.h"
 
-#include "platform/SystemProxy.h"
+#include "elements/ProxyAddress.h"
 
 #include <curl/curl.h>
 
@@ -108,30 +108,7 @@ std::size_t AppendToBody(char* data, std::size_t size, std::size_t count, void* 
     return size * count;
 }
 
-// The user name and password of a proxy's address with their "@" ("user:password@"); empty when
-// it has none.
-std::string UserInfoOf(const std::string& proxy)
-{
-    const std::size_t schemeEnd = proxy.find("://");
-    const std::size_t hostStart = schemeEnd == std::string::npos ? 0 : schemeEnd + 3;
-    const std::size_t at = proxy.find('@', hostStart);
-    if (at == std::string::npos || at > proxy.find('/', hostStart))
-        return {};
-    return proxy.substr(hostStart, at + 1 - hostStart);
-}
-
 } // namespace
-
-std::string WithoutProxyCredentials(std::string text, const std::string& proxy)
-{
-    const std::string userInfo = UserInfoOf(proxy);
-    if (userInfo.empty())
-        return text;
-    for (std::size_t found = text.find(userInfo); found != std::string::npos;
-         found = text.find(userInfo, found))
-        text.erase(found, userInfo.size());
-    return text;
-}
 
 struct HttpClient::Impl {
     CURL* easy = nullptr;
@@ -219,10 +196,10 @@ void HttpClient::SetProxy(const std::string& proxy)
 std::string HttpClient::UseProxyFor(const std::string& url)
 {
     CURL* easy = impl_->easy;
-    const std::string proxy = impl_->proxy.empty() ? platform::SystemProxyFor(url) : impl_->proxy;
+    const std::string proxy = ProxyFor(impl_->proxy, url);
     // Without a proxy of its own libcurl reads the usual environment variables.
     curl_easy_setopt(easy, CURLOPT_PROXY, proxy.empty() ? nullptr : proxy.c_str());
-    if (!proxy.empty() && UserInfoOf(proxy).empty()) {
+    if (!proxy.empty() && ProxyUserInfo(proxy).empty()) {
         // A proxy that asks for a login gets the user's own through the system (Negotiate or
         // NTLM with the logged-on user's credentials); no password is ever stored.
         curl_easy_setopt(easy, CURLOPT_PROXYUSERPWD, ":");

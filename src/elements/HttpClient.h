@@ -71,8 +71,4 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-// text with the user name and password of proxy taken out wherever they appear, so that an error
-// can be logged.
-std::string WithoutProxyCredentials(std::string text, const std::string& proxy);
-
 } // namespace orvane

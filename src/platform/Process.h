@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orvane::platform {
@@ -9,12 +10,18 @@ namespace orvane::platform {
 constexpr int ShowHidden = 0;
 constexpr int ShowNormal = 1;
 
-// Starts program (a full path, no shell and no search of PATH) with the arguments,
-// waits for it to end and returns its exit code. At the time-out the program is killed and
-// reaped. -1 when it cannot be started, timed out, or the wait failed.
+// Variables a started program gets on top of this process's own, each as (name, value); a name
+// this process has already is replaced.
+using EnvironmentChanges = std::vector<std::pair<std::string, std::string>>;
+
+// Starts program (a full path, no shell and no search of PATH) with the arguments and the
+// environment changes, waits for it to end and returns its exit code. At the time-out the
+// program is killed and reaped. -1 when it cannot be started, timed out, or the wait failed.
+// A value that other users must not see (a password) belongs in the environment, which only the
+// same user can read, never in the arguments, which anyone can list.
 // On Windows the command line is built with every element quoted as needed, the program
 // path always quoted, and the wait first lets a windowed program become idle for input.
 int RunAndWait(const std::string& program, const std::vector<std::string>& arguments,
-               int showState, int timeoutMs);
+               int showState, int timeoutMs, const EnvironmentChanges& environment = {});
 
 } // namespace orvane::platform

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 #include <fcntl.h>
@@ -40,10 +41,33 @@ bool WaitBlocking(pid_t child, int& status)
     }
 }
 
+// This process's environment with the changes made; the entries point into environ and changed.
+std::vector<char*> ChangedEnvironment(const EnvironmentChanges& environment,
+                                      std::vector<std::string>& changed)
+{
+    for (const auto& [name, value] : environment)
+        changed.push_back(name + "=" + value);
+    std::vector<char*> entries;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const bool replaced =
+            std::any_of(environment.begin(), environment.end(), [&](const auto& variable) {
+                const std::string& name = variable.first;
+                return std::strncmp(*entry, name.c_str(), name.size()) == 0 &&
+                       (*entry)[name.size()] == '=';
+            });
+        if (!replaced)
+            entries.push_back(*entry);
+    }
+    for (std::string& entry : changed)
+        entries.push_back(entry.data());
+    entries.push_back(nullptr);
+    return entries;
+}
+
 } // namespace
 
 int RunAndWait(const std::string& program, const std::vector<std::string>& arguments,
-               int showState, int timeoutMs)
+               int showState, int timeoutMs, const EnvironmentChanges& environment)
 {
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
@@ -64,9 +88,12 @@ int RunAndWait(const std::string& program, const std::vector<std::string>& argum
     posix_spawn_file_actions_addclosefrom_np(actions.Get(), STDERR_FILENO + 1);
 #endif
 
+    std::vector<std::string> changed;
+    std::vector<char*> envp = ChangedEnvironment(environment, changed);
+
     pid_t child = 0;
     // posix_spawn, not posix_spawnp: the program is a path and PATH is never searched.
-    if (posix_spawn(&child, program.c_str(), actions.Get(), nullptr, argv.data(), environ) != 0)
+    if (posix_spawn(&child, program.c_str(), actions.Get(), nullptr, argv.data(), envp.data()) != 0)
         return -1;
 
     int status = 0;

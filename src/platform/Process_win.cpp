@@ -2,6 +2,9 @@
 
 #include "WideText_win.h"
 
+#include <algorithm>
+#include <cwchar>
+
 namespace orvane::platform {
 
 namespace {
@@ -47,22 +50,59 @@ bool BuildCommandLine(const std::string& program, const std::vector<std::string>
     return true;
 }
 
+// Whether entry ("NAME=value") sets the variable name; Windows ignores the case of names.
+bool IsEntryOf(const wchar_t* entry, const std::wstring& name)
+{
+    const std::size_t length = name.size();
+    return std::wcslen(entry) > length && entry[length] == L'=' &&
+           CompareStringOrdinal(entry, static_cast<int>(length), name.c_str(),
+                                static_cast<int>(length), TRUE) == CSTR_EQUAL;
+}
+
+// This process's environment block with the changes made, for CreateProcessW.
+std::wstring ChangedEnvironmentBlock(const EnvironmentChanges& environment)
+{
+    std::vector<std::wstring> names;
+    for (const auto& variable : environment)
+        names.push_back(win::ToWide(variable.first));
+
+    std::wstring block;
+    wchar_t* inherited = GetEnvironmentStringsW();
+    for (const wchar_t* entry = inherited; entry && *entry; entry += std::wcslen(entry) + 1) {
+        if (std::none_of(names.begin(), names.end(),
+                         [&](const std::wstring& name) { return IsEntryOf(entry, name); }))
+            block.append(entry).push_back(L'\0');
+    }
+    if (inherited)
+        FreeEnvironmentStringsW(inherited);
+    for (std::size_t i = 0; i < environment.size(); ++i)
+        block.append(names[i] + L'=' + win::ToWide(environment[i].second)).push_back(L'\0');
+    block.push_back(L'\0');
+    return block;
+}
+
 } // namespace
 
 int RunAndWait(const std::string& program, const std::vector<std::string>& arguments,
-               int showState, int timeoutMs)
+               int showState, int timeoutMs, const EnvironmentChanges& environment)
 {
     std::wstring commandLine;
     if (!BuildCommandLine(program, arguments, commandLine))
         return -1;
+    // Without changes the program simply inherits this process's environment.
+    std::wstring environmentBlock;
+    if (!environment.empty())
+        environmentBlock = ChangedEnvironmentBlock(environment);
 
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESHOWWINDOW;
     startup.wShowWindow = static_cast<WORD>(showState);
     PROCESS_INFORMATION process{};
-    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS,
-                        nullptr, nullptr, &startup, &process))
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE,
+                        NORMAL_PRIORITY_CLASS | CREATE_UNICODE_ENVIRONMENT,
+                        environmentBlock.empty() ? nullptr : environmentBlock.data(), nullptr,
+                        &startup, &process))
         return -1;
 
     int result = -1;

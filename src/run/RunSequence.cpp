@@ -107,7 +107,7 @@ void RunSequence::UpdateHistoricFiles(const RunChoices& choices)
 {
     UpdateHistoricData(IncludeTrailingPathDelimiter(choices.historicFolder), activeList_,
                        {choices.useSecondarySource, setup_.hosts.secondary, setup_.currentDir,
-                        setup_.programDir},
+                        setup_.programDir, setup_.hosts.proxy},
                        events_);
 }
 

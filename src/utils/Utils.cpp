@@ -34,9 +34,9 @@ void ListFiles(const std::string& wildcardPath, std::vector<std::string>& list)
 }
 
 int RunAndWait(const std::string& program, const std::vector<std::string>& arguments,
-               int showState, int timeoutMs)
+               int showState, int timeoutMs, const platform::EnvironmentChanges& environment)
 {
-    return platform::RunAndWait(program, arguments, showState, timeoutMs);
+    return platform::RunAndWait(program, arguments, showState, timeoutMs, environment);
 }
 
 } // namespace orvane

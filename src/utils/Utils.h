@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DateTime.h"
+#include "platform/Process.h"
 
 #include <cstdint>
 #include <string>
@@ -22,6 +23,6 @@ void ListFiles(const std::string& wildcardPath, std::vector<std::string>& list);
 
 // Runs a program without a shell and waits for it; see platform::RunAndWait.
 int RunAndWait(const std::string& program, const std::vector<std::string>& arguments,
-               int showState, int timeoutMs);
+               int showState, int timeoutMs, const platform::EnvironmentChanges& environment = {});
 
 } // namespace orvane

@@ -2,7 +2,10 @@
 
 #include "archive/HistoricArchive.h"
 #include "archive/SecondarySource.h"
+#include "support/ForwardProxy.h"
 #include "support/HttpTestServer.h"
+#include "support/ScopedVariable.h"
+#include "support/ShellQuoted.h"
 #include "support/TestCertificateAuthority.h"
 
 #include <gmock/gmock.h>
@@ -18,7 +21,9 @@ namespace orvane::test {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Not;
 
 const std::string Noaa20Remote = "latest_n20_tle.txt";
 const std::string Noaa20Target = "/tle/data_out/" + Noaa20Remote;
@@ -238,6 +243,80 @@ TEST_F(SecondarySourceTest, LocalFileLeftFromEarlierIsNeverTakenForAFailedDownlo
     EXPECT_THAT(ui.LogLines(), IsEmpty());
     EXPECT_FALSE(FileExists(LocalFile()));
 }
+
+struct ProxyCase {
+    const char* what;
+    const char* login;     // "user:password" the proxy asks for; empty for none
+    const char* userInfo;  // "user:password@" in the proxy's address; empty for none
+    bool inSettings;       // named in the settings, else only in the environment
+    bool passes;
+
+    friend std::ostream& operator<<(std::ostream& out, const ProxyCase& c) { return out << c.what; }
+};
+
+class SecondarySourceProxyTest : public SecondarySourceTest,
+                                 public ::testing::WithParamInterface<ProxyCase> {
+protected:
+    // curl behind a script that writes down its command line first, as any user could list it.
+    void PutRecordingCurlInProgramFolder()
+    {
+        const std::string script = CurlProgramPath(program.Path());
+        WriteBytes(script, "#!/bin/sh\nprintf '%s\\n' \"$@\" > " + ShellQuoted(CommandLineFile()) +
+                               "\nexec " + ShellQuoted(ORVANE_TEST_CURL) + " \"$@\"\n");
+        std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    }
+
+    std::string CommandLineFile() const { return current.File("curl-command-line.txt"); }
+};
+
+// curl reaches the service through the proxy of the settings, whatever the environment names, and
+// through the environment's when the settings name none. A password in the proxy's address is
+// never on curl's command line, nor in the log, whether the proxy takes it or not.
+TEST_P(SecondarySourceProxyTest, CurlGoesThroughTheProxyAndShowsNoPassword)
+{
+    const ProxyCase& param = GetParam();
+    ForwardProxy proxy;
+    proxy.RequireLogin(param.login);
+    const std::string address = "http://" + std::string(param.userInfo) + proxy.Url().substr(7);
+    const ScopedVariable noProxy("no_proxy", nullptr);
+    const ScopedVariable upperNoProxy("NO_PROXY", nullptr);
+    const ScopedVariable upperHttpsProxy("HTTPS_PROXY", nullptr);
+    const std::string elsewhere = "http://" + RefusingHostPort();
+    const ScopedVariable httpsProxy("https_proxy",
+                                    param.inSettings ? elsewhere.c_str() : address.c_str());
+    if (param.inSettings)
+        secondary.proxy = address;
+    PutRecordingCurlInProgramFolder();
+    SetUpNoaa20History();
+    AddToIndex(IndexLine1, IndexLine2);
+    server.Serve(Noaa20Target, CrLfText(newest));
+
+    RunStep(Folder());
+
+    if (param.passes) {
+        EXPECT_EQ(ReadBytes(path), CrLfText(history) + CrLfText(newest));
+        EXPECT_THAT(ui.LogLines(), ElementsAre("EUMETSAT update noaa 20.txt"));
+        EXPECT_THAT(proxy.PassedRequests(),
+                    ElementsAre("CONNECT " + server.HostPort() + " HTTP/1.1"));
+    } else {
+        EXPECT_THAT(ui.LogLines(), ElementsAre("CelesTrak update noaa 20.txt"));
+        EXPECT_THAT(proxy.PassedRequests(), IsEmpty());
+    }
+    EXPECT_EQ(server.RequestCount(), param.passes ? 1 : 0);
+    const std::string commandLine = ReadBytes(CommandLineFile());
+    EXPECT_THAT(commandLine, HasSubstr(Noaa20Remote)) << "the script did not record curl's";
+    EXPECT_THAT(commandLine, Not(HasSubstr("s3cret")));
+    for (const std::string& event : ui.events)
+        EXPECT_THAT(event, Not(HasSubstr("s3cret")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Proxies, SecondarySourceProxyTest,
+    ::testing::Values(ProxyCase{"NamedInTheSettings", "", "", true, true},
+                      ProxyCase{"FromTheEnvironment", "", "", false, true},
+                      ProxyCase{"LoginInTheAddress", "orvane:s3cret", "orvane:s3cret@", true, true},
+                      ProxyCase{"LoginRefused", "orvane:other", "orvane:s3cret@", true, false}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 // Records when each log line came.
 class TimedUserInterface : public RecordingUserInterface {

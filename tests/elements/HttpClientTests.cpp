@@ -1,4 +1,5 @@
 #include "elements/HttpClient.h"
+#include "elements/ProxyAddress.h"
 #include "support/ForwardProxy.h"
 #include "support/HttpTestServer.h"
 #include "support/TestCertificateAuthority.h"

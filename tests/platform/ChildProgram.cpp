@@ -2,7 +2,10 @@
 //   exit <code>              ends with that exit code
 //   sleep <ms>               ends with 0 after sleeping
 //   record <file> <args...>  writes each argument on a line of its own into file, ends with 0
+//   environment <file> <names...>  writes the value of each variable on a line of its own into
+//                            file ("(unset)" for one it does not have), ends with 0
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -20,6 +23,14 @@ int main(int argc, char** argv)
         std::ofstream out(argv[2], std::ios::binary);
         for (int i = 3; i < argc; ++i)
             out << argv[i] << '\n';
+        return out ? 0 : 1;
+    }
+    if (command == "environment" && argc >= 3) {
+        std::ofstream out(argv[2], std::ios::binary);
+        for (int i = 3; i < argc; ++i) {
+            const char* value = std::getenv(argv[i]);
+            out << (value ? value : "(unset)") << '\n';
+        }
         return out ? 0 : 1;
     }
     return 100;

@@ -1,5 +1,5 @@
 # A small program the process tests start: it exits with a chosen code, outlives a time-out or
-# records the arguments it was given.
+# records the arguments or the environment it was given.
 add_executable(orvane_test_child ChildProgram.cpp)
 
 set(ORVANE_PLATFORM_TEST_SOURCES FilesTests.cpp ProcessTests.cpp Utf16Tests.cpp)

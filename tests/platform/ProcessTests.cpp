@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 
 #ifndef _WIN32
 #include <cerrno>
@@ -41,6 +42,41 @@ TEST(RunAndWait, ArgumentsArriveUnchangedWithoutAShell)
                                                 "\"quoted\"", "*"};
     ASSERT_EQ(RunAndWait(Child, arguments, ShowHidden, 10000), 0);
     EXPECT_EQ(test::ReadBytes(record), "two words\na;b\n$HOME\n\"quoted\"\n*\n");
+}
+
+void SetVariable(const std::string& name, const std::string& value)
+{
+#ifdef _WIN32
+    _putenv_s(name.c_str(), value.c_str());
+#else
+    setenv(name.c_str(), value.c_str(), 1);
+#endif
+}
+
+// A changed variable must replace the inherited one, not follow it: a program reads the first.
+// Windows ignores the case of names, so there a change in other letters replaces it too.
+TEST(RunAndWait, TheProgramGetsTheEnvironmentChangesOnTopOfOurs)
+{
+#ifdef _WIN32
+    const std::string replaced = "orvane_test_replaced";
+#else
+    const std::string replaced = "ORVANE_TEST_REPLACED";
+#endif
+    SetVariable("ORVANE_TEST_KEPT", "inherited");
+    SetVariable("ORVANE_TEST_REPLACED", "inherited");
+    test::TempDir dir;
+    const std::string record = dir.File("environment.txt");
+
+    ASSERT_EQ(RunAndWait(Child,
+                         {"environment", record, "ORVANE_TEST_KEPT", "ORVANE_TEST_REPLACED",
+                          "ORVANE_TEST_ADDED"},
+                         ShowHidden, 10000,
+                         {{replaced, "changed"}, {"ORVANE_TEST_ADDED", "user:p@ss word"}}),
+              0);
+
+    EXPECT_EQ(test::ReadBytes(record), "inherited\nchanged\nuser:p@ss word\n");
+    EXPECT_STREQ(std::getenv("ORVANE_TEST_REPLACED"), "inherited");
+    EXPECT_EQ(std::getenv("ORVANE_TEST_ADDED"), nullptr);
 }
 
 TEST(RunAndWait, ProgramOutlivingTheTimeOutIsStoppedAndGivesMinusOne)

@@ -6,6 +6,7 @@
 
 #include "platform/Process.h"
 #include "support/HttpTestServer.h"
+#include "support/ScopedVariable.h"
 #include "support/TempDir.h"
 #include "support/TestCertificateAuthority.h"
 
@@ -15,7 +16,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,24 +39,6 @@ std::string Folder(const TempDir& base, const std::string& name)
     fs::create_directories(base.File(name));
     return base.File(name) + "/";
 }
-
-// Sets an environment variable, or removes it for a null value, until the end of the scope.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const char* value) : name_(name)
-    {
-        if (const char* old = std::getenv(name))
-            old_ = old;
-        value ? setenv(name, value, 1) : unsetenv(name);
-    }
-    ~ScopedVariable() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 class WineProgram : public ::testing::Test {
 protected:
