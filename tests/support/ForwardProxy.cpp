@@ -1,6 +1,6 @@
 #include "support/ForwardProxy.h"
 
-#include "support/LoopbackListener.h"
+#include "support/LoopbackAcceptor.h"
 
 #include <algorithm>
 #include <atomic>
@@ -116,17 +116,15 @@ std::string HeaderValue(const std::string& head, const std::string& name)
 } // namespace
 
 struct ForwardProxy::State {
-    int listener = -1;
-    int port = 0;
     std::atomic<bool> stopped{false};
-    std::thread acceptor;
 
     mutable std::mutex mutex;
     std::vector<std::thread> connections;
     std::vector<std::string> passed;
     std::string requiredAuthorization;
 
-    void Accept();
+    std::unique_ptr<LoopbackAcceptor> acceptor; // ended before the connections are waited for
+
     void Serve(int client);
     bool Authorised(const std::string& head);
 };
@@ -195,33 +193,18 @@ void ForwardProxy::State::Serve(int client)
     ::close(client);
 }
 
-void ForwardProxy::State::Accept()
-{
-    while (!stopped) {
-        pollfd waiting{listener, POLLIN, 0};
-        if (::poll(&waiting, 1, 50) <= 0)
-            continue;
-        const int client = ::accept(listener, nullptr, nullptr);
-        if (client < 0)
-            continue;
-        std::lock_guard lock(mutex);
-        connections.emplace_back([this, client] { Serve(client); });
-    }
-}
-
 ForwardProxy::ForwardProxy() : state_(std::make_unique<State>())
 {
-    const LoopbackListener listener = ListenOnLoopback(16, "proxy");
-    state_->listener = listener.socket;
-    state_->port = listener.port;
-    state_->acceptor = std::thread([state = state_.get()] { state->Accept(); });
+    state_->acceptor = std::make_unique<LoopbackAcceptor>(16, "proxy", [state = state_.get()](int client) {
+        std::lock_guard lock(state->mutex);
+        state->connections.emplace_back([state, client] { state->Serve(client); });
+    });
 }
 
 ForwardProxy::~ForwardProxy()
 {
     state_->stopped = true;
-    state_->acceptor.join();
-    ::close(state_->listener);
+    state_->acceptor.reset();
     // Connections end when their client or origin closes, or after ten idle seconds.
     for (std::thread& connection : state_->connections)
         connection.join();
@@ -235,7 +218,7 @@ void ForwardProxy::RequireLogin(const std::string& userAndPassword)
 
 std::string ForwardProxy::Url() const
 {
-    return "http://127.0.0.1:" + std::to_string(state_->port);
+    return "http://127.0.0.1:" + std::to_string(state_->acceptor->Port());
 }
 
 std::vector<std::string> ForwardProxy::PassedRequests() const

@@ -1,6 +1,6 @@
 #include "support/HttpTestServer.h"
 
-#include "support/LoopbackListener.h"
+#include "support/LoopbackAcceptor.h"
 
 #include <httplib.h>
 
@@ -14,7 +14,6 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -259,51 +258,32 @@ std::string RefusingHostPort()
 }
 
 struct ResettingServer::State {
-    int listener = -1;
-    int port = 0;
-    std::atomic<bool> stopped{false};
     std::atomic<int> connections{0};
-    std::thread acceptor;
+    std::unique_ptr<LoopbackAcceptor> acceptor;
 
-    void Accept()
+    void Reset(int connection)
     {
-        while (!stopped) {
-            // Wakes up now and then to see whether the server is being destroyed.
-            pollfd waiting{listener, POLLIN, 0};
-            if (::poll(&waiting, 1, 50) <= 0)
-                continue;
-            const int connection = ::accept(listener, nullptr, nullptr);
-            if (connection < 0)
-                continue;
-            ++connections;
-            char request[4096];
-            ::recv(connection, request, sizeof request, 0);
-            // Closing with a zero linger time sends a reset instead of an orderly end.
-            const linger abort{1, 0};
-            ::setsockopt(connection, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
-            ::close(connection);
-        }
+        ++connections;
+        char request[4096];
+        ::recv(connection, request, sizeof request, 0);
+        // Closing with a zero linger time sends a reset instead of an orderly end.
+        const linger abort{1, 0};
+        ::setsockopt(connection, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+        ::close(connection);
     }
 };
 
 ResettingServer::ResettingServer() : state_(std::make_unique<State>())
 {
-    const LoopbackListener listener = ListenOnLoopback(8, "resetting server");
-    state_->listener = listener.socket;
-    state_->port = listener.port;
-    state_->acceptor = std::thread([state = state_.get()] { state->Accept(); });
+    state_->acceptor = std::make_unique<LoopbackAcceptor>(
+        8, "resetting server", [state = state_.get()](int connection) { state->Reset(connection); });
 }
 
-ResettingServer::~ResettingServer()
-{
-    state_->stopped = true;
-    state_->acceptor.join();
-    ::close(state_->listener);
-}
+ResettingServer::~ResettingServer() = default;
 
 std::string ResettingServer::HostPort() const
 {
-    return std::string(LoopbackAddress) + ":" + std::to_string(state_->port);
+    return std::string(LoopbackAddress) + ":" + std::to_string(state_->acceptor->Port());
 }
 
 int ResettingServer::ConnectionCount() const
