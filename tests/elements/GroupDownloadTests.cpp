@@ -103,11 +103,6 @@ struct GroupAnswerCase {
     bool stopsTheRun;        // the next group is not asked
 };
 
-void PrintTo(const GroupAnswerCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
-
 const GroupAnswerCase AnswerCases[] = {
     {"NoSuchGroup",
      [](HttpTestServer& server) { server.Answer(GloOpsTarget, Answer(404, "No GP data found")); },
