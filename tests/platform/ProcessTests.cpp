@@ -1,4 +1,5 @@
 #include "platform/Process.h"
+#include "support/ScopedVariable.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -44,15 +45,6 @@ TEST(RunAndWait, ArgumentsArriveUnchangedWithoutAShell)
     EXPECT_EQ(test::ReadBytes(record), "two words\na;b\n$HOME\n\"quoted\"\n*\n");
 }
 
-void SetVariable(const std::string& name, const std::string& value)
-{
-#ifdef _WIN32
-    _putenv_s(name.c_str(), value.c_str());
-#else
-    setenv(name.c_str(), value.c_str(), 1);
-#endif
-}
-
 // A changed variable must replace the inherited one, not follow it: a program reads the first.
 // Windows ignores the case of names, so there a change in other letters replaces it too.
 TEST(RunAndWait, TheProgramGetsTheEnvironmentChangesOnTopOfOurs)
@@ -62,8 +54,8 @@ TEST(RunAndWait, TheProgramGetsTheEnvironmentChangesOnTopOfOurs)
 #else
     const std::string replaced = "ORVANE_TEST_REPLACED";
 #endif
-    SetVariable("ORVANE_TEST_KEPT", "inherited");
-    SetVariable("ORVANE_TEST_REPLACED", "inherited");
+    const test::ScopedVariable kept("ORVANE_TEST_KEPT", "inherited");
+    const test::ScopedVariable replacedHere("ORVANE_TEST_REPLACED", "inherited");
     test::TempDir dir;
     const std::string record = dir.File("environment.txt");
 
