@@ -3,5 +3,5 @@
 if(ORVANE_BUILD_HTTP AND ORVANE_BUILD_TESTS)
   add_executable(orvane_active_list_bench ActiveListBench.cpp)
   target_link_libraries(orvane_active_list_bench PRIVATE
-    orvane_elements orvane_test_support benchmark::benchmark_main)
+    orvane_service orvane_test_support benchmark::benchmark_main)
 endif()

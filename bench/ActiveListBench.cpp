@@ -5,9 +5,9 @@
 // and the ratio of their processor times (counter "ratio", goal at most 5) compares two figures
 // taken under the same conditions. "PeakMemory" loads the list in a child process and sets the
 // rise of its resident memory against the list's size ("ratio", goal at most 1.5).
-#include "elements/ActiveList.h"
+#include "service/ActiveList.h"
 #include "elements/CatalogueIndex.h"
-#include "elements/HttpClient.h"
+#include "service/HttpClient.h"
 #include "platform/Files.h"
 #include "support/PeakMemory.h"
 #include "support/RecordingUserInterface.h"

@@ -6,7 +6,7 @@
 #include "ExceptionReport.h"
 #include "FocusExit.h"
 #include "elements/FavouriteNumbers.h"
-#include "elements/GroupDownload.h"
+#include "service/GroupDownload.h"
 #include "elements/TextFile.h"
 #include "platform/Files.h"
 #include "platform/VersionInfo.h"

@@ -1,8 +1,8 @@
 #include "archive/SecondarySource.h"
 
-#include "archive/HistoricArchive.h"
+#include "archive/AppendIfNewer.h"
 #include "elements/IntegerText.h"
-#include "elements/ProxyAddress.h"
+#include "service/ProxyAddress.h"
 #include "elements/TextFile.h"
 #include "platform/Files.h"
 #include "platform/Process.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "elements/CatalogueIndex.h"
-#include "elements/HttpClient.h"
-#include "elements/ServiceGuard.h"
+#include "service/HttpClient.h"
+#include "service/ServiceGuard.h"
 #include "run/RunChoices.h"
 #include "run/RunEvents.h"
 #include "settings/ServiceHosts.h"

@@ -2,7 +2,7 @@
 
 #include "OrvaneForm.h"
 #include "StoredSettings.h"
-#include "elements/GroupDownload.h"
+#include "service/GroupDownload.h"
 #include "support/TempDir.h"
 #include "utils/DateTime.h"
 

@@ -2,7 +2,7 @@
 // start switches, the favourites memo, the folder pickers and the start-up fetch.
 #include "WindowFixture.h"
 
-#include "elements/ActiveList.h"
+#include "service/ActiveList.h"
 #include "platform/VersionInfo.h"
 #include "settings/RegistryVariables.h"
 #include "settings/SettingsTable.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CatalogueIndex.h"
+#include "elements/CatalogueIndex.h"
 #include "utils/DateTime.h"
 #include "utils/UserInterface.h"
 

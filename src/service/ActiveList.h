@@ -1,7 +1,7 @@
 #pragma once
 
-#include "RunContext.h"
-#include "ServiceGuard.h"
+#include "service/RunContext.h"
+#include "service/ServiceGuard.h"
 
 #include <cstdint>
 #include <optional>

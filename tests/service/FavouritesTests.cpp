@@ -1,6 +1,6 @@
 #include "RetrievalFixture.h"
 
-#include "elements/Favourites.h"
+#include "service/Favourites.h"
 #include "support/SyntheticElementSets.h"
 #include "support/TleAsOmmCsv.h"
 

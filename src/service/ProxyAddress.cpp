@@ -1,4 +1,4 @@
-#include "elements/ProxyAddress.h"
+#include "service/ProxyAddress.h"
 
 #include "platform/SystemProxy.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RunContext.h"
+#include "service/RunContext.h"
 
 #include <string>
 #include <vector>

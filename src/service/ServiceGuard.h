@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ServiceAnswer.h"
+#include "service/ServiceAnswer.h"
 
 #include <string>
 

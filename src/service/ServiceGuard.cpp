@@ -1,4 +1,4 @@
-#include "elements/ServiceGuard.h"
+#include "service/ServiceGuard.h"
 
 namespace orvane {
 

@@ -1,4 +1,4 @@
-#include "elements/ServiceAnswer.h"
+#include "service/ServiceAnswer.h"
 
 #include <cctype>
 

@@ -1,5 +1,5 @@
-#include "elements/HttpClient.h"
-#include "elements/ProxyAddress.h"
+#include "service/HttpClient.h"
+#include "service/ProxyAddress.h"
 #include "support/ForwardProxy.h"
 #include "support/HttpTestServer.h"
 #include "support/TestCertificateAuthority.h"

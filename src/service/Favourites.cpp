@@ -1,4 +1,4 @@
-#include "elements/Favourites.h"
+#include "service/Favourites.h"
 
 #include "elements/FavouriteNumbers.h"
 #include "elements/TextFile.h"

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "elements/CatalogueIndex.h"
-#include "elements/HttpClient.h"
-#include "elements/RunContext.h"
-#include "elements/ServiceGuard.h"
+#include "service/HttpClient.h"
+#include "service/RunContext.h"
+#include "service/ServiceGuard.h"
 #include "support/HttpTestServer.h"
 #include "support/RecordingUserInterface.h"
 #include "support/TempDir.h"

@@ -1,6 +1,6 @@
-#include "HttpClient.h"
+#include "service/HttpClient.h"
 
-#include "elements/ProxyAddress.h"
+#include "service/ProxyAddress.h"
 
 #include <curl/curl.h>
 

@@ -1,8 +1,8 @@
-#include "elements/GroupDownload.h"
+#include "service/GroupDownload.h"
 
-#include "elements/ActiveList.h"
+#include "service/ActiveList.h"
 #include "elements/GroupTle.h"
-#include "elements/HttpClient.h"
+#include "service/HttpClient.h"
 #include "elements/OmmCsvReader.h"
 #include "platform/Files.h"
 #include "utils/Paths.h"

@@ -1,6 +1,6 @@
-#include "elements/ActiveList.h"
+#include "service/ActiveList.h"
 
-#include "elements/HttpClient.h"
+#include "service/HttpClient.h"
 #include "elements/OmmCsvReader.h"
 #include "elements/OmmRowIndex.h"
 #include "elements/TextFile.h"

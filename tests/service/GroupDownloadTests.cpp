@@ -1,7 +1,7 @@
 #include "RetrievalFixture.h"
 
-#include "elements/ActiveList.h"
-#include "elements/GroupDownload.h"
+#include "service/ActiveList.h"
+#include "service/GroupDownload.h"
 #include "elements/GroupTle.h"
 #include "support/RealTestData.h"
 #include "utils/DateTime.h"
