@@ -123,6 +123,41 @@ TEST_F(HistoricAppendTest, AppendCutShortAtEveryByteIsRepairedByTheNextRun)
     }
 }
 
+class UnfinishedPairTest : public HistoricAppendTest,
+                           public ::testing::WithParamInterface<FormCase> {};
+
+// An unfinished pair at the end of a file in the program's own form is what one of its appends
+// left: it is cut off where it lies. The program never appends to a file of any other form; that
+// one is rewritten whole in its own form, every whole pair kept, even with no newer set to add.
+TEST_P(UnfinishedPairTest, IsCutFromTheOwnFormAndRewrittenAwayFromAnyOther)
+{
+    const std::string path = historic.File("iss.txt");
+    const std::string unfinished = SyntheticLine1("25544", "24999.50000000").substr(0, 30);
+    WriteBytes(path, GetParam().bytes + unfinished);
+    const std::uint64_t before = InodeOf(path);
+
+    RunStep(Folder());
+
+    EXPECT_EQ(ReadBytes(path), CrLfText(History("25544", 3)));
+    EXPECT_EQ(InodeOf(path) == before, GetParam().inPlace);
+    EXPECT_THAT(ui.LogLines(),
+                ElementsAre("*** iss.txt: an unfinished element set at the end was removed"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, UnfinishedPairTest,
+    ::testing::Values(
+        FormCase{"CrLf", CrLfText(History("25544", 3)), true},
+        FormCase{"Lf", Joined(History("25544", 3), "\n"), false},
+        FormCase{"Cr", Joined(History("25544", 3), "\r"), false},
+        FormCase{"Utf8ByteOrderMark", "\xEF\xBB\xBF" + CrLfText(History("25544", 3)), false},
+        FormCase{"LfInTheMiddle",
+                 CrLfText(History("25544", 1)) + Joined({History("25544", 2)[2]}, "\n") +
+                     CrLfText({History("25544", 3)[3], History("25544", 3)[4],
+                               History("25544", 3)[5]}),
+                 false}),
+    [](const auto& info) { return std::string(info.param.what); });
+
 struct KeptEndCase {
     const char* what;
     std::string end;
