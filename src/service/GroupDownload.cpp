@@ -75,8 +75,8 @@ void DownloadGroup(RunContext& ctx, ServiceGuard& service, const GroupEntry& gro
         return;
     }
     try {
-        const std::string body =
-            ctx.http.Get(ElementsQueryUrl(ctx.elementsHost, group.kind, group.query, ctx.elementsFormat));
+        const std::string body = ctx.http.Get(
+            ElementsQueryUrl(ctx.elementsHost, group.kind, group.query, ctx.elementsFormat));
         if (body.size() <= static_cast<std::size_t>(GroupThresholdBytes))
             return;
         if (StartsWithOmmCsvHeader(body))
