@@ -18,12 +18,12 @@ const GroupEntry* FindGroupByCaption(std::string_view caption)
 std::string_view QueryPathOf(GroupKind kind)
 {
     switch (kind) {
-    case GroupKind::Group:
-        break;
     case GroupKind::Special:
         return "/NORAD/elements/gp.php?SPECIAL=";
     case GroupKind::Supplemental:
         return "/NORAD/elements/supplemental/sup-gp.php?FILE=";
+    case GroupKind::Group:
+        break;
     }
     return "/NORAD/elements/gp.php?GROUP=";
 }

@@ -22,7 +22,7 @@ struct GroupEntry {
 // files they always had, then the rest of the service's index in the index's order, then the
 // operators' data. The service dropped the group iridium; the satellites flying now are
 // iridium-NEXT, so "Iridium" asks for those and programs reading iridium.tle get them.
-inline constexpr std::array<GroupEntry, 51> GroupTable = {{
+inline constexpr auto GroupTable = std::to_array<GroupEntry>({
     {"Amateur", GroupKind::Group, "amateur", "amateur"},
     {"Beidou", GroupKind::Group, "beidou", "beidou"},
     {"Galileo", GroupKind::Group, "galileo", "galileo"},
@@ -74,7 +74,7 @@ inline constexpr std::array<GroupEntry, 51> GroupTable = {{
     {"Starlink (operator data)", GroupKind::Supplemental, "starlink", "sup-starlink"},
     {"OneWeb (operator data)", GroupKind::Supplemental, "oneweb", "sup-oneweb"},
     {"Kuiper (operator data)", GroupKind::Supplemental, "kuiper", "sup-kuiper"},
-}};
+});
 
 // The entry whose caption equals caption in any letter case; nullptr when none does.
 const GroupEntry* FindGroupByCaption(std::string_view caption);
