@@ -10,6 +10,7 @@
 #include "utils/Paths.h"
 #include "utils/Utils.h"
 
+#include <chrono>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -24,12 +25,6 @@ constexpr std::int32_t UsableThresholdBytes = 300'000;
 constexpr double MillisecondsPerDay = 86'400'000.0;
 
 constexpr const char* ActiveListSubject = "Active List";
-
-bool IsFile(const std::string& path)
-{
-    const auto entry = platform::LookUpEntry(path);
-    return entry && !entry->isDirectory;
-}
 
 std::string CachePath(const RunContext& ctx)
 {
@@ -93,6 +88,7 @@ std::optional<std::string> DownloadActiveList(RunContext& ctx, ServiceGuard& ser
     }
     ctx.ui.SetStatusText("Getting Active List from " + ctx.elementsHost, true);
     std::string body;
+    const auto asked = std::chrono::steady_clock::now();
     try {
         body = ctx.http.Get(ActiveListUrl(ctx.elementsHost, ctx.elementsFormat));
     } catch (const HttpError& error) {
@@ -101,6 +97,7 @@ std::optional<std::string> DownloadActiveList(RunContext& ctx, ServiceGuard& ser
         TakeNotUpdated(ctx, CachePath(ctx), ActiveListSubject, *NotUpdatedSince(error.Body()));
         return std::nullopt;
     }
+    const auto took = std::chrono::steady_clock::now() - asked;
     const std::string date = ctx.http.AnswerDate();
     if (body.size() <= SaveThresholdBytes)
         return std::nullopt;
@@ -112,7 +109,7 @@ std::optional<std::string> DownloadActiveList(RunContext& ctx, ServiceGuard& ser
     }
     try {
         platform::WriteFileAtomically(CachePath(ctx), body);
-        NoteStoredAnswer(ctx, CachePath(ctx), date);
+        NoteStoredAnswer(ctx, CachePath(ctx), date, took);
     } catch (const IoError& error) {
         // The list is here all the same: this run uses it, and the next one asks again.
         ctx.ui.LogFailure("Cannot write " + CachePath(ctx) + ": " + error.Reason());

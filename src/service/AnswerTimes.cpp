@@ -3,6 +3,7 @@
 #include "platform/Files.h"
 #include "platform/IoError.h"
 #include "utils/Paths.h"
+#include "utils/Utils.h"
 
 #include <map>
 
@@ -23,8 +24,7 @@ std::string RecordPath(const std::string& path)
 std::map<std::string, ServiceTime> ReadRecord(const std::string& recordPath)
 {
     std::map<std::string, ServiceTime> times;
-    const auto entry = platform::LookUpEntry(recordPath);
-    if (!entry || entry->isDirectory)
+    if (!IsFile(recordPath))
         return times;
     const std::string text = platform::ReadWholeFile(recordPath);
     std::size_t start = 0;

@@ -8,6 +8,7 @@
 #include "platform/Files.h"
 #include "utils/Paths.h"
 
+#include <chrono>
 #include <cstdint>
 #include <exception>
 
@@ -43,8 +44,10 @@ void DownloadGroup(RunContext& ctx, ServiceGuard& service, const std::string& lo
     }
     bool fetched = false;
     try {
+        const auto asked = std::chrono::steady_clock::now();
         const std::string body =
             ctx.http.Get(ElementsQueryUrl(ctx.elementsHost, lowerCaseName, ctx.elementsFormat));
+        const auto took = std::chrono::steady_clock::now() - asked;
         const std::string date = ctx.http.AnswerDate();
         if (body.size() <= static_cast<std::size_t>(GroupThresholdBytes))
             return;
@@ -57,7 +60,7 @@ void DownloadGroup(RunContext& ctx, ServiceGuard& service, const std::string& lo
         } else {
             platform::WriteFileAtomically(path, body);
         }
-        NoteStoredAnswer(ctx, path, date);
+        NoteStoredAnswer(ctx, path, date, took);
     } catch (const HttpError& error) {
         switch (service.Judge(error, ctx.elementsHost)) {
         case FailedRequest::NotUpdated:

@@ -22,12 +22,6 @@ void LogSixDigitLeftOut(RunContext& ctx, const std::string& subject, const Group
                     " in " + ExtractFileName(csvPath) + " only");
 }
 
-bool IsFile(const std::string& path)
-{
-    const auto entry = platform::LookUpEntry(path);
-    return entry && !entry->isDirectory;
-}
-
 } // namespace
 
 std::string CsvBeside(const std::string& path)

@@ -4,13 +4,20 @@
 #include "platform/Files.h"
 #include "platform/IoError.h"
 #include "utils/Paths.h"
+#include "utils/Utils.h"
 
 namespace orvane {
 
-void NoteStoredAnswer(RunContext& ctx, const std::string& path, const std::string& dateHeader)
+void NoteStoredAnswer(RunContext& ctx, const std::string& path, const std::string& dateHeader,
+                      std::chrono::steady_clock::duration requestTook)
 {
+    // The service may stamp a download when it ends rather than when it begins.
+    std::optional<ServiceTime> lastSecond = ParseHttpDate(dateHeader);
+    if (lastSecond)
+        *lastSecond += std::chrono::floor<std::chrono::seconds>(requestTook) +
+                       std::chrono::seconds(1);
     try {
-        KeepAnswerTime(path, ParseHttpDate(dateHeader));
+        KeepAnswerTime(path, lastSecond);
     } catch (const IoError& error) {
         ctx.ui.LogFailure("Cannot write " + JoinPath(ExtractFilePath(path), AnswerTimesName) +
                           ": " + error.Reason());
@@ -26,8 +33,7 @@ void NoteUnstoredAnswer(RunContext& ctx, const std::string& subject)
 void TakeNotUpdated(RunContext& ctx, const std::string& path, const std::string& subject,
                     ServiceTime since)
 {
-    const auto entry = platform::LookUpEntry(path);
-    if (!entry || entry->isDirectory) {
+    if (!IsFile(path)) {
         ctx.ui.LogFailure(subject +
                           " FAILED: the service has nothing newer, and there is no earlier copy");
         return;

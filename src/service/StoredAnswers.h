@@ -3,6 +3,7 @@
 #include "service/RunContext.h"
 #include "service/ServiceClock.h"
 
+#include <chrono>
 #include <string>
 
 namespace orvane {
@@ -12,10 +13,14 @@ namespace orvane {
 // Orvane that could not store what it fetched. Only the service's time of each answer Orvane
 // stored tells its own download from those.
 
-// After the answer to the request for the file at path was stored there: keeps the service's
-// time of that answer, read from its HTTP Date header, beside the file. An answer without a
-// readable time is no proof of anything later; a record that cannot be written is logged.
-void NoteStoredAnswer(RunContext& ctx, const std::string& path, const std::string& dateHeader);
+// After the answer to the request for the file at path was stored there: keeps, beside the file,
+// the last second of the service's clock the service may have stamped that download with: the
+// answer's HTTP Date header (when it began answering), plus the time the request took on the
+// computer's steady clock (which is never set, so never minutes off), plus the second the Date
+// header leaves out. An answer without a readable Date is no proof of anything later; a record
+// that cannot be written is logged.
+void NoteStoredAnswer(RunContext& ctx, const std::string& path, const std::string& dateHeader,
+                      std::chrono::steady_clock::duration requestTook);
 
 // After an answer for subject was fetched but not stored: logs that the service counts it as
 // delivered all the same.

@@ -341,7 +341,7 @@ std::string NotUpdatedSince(const std::string& time)
 class NotUpdatedListTest : public ActiveListTest, public ::testing::WithParamInterface<bool> {};
 
 // The cache stored from an answer the service sent at 14:02:11 is current when "not updated"
-// names that download, and stale, though still used, when it names a later one.
+// names that download, and stale, though still used, when it names one a minute later.
 TEST_P(NotUpdatedListTest, KeepsTheCacheInUseAndCurrentOnlyForOrvanesOwnDownload)
 {
     const bool own = GetParam();
@@ -354,7 +354,7 @@ TEST_P(NotUpdatedListTest, KeepsTheCacheInUseAndCurrentOnlyForOrvanesOwnDownload
     SetFileTimeUTC(Cache(), CacheTime);
     now = CacheTime + 1.0;
     server.Answer(ActiveTarget,
-                  Answer(403, NotUpdatedSince(own ? "2026-12-16 14:02:11" : "2026-12-16 14:02:12")));
+                  Answer(403, NotUpdatedSince(own ? "2026-12-16 14:02:11" : "2026-12-16 14:03:00")));
     ui.events.clear();
     ServiceGuard secondRun;
     CatalogueIndex secondIndex;
@@ -366,7 +366,7 @@ TEST_P(NotUpdatedListTest, KeepsTheCacheInUseAndCurrentOnlyForOrvanesOwnDownload
     EXPECT_EQ(Events(), Downloading() +
                             (own ? "log: Active List is up to date (the service has nothing newer)|"
                                  : "log: *** Active List is older than the service's last answer "
-                                   "to this address (14:02 UTC); the service sends it again after "
+                                   "to this address (14:03 UTC); the service sends it again after "
                                    "its next update, within two hours|") +
                             HintAndCount(sets));
     EXPECT_EQ(ui.failures, own ? 0 : 1);

@@ -322,8 +322,9 @@ INSTANTIATE_TEST_SUITE_P(
     Clocks, OwnDownloadTest,
     ::testing::Values(OwnDownloadCase{"OwnClockBehind", -300, 0, true},
                       OwnDownloadCase{"OwnClockAhead", 300, 0, true},
+                      OwnDownloadCase{"OwnStampedAsItEnded", -300, 1, true},
                       OwnDownloadCase{"EarlierOneClockBehind", -300, -3600, true},
-                      OwnDownloadCase{"LaterOneClockBehind", -300, 1, false},
+                      OwnDownloadCase{"LaterOneClockBehind", -300, 2, false},
                       OwnDownloadCase{"LaterOneClockAhead", 300, 120, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
