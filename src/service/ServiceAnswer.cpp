@@ -1,13 +1,18 @@
 #include "service/ServiceAnswer.h"
 
+#include <algorithm>
 #include <cctype>
+#include <iterator>
 
 namespace orvane {
 
 namespace {
 
 constexpr std::string_view NotUpdatedText =
-    "GP data has not updated since your last successful download of GROUP=";
+    "GP data has not updated since your last successful download of ";
+
+// What the answer names after that text: a group, a special set or an operator's file.
+constexpr std::string_view QueryKeys[] = {"GROUP=", "SPECIAL=", "FILE="};
 
 constexpr int NotFound = 404;
 constexpr int Forbidden = 403;
@@ -37,6 +42,10 @@ std::optional<ServiceTime> NotUpdatedSince(std::string_view body)
     const std::string text = WithSingleBlanks(body);
     const std::size_t notice = text.find(NotUpdatedText);
     if (notice == std::string::npos)
+        return std::nullopt;
+    const std::string_view named = std::string_view(text).substr(notice + NotUpdatedText.size());
+    if (std::none_of(std::begin(QueryKeys), std::end(QueryKeys),
+                     [&](std::string_view key) { return named.starts_with(key); }))
         return std::nullopt;
     // "...GROUP=stations at 2026-12-16 14:02:11 UTC."
     const std::size_t at = text.find(" at ", notice + NotUpdatedText.size());

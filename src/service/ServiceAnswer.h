@@ -21,8 +21,8 @@ FailedRequest ClassifyFailure(const HttpError& error);
 
 // The time of the download that body, the service's answer to a repeated download of data that
 // have not changed, names ("GP data has not updated since your last successful download of
-// GROUP=... at 2026-12-16 14:02:11 UTC."), however its lines are broken; none for any other body
-// and for such an answer whose time cannot be read.
+// GROUP=... at 2026-12-16 14:02:11 UTC.", or of SPECIAL= or FILE=), however its lines are broken;
+// none for any other body and for such an answer whose time cannot be read.
 std::optional<ServiceTime> NotUpdatedSince(std::string_view body);
 
 // Why host is asked no more after the failure, e.g.
