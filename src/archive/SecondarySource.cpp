@@ -53,8 +53,10 @@ void UseProxyFor(const std::string& url, const std::string& proxySetting,
     const std::string proxy = ProxyFor(proxySetting, url);
     if (proxy.empty())
         return;
-    environment.emplace_back("https_proxy", proxy);
-    if (ProxyUserInfo(proxy).empty()) {
+    // curl reads the login from a URL, where a password may hold "/" or "@" only encoded.
+    const ProxyLogin login = SplitProxyLogin(proxy);
+    environment.emplace_back("https_proxy", WithEncodedLogin(login));
+    if (login.userInfo.empty()) {
         // A proxy that asks for a login gets the user's own through the system (Negotiate or
         // NTLM with the logged-on user's credentials); no password is ever stored.
         arguments.insert(arguments.end(), {"--proxy-anyauth", "--proxy-user", ":"});
