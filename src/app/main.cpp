@@ -1,11 +1,15 @@
 #include "HeadlessPlatform.h"
 #include "OrvaneForm.h"
+#include "cli/CommandLine.h"
+#include "platform/Console.h"
 #include "platform/Files.h"
 #include "settings/RegistryVariables.h"
 
 #include <QApplication>
 #include <QIcon>
 #include <QTimer>
+
+#include <iostream>
 
 namespace {
 
@@ -27,6 +31,13 @@ void SaveScreenshotWhenAsked(TFormOrvane& window)
 int main(int argc, char* argv[])
 {
     orvane::InitialiseRegistryGlobals(orvane::platform::ExecutablePath());
+
+    // A command needs no window, nor any display: it is answered before Qt starts.
+    const std::vector<std::string> arguments = orvane::platform::ProgramArguments(argc, argv);
+    if (orvane::IsCommand(arguments)) {
+        orvane::platform::UseParentConsole();
+        return orvane::RunCommand(arguments, std::cout, std::cerr);
+    }
 
     FormOrvaneSetup setup;
     for (int i = 1; i < argc; ++i)
