@@ -51,6 +51,7 @@ public:
     void LogFailure(const std::string&) override { ++logLines; }
     void SetStatusText(const std::string&, bool) override {}
     void SetStatusHint(const std::string&) override {}
+    void ShowProgress(const std::string&, std::size_t, std::size_t) override {}
     void Notify(const std::string&, const std::string&) override {}
 
     long logLines = 0;

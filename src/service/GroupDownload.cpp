@@ -53,12 +53,17 @@ void WriteGroupFiles(RunContext& ctx, const std::string& lowerCaseName, const st
 
 } // namespace
 
+std::string GroupFilePath(const std::string& groupFolder, const std::string& groupName)
+{
+    return IncludeTrailingPathDelimiter(groupFolder) + AsciiLowerCase(groupName) + ".tle";
+}
+
 bool GetGroup(RunContext& ctx, ServiceGuard& service, const std::string& groupName,
               const std::string& groupFolder)
 {
     ctx.ui.AddToLog("Getting group " + groupName);
     const std::string lowerCaseName = AsciiLowerCase(groupName);
-    const std::string path = IncludeTrailingPathDelimiter(groupFolder) + lowerCaseName + ".tle";
+    const std::string path = GroupFilePath(groupFolder, groupName);
 
     if (!IsFreshDownload(path, ctx.now()))
         DownloadGroup(ctx, service, lowerCaseName, path);

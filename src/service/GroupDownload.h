@@ -13,6 +13,9 @@ inline constexpr std::array<const char*, 13> GroupNames = {
     "Amateur", "Beidou", "Galileo", "Geo", "GLO-ops", "GPS-ops", "Iridium",
     "Orbcomm", "Resource", "Science", "Starlink", "Stations", "Weather"};
 
+// The group's file in groupFolder: the group's name in lower case, then ".tle".
+std::string GroupFilePath(const std::string& groupFolder, const std::string& groupName);
+
 // Brings the group's file in groupFolder up to date (at most once in eight hours), unless the
 // service refused a request earlier in the run. True when the file now exists and is larger than
 // 300 bytes. Download failures are logged, never thrown.

@@ -116,6 +116,7 @@ struct HttpClient::Impl {
     char errorText[CURL_ERROR_SIZE] = {};
     Body body;
     std::string proxy; // as given; empty for the system's own
+    std::function<void()> beforeRequest;
 
     ~Impl()
     {
@@ -161,6 +162,8 @@ std::string HttpClient::Get(const std::string& url)
     curl_easy_setopt(easy, CURLOPT_URL, encoded.c_str());
     const std::string proxy = UseProxyFor(encoded);
 
+    if (impl_->beforeRequest)
+        impl_->beforeRequest();
     const CURLcode result = curl_easy_perform(easy);
     if (result != CURLE_OK) {
         const bool tooLarge = impl_->body.tooLarge;
@@ -214,6 +217,11 @@ std::string HttpClient::UseProxyFor(const std::string& url)
 void HttpClient::SetCaBundle(const std::string& path)
 {
     curl_easy_setopt(impl_->easy, CURLOPT_CAINFO, path.c_str());
+}
+
+void HttpClient::SetBeforeRequest(std::function<void()> call)
+{
+    impl_->beforeRequest = std::move(call);
 }
 
 void HttpClient::SetStallLimit(std::chrono::seconds limit)
