@@ -404,6 +404,7 @@ void TFormOrvane::RunEnded()
     FDrawing.Changed();
     FDrawing.DrawNow();
     ShowGroupMarks();
+    emit runShown();
 }
 
 void TFormOrvane::DrawChanges()

@@ -53,6 +53,13 @@ public:
     // "*** " was logged, the log file could not be written), else 0.
     int ExitStatus() const;
 
+    // Started with AUTO or START: the program closes by itself after its run.
+    bool AutomaticMode() const { return FAutoMode; }
+
+signals:
+    // The start-up fetch or a run has ended and the window shows how it went.
+    void runShown();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

@@ -7,22 +7,23 @@
 
 #include <QApplication>
 #include <QIcon>
-#include <QTimer>
 
 #include <iostream>
 
 namespace {
 
-// ORVANE_SCREENSHOT=<file.png>: save a picture of the window as first shown, then quit without
-// running anything (used to draw the documentation).
+// ORVANE_SCREENSHOT=<file.png>: save a picture of the window once the start-up fetch or a run has
+// ended (used to draw the documentation). Started by hand the program then quits; an automatic run
+// goes on, overwriting the picture after its run, and closes by itself.
 void SaveScreenshotWhenAsked(TFormOrvane& window)
 {
     const QString file = qEnvironmentVariable("ORVANE_SCREENSHOT");
     if (file.isEmpty())
         return;
-    QTimer::singleShot(0, &window, [&window, file] {
+    QObject::connect(&window, &TFormOrvane::runShown, &window, [&window, file] {
         const bool saved = window.grab().save(file);
-        QCoreApplication::exit(saved ? 0 : 1);
+        if (!window.AutomaticMode())
+            QCoreApplication::exit(saved ? 0 : 1);
     });
 }
 
