@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -44,6 +46,21 @@ void Fail(const std::string& what)
     std::fprintf(stderr, "%s\n", what.c_str());
     std::exit(1);
 }
+
+// The processor time the finished children of this process have taken, user and system, in
+// seconds.
+double ChildrenCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+struct RunTimes {
+    double wall;
+    double cpu;
+};
 
 // A station of its own: settings, working folder, group folder, an empty historic folder.
 class Station {
@@ -74,13 +91,15 @@ public:
             Fail("cannot write the Active List's cache");
     }
 
-    // The time of "Orvane /AUTO" over the historic folder, in seconds.
-    double TimeRun(const std::string& historicFolder) const
+    // The time of "Orvane /AUTO" over the historic folder, on the clock and of the processor, in
+    // seconds.
+    RunTimes TimeRun(const std::string& historicFolder) const
     {
         Command("--set HistoricPath=" + ShellQuoted(historicFolder));
+        const double cpu = ChildrenCpuSeconds();
         const auto start = std::chrono::steady_clock::now();
         Command("/AUTO", (folder_ / "work").string());
-        return Seconds(std::chrono::steady_clock::now() - start);
+        return {Seconds(std::chrono::steady_clock::now() - start), ChildrenCpuSeconds() - cpu};
     }
 
 private:
@@ -102,15 +121,19 @@ private:
 
 // The step's time over the archive, every file newer at each run: the median of the runs over
 // it minus the median of the same runs over an empty folder, run by turns.
-double StepSeconds(const Station& station, Archive& archive)
+double StepSeconds(const Station& station, Archive& archive, const char* label)
 {
-    std::vector<double> full, empty;
+    std::vector<double> full, empty, fullCpu, emptyCpu;
     double epoch = 0;
     for (int i = 0; i < Repetitions; ++i) {
         epoch = archive.NewestEpochOnDisk() + 1.0 + static_cast<double>(archive.iteration++);
         station.CacheActiveList(archive, epoch);
-        full.push_back(station.TimeRun(archive.Folder()));
-        empty.push_back(station.TimeRun(station.EmptyFolder()));
+        const RunTimes over = station.TimeRun(archive.Folder());
+        const RunTimes overNone = station.TimeRun(station.EmptyFolder());
+        full.push_back(over.wall);
+        fullCpu.push_back(over.cpu);
+        empty.push_back(overNone.wall);
+        emptyCpu.push_back(overNone.cpu);
     }
     // The runs did append: the last file ends with the last run's set.
     std::ifstream last(archive.Files().back(), std::ios::binary | std::ios::ate);
@@ -119,8 +142,10 @@ double StepSeconds(const Station& station, Archive& archive)
     last.read(end.data(), 200);
     if (end.find(orvane::bench::EpochField(epoch)) == std::string::npos)
         Fail("the runs did not append to " + archive.Files().back());
-    std::printf("  runs over %d files: %.3f s, over none: %.3f s (medians)\n", archive.FileCount(),
-                Median(full), Median(empty));
+    // On a busy machine the runs wait for the processor; their own processor time tells how much
+    // of the difference is the step's work.
+    std::printf("  over %s: %.3f s, over none: %.3f s; processor time %.3f s and %.3f s\n", label,
+                Median(full), Median(empty), Median(fullCpu), Median(emptyCpu));
     return Median(full) - Median(empty);
 }
 
@@ -161,9 +186,9 @@ int main()
     Archive twoMonths(1'000, 200);
     const Station station;
 
-    std::printf("Orvane /AUTO, %d runs each:\n", Repetitions);
-    const double fiveYearsStep = StepSeconds(station, fiveYears);
-    const double twoMonthsStep = StepSeconds(station, twoMonths);
+    std::printf("Orvane /AUTO, medians of %d runs:\n", Repetitions);
+    const double fiveYearsStep = StepSeconds(station, fiveYears, "1,000 x 6,000");
+    const double twoMonthsStep = StepSeconds(station, twoMonths, "1,000 x 200");
     const double appendAndSync = AppendAndSyncSeconds(fiveYears);
 
     std::printf("\nHistoric step of Orvane /AUTO, medians of %d runs:\n", Repetitions);
