@@ -24,7 +24,10 @@ CheckedSetting Refused(std::string reason)
 
 std::string Quoted(std::string_view text)
 {
-    return "\"" + std::string(text) + "\"";
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted.append(1, '"').append(text).append(1, '"');
+    return quoted;
 }
 
 CheckedSetting CheckGroups(const std::string& value)
