@@ -27,11 +27,13 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The element-set service: the Active List and two groups; any other group is not found.
+# The element-set service: the Active List and four groups; any other group is not found.
 python3 - "$data" "$scratch/port" <<'PY' &
 import http.server, sys, urllib.parse
 data, port_file = sys.argv[1], sys.argv[2]
 answers = {"active": "celestrak_active_2026-03.txt",
+           "glo-ops": "celestrak_glo-ops_2022-02.txt",
+           "gps-ops": "celestrak_gps-ops_2026-11-14_crlf.csv",
            "stations": "celestrak_stations_2026-05_crlf.tle",
            "weather": "celestrak_weather_2026-05_crlf.tle"}
 class Service(http.server.BaseHTTPRequestHandler):
@@ -61,11 +63,11 @@ host=127.0.0.1:$(cat "$scratch/port")
 # A station with a history file, and a group file fetched two days ago that is not ticked.
 mkdir -p "$station/tle/historic"
 cp "$data/history_iss_25544_2024-12.txt" "$station/tle/historic/ISS.txt"
-cp "$data/celestrak_glo-ops_2022-02.txt" "$station/tle/glo-ops.tle"
-touch -d '2 days ago' "$station/tle/glo-ops.tle"
+cp "$data/celestrak_glo-ops_2014-09_crlf.txt" "$station/tle/amateur.tle"
+touch -d '2 days ago' "$station/tle/amateur.tle"
 
 export ORVANE_REGISTRY_DIR=$scratch LC_ALL=C.UTF-8
-"$program" --set Groups=Stations,Weather MyFavourites=25544,43689,33591 \
+"$program" --set Groups=GLO-ops,GPS-ops,Stations,Weather MyFavourites=25544,43689,33591 \
   SaveGroupPath="$station/tle/" HistoricPath="$station/tle/historic/" \
   ElementsHost="$host" SecondaryHost="$host"
 

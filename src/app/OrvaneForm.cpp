@@ -9,6 +9,7 @@
 #include "service/ActiveList.h"
 #include "elements/FavouriteNumbers.h"
 #include "service/GroupDownload.h"
+#include "service/GroupTable.h"
 #include "elements/TextFile.h"
 #include "platform/Files.h"
 #include "platform/VersionInfo.h"
@@ -107,8 +108,9 @@ void LoadSelfPersistingControls(QWidget* form)
 
 void FillGroups(QListWidget* list)
 {
-    for (const char* name : orvane::GroupNames)
-        (new QListWidgetItem(QString::fromLatin1(name), list))->setCheckState(Qt::Unchecked);
+    for (const orvane::GroupEntry& group : orvane::GroupTable)
+        (new QListWidgetItem(QString::fromLatin1(group.caption.data(), group.caption.size()), list))
+            ->setCheckState(Qt::Unchecked);
 }
 
 } // namespace
@@ -236,6 +238,7 @@ orvane::RunChoices TFormOrvane::Choices() const
         if (groups->item(i)->checkState() == Qt::Checked)
             choices.tickedGroups.push_back(groups->item(i)->text().toStdString());
     }
+    choices.moreGroups = ui->LabeledEditMoreGroups->text().toStdString();
     choices.favourites = MemoLines(ui->MemoMyFavourites);
     choices.groupFolder = ui->LabeledEditSaveGroupPath->text().toStdString();
     choices.favouritesFileName = ui->LabeledEditFavouritesFilename->text().toStdString();
@@ -439,7 +442,10 @@ void TFormOrvane::ShowGroupMarks()
     for (int i = 0; i < groups->count(); ++i) {
         QListWidgetItem* item = groups->item(i);
         const std::string name = item->text().toStdString();
-        const std::string path = orvane::GroupFilePath(GroupFolder(), name);
+        const orvane::GroupEntry* entry = orvane::FindGroupByCaption(name);
+        if (!entry)
+            continue;
+        const std::string path = orvane::GroupFilePath(GroupFolder(), *entry);
         const bool exists = orvane::platform::LookUpEntry(path).has_value();
         const auto outcome = FGroupOutcomes.find(name);
         const bool failed = outcome != FGroupOutcomes.end() && outcome->second.failed;

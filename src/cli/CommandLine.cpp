@@ -1,8 +1,8 @@
 #include "cli/CommandLine.h"
 
-#include "cli/GroupCaptions.h"
 #include "cli/SettingsCommands.h"
 #include "platform/VersionInfo.h"
+#include "service/GroupTable.h"
 
 namespace orvane {
 
@@ -28,11 +28,13 @@ void PrintHelp(std::ostream& out)
            "  --version             the program's version\n"
            "\n"
            "Settings checked by --set:\n"
-           "  Groups                the groups to fetch, separated by commas, in any letter case:\n"
+           "  Groups                the groups to fetch, separated by commas, in any letter case,\n"
+           "                        a caption with blanks in double quotes:\n"
            "                        ";
     std::size_t column = 24;
     bool first = true;
-    for (const std::string_view caption : GroupCaptions()) {
+    for (const GroupEntry& group : GroupTable) {
+        const std::string_view caption = group.caption;
         if (!first && column + caption.size() + 2 > 96) {
             out << ",\n                        ";
             column = 24;

@@ -1,8 +1,8 @@
 #include "cli/SettingChecks.h"
 
-#include "cli/GroupCaptions.h"
 #include "elements/FavouriteNumbers.h"
 #include "platform/Files.h"
+#include "service/GroupTable.h"
 #include "utils/CommaText.h"
 
 #include <algorithm>
@@ -32,24 +32,24 @@ std::string Quoted(std::string_view text)
 
 CheckedSetting CheckGroups(const std::string& value)
 {
-    std::vector<std::string_view> named;
+    std::vector<const GroupEntry*> named;
     for (const std::string& item : FromCommaText(value)) {
         if (item.empty())
             continue;
-        const auto caption = FindGroupCaption(item);
-        if (!caption) {
+        const GroupEntry* group = FindGroupByCaption(item);
+        if (!group) {
             std::string captions;
-            for (const std::string_view listed : GroupCaptions())
-                captions += (captions.empty() ? "" : ", ") + std::string(listed);
+            for (const GroupEntry& listed : GroupTable)
+                captions += (captions.empty() ? "" : ", ") + std::string(listed.caption);
             return Refused("no group " + Quoted(item) + "; the groups are " + captions);
         }
-        named.push_back(*caption);
+        named.push_back(group);
     }
     // As the list stores its ticked items: by caption, in list order, each once.
     std::vector<std::string> ticked;
-    for (const std::string_view caption : GroupCaptions()) {
-        if (std::find(named.begin(), named.end(), caption) != named.end())
-            ticked.emplace_back(caption);
+    for (const GroupEntry& group : GroupTable) {
+        if (std::find(named.begin(), named.end(), &group) != named.end())
+            ticked.emplace_back(group.caption);
     }
     return {ToCommaText(ticked), {}};
 }

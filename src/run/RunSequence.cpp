@@ -5,6 +5,7 @@
 #include "service/Favourites.h"
 #include "service/GroupDownload.h"
 #include "service/RunContext.h"
+#include "service/RunGroups.h"
 #include "utils/ErrorText.h"
 #include "utils/Paths.h"
 #include "utils/UserInterface.h"
@@ -142,16 +143,19 @@ void RunSequence::GetGroups(const RunChoices& choices)
 {
     events_.SetStatusText("Getting selected groups from " + setup_.hosts.elements, true);
     events_.AddToLog("Get groups");
-    const std::size_t count = choices.tickedGroups.size();
+    const RunGroups groups = GroupsOfRun(choices.tickedGroups, choices.moreGroups);
+    for (const std::string& problem : groups.problems)
+        events_.LogFailure(problem);
+    const std::size_t count = groups.groups.size();
     for (std::size_t done = 0; done < count; ++done) {
-        const std::string& name = choices.tickedGroups[done];
+        const NamedGroup& group = groups.groups[done];
         events_.ShowProgress(GroupsStep, done, count);
-        events_.SetStatusText("Getting group: " + name, true);
+        events_.SetStatusText("Getting group: " + group.caption, true);
         WatchedReports watched(events_);
         RunContext ctx = Context(watched);
         ctx.alpha5Groups = choices.alpha5Groups;
-        GetGroup(ctx, elementsService_, name, choices.groupFolder);
-        events_.GroupDone({name, watched.failed, watched.lastLine});
+        GetGroup(ctx, elementsService_, group.Entry(), choices.groupFolder);
+        events_.GroupDone({group.caption, watched.failed, watched.lastLine});
     }
     events_.ShowProgress(GroupsStep, count, count);
     events_.SetStatusText("Groups complete", false);

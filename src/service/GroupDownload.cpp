@@ -53,34 +53,34 @@ void WriteGroupFiles(RunContext& ctx, const std::string& lowerCaseName, const st
 
 } // namespace
 
-std::string GroupFilePath(const std::string& groupFolder, const std::string& groupName)
+std::string GroupFilePath(const std::string& groupFolder, const GroupEntry& group)
 {
-    return IncludeTrailingPathDelimiter(groupFolder) + AsciiLowerCase(groupName) + ".tle";
+    return IncludeTrailingPathDelimiter(groupFolder) + std::string(group.fileStem) + ".tle";
 }
 
-bool GetGroup(RunContext& ctx, ServiceGuard& service, const std::string& groupName,
+bool GetGroup(RunContext& ctx, ServiceGuard& service, const GroupEntry& group,
               const std::string& groupFolder)
 {
-    ctx.ui.AddToLog("Getting group " + groupName);
-    const std::string lowerCaseName = AsciiLowerCase(groupName);
-    const std::string path = GroupFilePath(groupFolder, groupName);
+    ctx.ui.AddToLog("Getting group " + std::string(group.caption));
+    const std::string path = GroupFilePath(groupFolder, group);
 
     if (!IsFreshDownload(path, ctx.now()))
-        DownloadGroup(ctx, service, lowerCaseName, path);
+        DownloadGroup(ctx, service, group, path);
     return IsFileLargerThan(path, GroupThresholdBytes);
 }
 
-void DownloadGroup(RunContext& ctx, ServiceGuard& service, const std::string& lowerCaseName,
+void DownloadGroup(RunContext& ctx, ServiceGuard& service, const GroupEntry& group,
                    const std::string& path)
 {
+    const std::string lowerCaseName(group.fileStem);
     const std::string subject = "Group " + lowerCaseName;
     if (!service.MayAsk()) {
         ctx.ui.LogFailure(subject + " not asked: " + service.Refusal());
         return;
     }
     try {
-        const std::string body =
-            ctx.http.Get(ElementsQueryUrl(ctx.elementsHost, lowerCaseName, ctx.elementsFormat));
+        const std::string body = ctx.http.Get(
+            ElementsQueryUrl(ctx.elementsHost, group.kind, group.query, ctx.elementsFormat));
         if (body.size() <= static_cast<std::size_t>(GroupThresholdBytes))
             return;
         if (StartsWithOmmCsvHeader(body))
@@ -93,7 +93,8 @@ void DownloadGroup(RunContext& ctx, ServiceGuard& service, const std::string& lo
             KeepAsUpToDate(ctx, path, subject);
             break;
         case FailedRequest::NoSuchGroup:
-            ctx.ui.LogFailure(subject + " FAILED: the service has no such group (HTTP 404)");
+            ctx.ui.LogFailure(subject + " FAILED: the service has no such group (HTTP 404); untick "
+                                        "it or remove it from More groups");
             break;
         case FailedRequest::Refusal:
             ctx.ui.LogFailure(subject + " FAILED: " + service.Refusal());

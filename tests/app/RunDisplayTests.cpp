@@ -133,7 +133,7 @@ TEST_F(RunDisplayTest, ProgressIsDrawnAsTheRunGoesAndEachGroupIsMarkedAfterIt)
         {"Stations", GroupMark::Current, "stations.tle: 0 min old\nLast logged: Getting group Stations"},
         {"Weather", GroupMark::Failed,
          "weather.tle: not there\nLast logged: *** Group weather FAILED: the service has no such "
-         "group (HTTP 404)"},
+         "group (HTTP 404); untick it or remove it from More groups"},
         {"Amateur", GroupMark::Older, "amateur.tle: 2 days 2 h old"},
         {"Beidou", GroupMark::None, "beidou.tle: not there"},
     };

@@ -1,8 +1,8 @@
 #include "cli/CommandLine.h"
 
-#include "cli/GroupCaptions.h"
 #include "platform/Files.h"
 #include "platform/VersionInfo.h"
+#include "service/GroupTable.h"
 #include "settings/RegistryVariables.h"
 #include "settings/SettingsTable.h"
 #include "support/RegistryTestFolder.h"
@@ -80,6 +80,9 @@ TEST_F(CommandLineTest, StoresGoodValuesAsTheWindowWould)
         {{"Groups=weather,GEO"}, "Groups", TextData("Geo,Weather")},
         {{"Groups=GPS-ops Weather,gps-OPS"}, "Groups", TextData("GPS-ops,Weather")},
         {{"Groups="}, "Groups", TextData("")},
+        // A caption with blanks is quoted, as comma text quotes it.
+        {{"Groups=\"oneweb (OPERATOR data)\",stations"}, "Groups",
+         TextData("Stations,\"OneWeb (operator data)\"")},
         {{"MyFavourites=43689,25544, A1357,25544,"}, "MyFavourites",
          TextData("25544,43689,101357")},
         {{"UseEumetsat=0"}, "UseEumetsat", DwordData(0)},
@@ -111,8 +114,8 @@ TEST_F(CommandLineTest, RefusesWrongNamesAndValuesAndStoresNothing)
     const std::string before = HiveBytes();
     const std::string captions = [] {
         std::string all;
-        for (const std::string_view caption : GroupCaptions())
-            all += (all.empty() ? "" : ", ") + std::string(caption);
+        for (const GroupEntry& group : GroupTable)
+            all += (all.empty() ? "" : ", ") + std::string(group.caption);
         return all;
     }();
     const struct {
