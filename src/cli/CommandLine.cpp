@@ -47,6 +47,8 @@ void PrintHelp(std::ostream& out)
         first = false;
     }
     out << "\n"
+           "  MoreGroups            groups the list lacks, as the service names them, separated\n"
+           "                        by commas or blanks; sup:name for an operator's data\n"
            "  MyFavourites          catalogue numbers from 900 to 339999 (Alpha-5 too), by commas\n"
            "  SaveGroupPath         the group folder: the whole path of an existing folder\n"
            "  HistoricPath          the historic folder: the whole path of an existing folder\n"

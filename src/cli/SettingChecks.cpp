@@ -3,6 +3,7 @@
 #include "elements/FavouriteNumbers.h"
 #include "platform/Files.h"
 #include "service/GroupTable.h"
+#include "service/RunGroups.h"
 #include "utils/CommaText.h"
 
 #include <algorithm>
@@ -52,6 +53,18 @@ CheckedSetting CheckGroups(const std::string& value)
             ticked.emplace_back(group.caption);
     }
     return {ToCommaText(ticked), {}};
+}
+
+// As the run reads the names, which it would log as failures.
+CheckedSetting CheckMoreGroups(const std::string& value)
+{
+    const RunGroups groups = GroupsOfRun({}, value);
+    if (groups.problems.empty())
+        return {value, {}};
+    std::string problem = groups.problems.front();
+    if (const std::string_view field = "More groups: "; problem.starts_with(field))
+        problem.erase(0, field.size());
+    return Refused(problem);
 }
 
 CheckedSetting CheckFavourites(const std::string& value)
@@ -131,6 +144,7 @@ struct NamedCheck {
 // The checks beyond the kind's; a value not listed takes any text of its kind.
 constexpr NamedCheck NamedChecks[] = {
     {"Groups", CheckGroups},
+    {"MoreGroups", CheckMoreGroups},
     {"MyFavourites", CheckFavourites},
     {"SaveGroupPath", CheckFolder},
     {"HistoricPath", CheckFolder},

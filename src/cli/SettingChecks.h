@@ -13,7 +13,8 @@ struct CheckedSetting {
 };
 
 // Groups: captions of the group list in any letter case, stored as the list names them, in list
-// order; MyFavourites: catalogue numbers from 900 to 339999 (Alpha-5 too), stored cleaned up as
+// order; MoreGroups: names as the run reads them (name, or sup:name for an operator's data);
+// MyFavourites: catalogue numbers from 900 to 339999 (Alpha-5 too), stored cleaned up as
 // the favourites list cleans them; folders: whole paths of existing folders, or empty for the
 // program's own choice at the next start; hosts: host[:port]; ElementsFormat: csv or tle;
 // Booleans: 0 or 1. Any value is one line.

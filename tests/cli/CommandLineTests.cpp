@@ -83,6 +83,8 @@ TEST_F(CommandLineTest, StoresGoodValuesAsTheWindowWould)
         // A caption with blanks is quoted, as comma text quotes it.
         {{"Groups=\"oneweb (OPERATOR data)\",stations"}, "Groups",
          TextData("Stations,\"OneWeb (operator data)\"")},
+        {{"MoreGroups=iridium-33-debris sup:starlink"}, "MoreGroups",
+         TextData("iridium-33-debris sup:starlink")},
         {{"MyFavourites=43689,25544, A1357,25544,"}, "MyFavourites",
          TextData("25544,43689,101357")},
         {{"UseEumetsat=0"}, "UseEumetsat", DwordData(0)},
@@ -126,6 +128,8 @@ TEST_F(CommandLineTest, RefusesWrongNamesAndValuesAndStoresNothing)
          "no setting named \"Colour\" (Orvane --settings lists them)"},
         {{"--set", "Groups=Stations,Iridum"},
          "Groups: no group \"Iridum\"; the groups are " + captions},
+        {{"--set", "MoreGroups=iridium-33-debris,a/b"},
+         "MoreGroups: \"a/b\" is no group name"},
         {{"--set", "MyFavourites=25544,899"},
          "MyFavourites: \"899\" is not a catalogue number from 900 to 339999"},
         {{"--set", "MyFavourites=2554a"},
