@@ -3,10 +3,9 @@
 // every file gets a set appended, beside the time the least work that gives the same result
 // takes: copying or reading the files, appending a pair to each and syncing, reading the last
 // 4 KB of each. The ratios of the medians end the output.
+#include "BenchArchive.h"
 #include "archive/HistoricArchive.h"
 #include "elements/CatalogueIndex.h"
-#include "elements/ElementSet.h"
-#include "support/SyntheticElementSets.h"
 #include "utils/UserInterface.h"
 
 #include <benchmark/benchmark.h>
@@ -16,10 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <random>
-#include <stdexcept>
 #include <string>
 
 #include <fcntl.h>
@@ -27,22 +23,10 @@
 #include <unistd.h>
 
 namespace fs = std::filesystem;
-using orvane::test::SyntheticLine1;
-using orvane::test::SyntheticLine2;
 
 namespace {
 
-constexpr int FirstCatalogueNumber = 10'000;
-constexpr double FirstEpoch = 24001.0;
-constexpr double EpochStep = 0.25;
-
-// The 14 characters of an epoch in a line 1.
-std::string EpochField(double epoch)
-{
-    char field[32];
-    std::snprintf(field, sizeof field, "%014.8f", epoch);
-    return field;
-}
+using namespace orvane::bench;
 
 // Counts log lines without keeping them, so that the log does not grow over the iterations.
 class CountingUserInterface : public orvane::UserInterface {
@@ -51,70 +35,10 @@ public:
     void LogFailure(const std::string&) override { ++logLines; }
     void SetStatusText(const std::string&, bool) override {}
     void SetStatusHint(const std::string&) override {}
+    void ShowProgress(const std::string&, std::size_t, std::size_t) override {}
     void Notify(const std::string&, const std::string&) override {}
 
     long logLines = 0;
-};
-
-// An archive in a temporary folder, written once for all benchmarks and removed at the end.
-class Archive {
-public:
-    Archive(int files, int pairsPerFile) : files_(files), pairsPerFile_(pairsPerFile)
-    {
-        std::random_device random;
-        folder_ = fs::temp_directory_path() / ("orvane-archive-bench-" + std::to_string(random()));
-        fs::create_directories(folder_);
-        for (int i = 0; i < files; ++i) {
-            const int number = FirstCatalogueNumber + i;
-            const std::string key = orvane::FormatCatalogueNumber(number);
-            std::ofstream out(folder_ / ("sat " + std::to_string(number) + ".txt"),
-                              std::ios::binary);
-            for (int pair = 0; pair < pairsPerFile; ++pair)
-                out << SyntheticLine1(key, EpochField(FirstEpoch + pair * EpochStep)) << "\r\n"
-                    << SyntheticLine2(key) << "\r\n";
-            if (!out)
-                throw std::runtime_error("cannot write the benchmark archive");
-            paths_.push_back((folder_ / ("sat " + std::to_string(number) + ".txt")).string());
-        }
-        // On the disk, as an archive kept for years is, so that the first run does not also
-        // write what was just created.
-        sync();
-    }
-
-    ~Archive()
-    {
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
-    }
-
-    // The folder with a trailing delimiter, as the run passes it.
-    std::string Folder() const { return (folder_ / "").string(); }
-    const fs::path& Path() const { return folder_; }
-    const std::vector<std::string>& Files() const { return paths_; }
-    int FileCount() const { return files_; }
-    double NewestEpochOnDisk() const { return FirstEpoch + (pairsPerFile_ - 1) * EpochStep; }
-
-    // An index with one set per satellite of the given epoch.
-    orvane::CatalogueIndex IndexAt(double epoch) const
-    {
-        orvane::CatalogueIndex index;
-        for (int i = 0; i < files_; ++i) {
-            const std::string key = orvane::FormatCatalogueNumber(FirstCatalogueNumber + i);
-            index.Append(orvane::CatalogueIndex::MakeEntry(key, "SATELLITE",
-                                                           SyntheticLine1(key, EpochField(epoch)),
-                                                           SyntheticLine2(key)));
-        }
-        return index;
-    }
-
-    // Counted across repetitions, so that every run of the step finds the epochs it expects.
-    std::int64_t iteration = 0;
-
-private:
-    int files_;
-    int pairsPerFile_;
-    fs::path folder_;
-    std::vector<std::string> paths_;
 };
 
 Archive& ManySmallFiles()
@@ -197,17 +121,8 @@ void BM_FiveYearsAppendAndSync(benchmark::State& state)
     for (auto _ : state) {
         // Later than anything the step appended, so that the archive stays in order.
         const double epoch = archive.NewestEpochOnDisk() + 1.0 + static_cast<double>(archive.iteration++);
-        for (int i = 0; i < archive.FileCount(); ++i) {
-            const std::string key = orvane::FormatCatalogueNumber(FirstCatalogueNumber + i);
-            const std::string pair =
-                SyntheticLine1(key, EpochField(epoch)) + "\r\n" + SyntheticLine2(key) + "\r\n";
-            const int file = open(archive.Files()[static_cast<std::size_t>(i)].c_str(),
-                                  O_WRONLY | O_APPEND | O_CLOEXEC);
-            if (file < 0 || write(file, pair.data(), pair.size()) != static_cast<ssize_t>(pair.size()))
-                state.SkipWithError("cannot append to the archive");
-            close(file);
-        }
-        sync();
+        if (!AppendPairToEachAndSync(archive.Files(), epoch))
+            state.SkipWithError("cannot append to the archive");
     }
     state.SetItemsProcessed(state.iterations() * archive.FileCount());
 }

@@ -1,29 +1,79 @@
 #!/usr/bin/env bash
-# Builds the program and draws its window, as a user sees it after choosing a few groups and
-# folders, into docs/screenshot.png. Needs no display: the window is drawn offscreen, with
-# settings kept in a temporary folder so that the user's own are never read or changed.
+# Builds the program and draws its window after an automatic run against a local element-set
+# service (the real answers kept in tests/data), into docs/screenshot.png: the log of the run and
+# each group's mark. Needs no display: the window is drawn offscreen, with settings kept in a
+# temporary folder, set with the program's own commands, so that the user's are never read or
+# changed. The folders shown are /tmp/observer/tle/, removed afterwards.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build}
 picture=$PWD/docs/screenshot.png
+data=$PWD/tests/data
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j"$(nproc)" --target Orvane
 program=$(realpath "$build/src/app/Orvane")
 
+station=/tmp/observer
+if [ -e "$station" ]; then
+  echo "$station exists already; remove it first" >&2
+  exit 1
+fi
 scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-printf '%s\r\n' \
-  'Windows Registry Editor Version 5.00' \
-  '' \
-  '[HKEY_CURRENT_USER\Software\Brenmoor\Orvane]' \
-  '"Groups"="Amateur,Stations,Weather"' \
-  '"SaveGroupPath"="/home/observer/tle/"' \
-  '"HistoricPath"="/home/observer/tle/historic/"' \
-  '' >"$scratch/HKEY_CURRENT_USER.reg"
+server=
+cleanup() {
+  [ -n "$server" ] && kill "$server" 2>/dev/null
+  rm -rf "$scratch" "$station"
+}
+trap cleanup EXIT
+
+# The element-set service: the Active List and four groups; any other group is not found.
+python3 - "$data" "$scratch/port" <<'PY' &
+import http.server, sys, urllib.parse
+data, port_file = sys.argv[1], sys.argv[2]
+answers = {"active": "celestrak_active_2026-03.txt",
+           "glo-ops": "celestrak_glo-ops_2022-02.txt",
+           "gps-ops": "celestrak_gps-ops_2026-11-14_crlf.csv",
+           "stations": "celestrak_stations_2026-05_crlf.tle",
+           "weather": "celestrak_weather_2026-05_crlf.tle"}
+class Service(http.server.BaseHTTPRequestHandler):
+    def do_GET(self):
+        query = urllib.parse.parse_qs(urllib.parse.urlparse(self.path).query)
+        name = answers.get(query.get("GROUP", [""])[0].lower())
+        if not name:
+            self.send_error(404)
+            return
+        with open(f"{data}/{name}", "rb") as answer:
+            body = answer.read()
+        self.send_response(200)
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+    def log_message(self, *arguments):
+        pass
+service = http.server.HTTPServer(("127.0.0.1", 0), Service)
+with open(port_file, "w") as out:
+    out.write(str(service.server_port))
+service.serve_forever()
+PY
+server=$!
+for _ in $(seq 50); do [ -s "$scratch/port" ] && break; sleep 0.1; done
+host=127.0.0.1:$(cat "$scratch/port")
+
+# A station with a history file, and a group file fetched two days ago that is not ticked.
+mkdir -p "$station/tle/historic"
+cp "$data/history_iss_25544_2024-12.txt" "$station/tle/historic/ISS.txt"
+cp "$data/celestrak_glo-ops_2014-09_crlf.txt" "$station/tle/amateur.tle"
+touch -d '2 days ago' "$station/tle/amateur.tle"
+
+export ORVANE_REGISTRY_DIR=$scratch LC_ALL=C.UTF-8
+"$program" --set Groups=GLO-ops,GPS-ops,Stations,Weather MyFavourites=25544,43689,33591 \
+  SaveGroupPath="$station/tle/" HistoricPath="$station/tle/historic/" \
+  ElementsHost="$host" SecondaryHost="$host"
 
 mkdir -p "$(dirname "$picture")"
-cd "$scratch"
-env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 \
-  ORVANE_REGISTRY_DIR="$scratch" ORVANE_SCREENSHOT="$picture" timeout 60 "$program"
+cd "$station/tle"
+env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen ORVANE_SCREENSHOT="$picture" \
+  timeout 60 "$program" /AUTO >/dev/null 2>&1 || true
+test -s "$picture"
 echo "Saved $picture"

@@ -5,7 +5,10 @@
 #include "CommandLineSwitch.h"
 #include "ExceptionReport.h"
 #include "FocusExit.h"
+#include "GroupItemMark.h"
+#include "service/ActiveList.h"
 #include "elements/FavouriteNumbers.h"
+#include "service/GroupDownload.h"
 #include "service/GroupTable.h"
 #include "elements/TextFile.h"
 #include "platform/Files.h"
@@ -21,7 +24,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFontDatabase>
+#include <QLayout>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QShowEvent>
 
 #include <algorithm>
@@ -32,6 +37,8 @@ namespace {
 constexpr int StartupDelayMs = 900;
 constexpr int MessageTimeoutMs = 5000;
 constexpr const char* LogFileName = "Orvane.log";
+// What the run changes is drawn at most this often, so that drawing never slows it.
+constexpr std::chrono::milliseconds DrawingInterval{100};
 
 QFont WindowFont()
 {
@@ -112,6 +119,7 @@ TFormOrvane::TFormOrvane(FormOrvaneSetup setup, QWidget* parent)
     : QMainWindow(parent)
     , ui(std::make_unique<Ui::TFormOrvane>())
     , FSetup(std::move(setup))
+    , FDrawing(DrawingInterval, [this] { DrawChanges(); })
 {
     if (!FSetup.now)
         FSetup.now = orvane::NowUTC;
@@ -128,6 +136,13 @@ TFormOrvane::TFormOrvane(FormOrvaneSetup setup, QWidget* parent)
     ui->ButtonClose->setFocus();
     FillGroups(ui->CheckListBoxGroups);
     LoadSelfPersistingControls(this);
+
+    // Shown only while the start-up fetch or a run is under way.
+    FProgressBar = new QProgressBar(ui->StatusBar);
+    FProgressBar->setObjectName("ProgressBarRun");
+    FProgressBar->setFixedSize(200, 16);
+    FProgressBar->setVisible(false);
+    ui->StatusBar->addPermanentWidget(FProgressBar);
 
     // A child of the window under its form name, as the other components, so it can be found.
     TimerStartup.setParent(this);
@@ -211,6 +226,7 @@ void TFormOrvane::TimerStartupTimer()
 
 void TFormOrvane::ButtonRunClick()
 {
+    FGroupOutcomes.clear();
     FRun->Run(Choices());
 }
 
@@ -275,6 +291,7 @@ void TFormOrvane::FormCloseQuery()
     try {
         StoreEditedFavourites();
         AddToLog("Program close");
+        FDrawing.DrawNow();
         orvane::WriteTextLines(GroupFolder() + LogFileName, MemoLines(ui->MemoProcessLog));
     } catch (...) {
         if (FAutoMode)
@@ -311,7 +328,8 @@ void TFormOrvane::AddToLog(const std::string& message)
 {
     const std::string line = orvane::FormatDateTime("mmm-dd hh:nn:ss: ", FSetup.now()) + message;
     ui->MemoProcessLog->appendPlainText(QString::fromStdString(line));
-    ui->MemoProcessLog->viewport()->repaint();
+    FLogChanged = true;
+    FDrawing.Changed();
     if (FAutoMode && FSetup.schedulerLog)
         *FSetup.schedulerLog << line << std::endl;
 }
@@ -355,11 +373,96 @@ int TFormOrvane::ExitStatus() const
     return FAutoMode && FFailureLogged ? 1 : 0;
 }
 
+// The status bar draws a new text at once, so the text is set only when the changes are drawn.
 void TFormOrvane::SetStatusText(const std::string& text, bool repaint)
 {
-    ui->StatusBar->showMessage(QString::fromStdString(text));
+    FStatusText = QString::fromStdString(text);
+    FStatusChanged = true;
+    FDrawing.Changed();
     if (repaint)
+        FDrawing.DrawNow();
+}
+
+void TFormOrvane::ShowProgress(const std::string& step, std::size_t done, std::size_t total)
+{
+    FProgress = {QString::fromStdString(step), done, total, true};
+    FProgressChanged = true;
+    FDrawing.Changed();
+}
+
+void TFormOrvane::BeforeWaiting()
+{
+    FDrawing.DrawNow();
+}
+
+void TFormOrvane::GroupDone(const orvane::GroupOutcome& outcome)
+{
+    FGroupOutcomes[outcome.name] = outcome;
+}
+
+void TFormOrvane::RunEnded()
+{
+    FProgress.shown = false;
+    FProgressChanged = true;
+    FDrawing.Changed();
+    FDrawing.DrawNow();
+    ShowGroupMarks();
+    emit runShown();
+}
+
+void TFormOrvane::DrawChanges()
+{
+    if (FStatusChanged)
+        ui->StatusBar->showMessage(FStatusText);
+    if (FProgressChanged) {
+        // Nothing to do counts as all done, rather than as the bar's endless busy state.
+        const int total = static_cast<int>(std::max<std::size_t>(FProgress.total, 1));
+        FProgressBar->setRange(0, total);
+        FProgressBar->setValue(FProgress.total == 0 ? total : static_cast<int>(FProgress.done));
+        FProgressBar->setFormat(FProgress.total == 0
+                                    ? FProgress.step
+                                    : FProgress.step + QStringLiteral(" %v of %m"));
+        if (FProgressBar->isVisible() != FProgress.shown) {
+            FProgressBar->setVisible(FProgress.shown);
+            // The run gives the event loop no chance to lay the status bar out.
+            ui->StatusBar->layout()->activate();
+        }
+    }
+    if (FStatusChanged || FProgressChanged)
         ui->StatusBar->repaint();
+    if (FLogChanged)
+        ui->MemoProcessLog->viewport()->repaint();
+    FStatusChanged = FProgressChanged = FLogChanged = false;
+}
+
+void TFormOrvane::ShowGroupMarks()
+{
+    const orvane::TDateTime now = FSetup.now();
+    TzelCheckListBox* groups = ui->CheckListBoxGroups;
+    for (int i = 0; i < groups->count(); ++i) {
+        QListWidgetItem* item = groups->item(i);
+        const std::string name = item->text().toStdString();
+        const orvane::GroupEntry* entry = orvane::FindGroupByCaption(name);
+        if (!entry)
+            continue;
+        const std::string path = orvane::GroupFilePath(GroupFolder(), *entry);
+        const bool exists = orvane::platform::LookUpEntry(path).has_value();
+        const auto outcome = FGroupOutcomes.find(name);
+        const bool failed = outcome != FGroupOutcomes.end() && outcome->second.failed;
+        const GroupMark mark = failed                                 ? GroupMark::Failed
+                               : !exists                              ? GroupMark::None
+                               : orvane::IsFreshDownload(path, now)   ? GroupMark::Current
+                                                                      : GroupMark::Older;
+        QString tooltip = QString::fromStdString(orvane::ExtractFileName(path)) +
+                          (exists ? QStringLiteral(": ") +
+                                        FileAgeText(now - orvane::FileTimeUTC(path)) +
+                                        QStringLiteral(" old")
+                                  : QStringLiteral(": not there"));
+        if (outcome != FGroupOutcomes.end())
+            tooltip += QStringLiteral("\nLast logged: ") +
+                       QString::fromStdString(outcome->second.lastLine);
+        SetGroupMark(item, mark, tooltip);
+    }
 }
 
 void TFormOrvane::SetStatusHint(const std::string& hint)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PacedDrawing.h"
 #include "platform/DefaultDataFolder.h"
 #include "run/RunChoices.h"
 #include "run/RunEvents.h"
@@ -13,6 +14,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -20,6 +22,7 @@
 namespace Ui {
 class TFormOrvane;
 }
+class QProgressBar;
 class TzelLabeledEdit;
 
 // What the window takes from its surroundings. The program passes its command line and where a
@@ -50,6 +53,13 @@ public:
     // "*** " was logged, the log file could not be written), else 0.
     int ExitStatus() const;
 
+    // Started with AUTO or START: the program closes by itself after its run.
+    bool AutomaticMode() const { return FAutoMode; }
+
+signals:
+    // The start-up fetch or a run has ended and the window shows how it went.
+    void runShown();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -77,7 +87,16 @@ private:
     void Notify(const std::string& text, const std::string& caption) override;
     void ShowError(const std::string& error) override;
     void CloseProgram() override;
+    void ShowProgress(const std::string& step, std::size_t done, std::size_t total) override;
+    void BeforeWaiting() override;
+    void GroupDone(const orvane::GroupOutcome& outcome) override;
+    void RunEnded() override;
     void MessageBoxTimed(const std::string& text, const std::string& caption, int timeoutMs);
+
+    // Draws what the run changed in the log, the status line and the progress bar.
+    void DrawChanges();
+    // Marks each group with how its file stands, after the last run.
+    void ShowGroupMarks();
 
     orvane::RunChoices Choices() const;
     std::string GroupFolder() const;
@@ -91,4 +110,21 @@ private:
     bool FAutoMode = false;
     bool FFailureLogged = false;
     std::unique_ptr<orvane::TRegistryString> FFavourites;
+
+    // What the run reported and has not been drawn yet.
+    struct Progress {
+        QString step;
+        std::size_t done = 0;
+        std::size_t total = 0;
+        bool shown = false;
+    };
+    QProgressBar* FProgressBar = nullptr;
+    Progress FProgress;
+    QString FStatusText;
+    bool FLogChanged = false;
+    bool FStatusChanged = false;
+    bool FProgressChanged = false;
+    PacedDrawing FDrawing;
+    // The ticked groups of the last run, by name.
+    std::map<std::string, orvane::GroupOutcome> FGroupOutcomes;
 };

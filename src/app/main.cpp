@@ -1,24 +1,29 @@
 #include "HeadlessPlatform.h"
 #include "OrvaneForm.h"
+#include "cli/CommandLine.h"
+#include "platform/Console.h"
 #include "platform/Files.h"
 #include "settings/RegistryVariables.h"
 
 #include <QApplication>
 #include <QIcon>
-#include <QTimer>
+
+#include <iostream>
 
 namespace {
 
-// ORVANE_SCREENSHOT=<file.png>: save a picture of the window as first shown, then quit without
-// running anything (used to draw the documentation).
+// ORVANE_SCREENSHOT=<file.png>: save a picture of the window once the start-up fetch or a run has
+// ended (used to draw the documentation). Started by hand the program then quits; an automatic run
+// goes on, overwriting the picture after its run, and closes by itself.
 void SaveScreenshotWhenAsked(TFormOrvane& window)
 {
     const QString file = qEnvironmentVariable("ORVANE_SCREENSHOT");
     if (file.isEmpty())
         return;
-    QTimer::singleShot(0, &window, [&window, file] {
+    QObject::connect(&window, &TFormOrvane::runShown, &window, [&window, file] {
         const bool saved = window.grab().save(file);
-        QCoreApplication::exit(saved ? 0 : 1);
+        if (!window.AutomaticMode())
+            QCoreApplication::exit(saved ? 0 : 1);
     });
 }
 
@@ -27,6 +32,13 @@ void SaveScreenshotWhenAsked(TFormOrvane& window)
 int main(int argc, char* argv[])
 {
     orvane::InitialiseRegistryGlobals(orvane::platform::ExecutablePath());
+
+    // A command needs no window, nor any display: it is answered before Qt starts.
+    const std::vector<std::string> arguments = orvane::platform::ProgramArguments(argc, argv);
+    if (orvane::IsCommand(arguments)) {
+        orvane::platform::UseParentConsole();
+        return orvane::RunCommand(arguments, std::cout, std::cerr);
+    }
 
     FormOrvaneSetup setup;
     for (int i = 1; i < argc; ++i)

@@ -24,6 +24,7 @@ namespace orvane {
 namespace {
 
 const std::string CatalogueSource = "CelesTrak";
+const std::string HistoricStep = "Historic files";
 // Rounds of reading anew the files another program changed while the step ran.
 constexpr int ChangedFileRounds = 3;
 
@@ -140,8 +141,11 @@ void UpdateHistoricData(const std::string& folder, const std::vector<ElementSetS
     std::vector<std::string> paths;
     ListFiles(folder + "*.txt", paths);
     HistoricUpdates updates(ui);
-    for (const auto& path : paths)
-        VisitHistoricFile(sources, path, updates);
+    for (std::size_t done = 0; done < paths.size(); ++done) {
+        ui.ShowProgress(HistoricStep, done, paths.size());
+        VisitHistoricFile(sources, paths[done], updates);
+    }
+    ui.ShowProgress(HistoricStep, paths.size(), paths.size());
     // A file another program changed after it was read is decided anew on what it holds now.
     for (int round = 0; round < ChangedFileRounds; ++round) {
         updates.Commit();

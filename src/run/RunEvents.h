@@ -6,6 +6,13 @@
 
 namespace orvane {
 
+// How one ticked group fared in a run.
+struct GroupOutcome {
+    std::string name;     // as listed
+    bool failed = false;  // a failure was logged for it
+    std::string lastLine; // the last line logged for it, "*** " and all
+};
+
 // What a run tells whoever shows it, in the order it happens: the steps' reports, and what only
 // the run decides. The window turns these into its log, status line, boxes and its close.
 class RunEvents : public ActivityReports {
@@ -15,6 +22,16 @@ public:
 
     // The program is to close now; its close logs "Program close" and saves the log.
     virtual void CloseProgram() = 0;
+
+    // The run is about to wait for a server: what it has reported is to be shown now, since
+    // nothing more comes until the answer has.
+    virtual void BeforeWaiting() = 0;
+
+    // A ticked group has been dealt with.
+    virtual void GroupDone(const GroupOutcome& outcome) = 0;
+
+    // The start-up fetch or the run has ended: nothing is under way any more.
+    virtual void RunEnded() = 0;
 };
 
 } // namespace orvane

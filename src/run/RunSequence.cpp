@@ -20,6 +20,59 @@ namespace {
 
 constexpr std::chrono::milliseconds AutoCloseDelay{1200};
 
+const std::string ActiveListStep = "Active List";
+const std::string GroupsStep = "Groups";
+const std::string FavouritesStep = "Favourites";
+
+// Tells the run's end when it goes out of scope, however that happens.
+class RunEnd {
+public:
+    explicit RunEnd(RunEvents& events) : events_(events) {}
+    ~RunEnd() { events_.RunEnded(); }
+    RunEnd(const RunEnd&) = delete;
+    RunEnd& operator=(const RunEnd&) = delete;
+
+private:
+    RunEvents& events_;
+};
+
+// Passes a step's reports on, noting the last line logged and whether a failure was among them.
+class WatchedReports : public UserInterface {
+public:
+    explicit WatchedReports(UserInterface& shown) : shown_(shown) {}
+
+    void AddToLog(const std::string& message) override
+    {
+        lastLine = message;
+        shown_.AddToLog(message);
+    }
+    void LogFailure(const std::string& message) override
+    {
+        failed = true;
+        lastLine = "*** " + message;
+        shown_.LogFailure(message);
+    }
+    void SetStatusText(const std::string& text, bool repaint) override
+    {
+        shown_.SetStatusText(text, repaint);
+    }
+    void SetStatusHint(const std::string& hint) override { shown_.SetStatusHint(hint); }
+    void ShowProgress(const std::string& step, std::size_t done, std::size_t total) override
+    {
+        shown_.ShowProgress(step, done, total);
+    }
+    void Notify(const std::string& text, const std::string& caption) override
+    {
+        shown_.Notify(text, caption);
+    }
+
+    std::string lastLine;
+    bool failed = false;
+
+private:
+    UserInterface& shown_;
+};
+
 } // namespace
 
 RunSequence::RunSequence(RunSetup setup, RunEvents& events)
@@ -29,12 +82,16 @@ RunSequence::RunSequence(RunSetup setup, RunEvents& events)
     if (!setup_.now)
         setup_.now = NowUTC;
     http_.SetProxy(setup_.hosts.proxy);
+    http_.SetBeforeRequest([this] { events_.BeforeWaiting(); });
 }
 
 RunSequence::~RunSequence() = default;
 
 bool RunSequence::FetchActiveList()
 {
+    // Whatever ends the fetch, the window must not go on showing it as under way.
+    const RunEnd ended(events_);
+    events_.ShowProgress(ActiveListStep, 0, 1);
     events_.AddToLog("Get active list");
     RunContext ctx = Context();
     bool obtained = false;
@@ -50,6 +107,7 @@ bool RunSequence::FetchActiveList()
         events_.CloseProgram();
         return true;
     }
+    events_.ShowProgress(ActiveListStep, 1, 1);
     if (!obtained) {
         ReportListNotObtained();
         events_.CloseProgram();
@@ -74,6 +132,7 @@ void RunSequence::Run(const RunChoices& choices)
     if (!choices.favourites.empty())
         RunStep([&] { SaveFavouritesFile(choices); });
     RunStep([&] { UpdateHistoricFiles(choices); });
+    events_.RunEnded();
     if (setup_.automatic) {
         std::this_thread::sleep_for(AutoCloseDelay);
         events_.CloseProgram();
@@ -82,27 +141,35 @@ void RunSequence::Run(const RunChoices& choices)
 
 void RunSequence::GetGroups(const RunChoices& choices)
 {
-    RunContext ctx = Context();
-    ctx.alpha5Groups = choices.alpha5Groups;
     events_.SetStatusText("Getting selected groups from " + setup_.hosts.elements, true);
     events_.AddToLog("Get groups");
     const RunGroups groups = GroupsOfRun(choices.tickedGroups, choices.moreGroups);
     for (const std::string& problem : groups.problems)
         events_.LogFailure(problem);
-    for (const NamedGroup& group : groups.groups) {
+    const std::size_t count = groups.groups.size();
+    for (std::size_t done = 0; done < count; ++done) {
+        const NamedGroup& group = groups.groups[done];
+        events_.ShowProgress(GroupsStep, done, count);
         events_.SetStatusText("Getting group: " + group.caption, true);
+        WatchedReports watched(events_);
+        RunContext ctx = Context(watched);
+        ctx.alpha5Groups = choices.alpha5Groups;
         GetGroup(ctx, elementsService_, group.Entry(), choices.groupFolder);
+        events_.GroupDone({group.caption, watched.failed, watched.lastLine});
     }
+    events_.ShowProgress(GroupsStep, count, count);
     events_.SetStatusText("Groups complete", false);
 }
 
 void RunSequence::SaveFavouritesFile(const RunChoices& choices)
 {
     RunContext ctx = Context();
+    events_.ShowProgress(FavouritesStep, 0, 1);
     events_.SetStatusText("Getting favourites from the Active List", true);
     const std::string fileName =
         IncludeTrailingPathDelimiter(choices.groupFolder) + choices.favouritesFileName;
     SaveFavourites(ctx, choices.favourites, fileName);
+    events_.ShowProgress(FavouritesStep, 1, 1);
     events_.SetStatusText("Favourites complete", true);
 }
 
@@ -133,7 +200,12 @@ void RunSequence::ReportError(const std::string& error, const std::string& step)
 
 RunContext RunSequence::Context()
 {
-    return {events_,
+    return Context(events_);
+}
+
+RunContext RunSequence::Context(UserInterface& ui)
+{
+    return {ui,
             activeList_,
             http_,
             setup_.hosts.elements,

@@ -58,6 +58,7 @@ private:
     void ReportError(const std::string& error, const std::string& step = {});
     void ReportListNotObtained();
     RunContext Context();
+    RunContext Context(UserInterface& ui);
 
     RunSetup setup_;
     RunEvents& events_;

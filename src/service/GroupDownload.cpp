@@ -20,12 +20,16 @@ constexpr std::int32_t GroupThresholdBytes = 300;
 
 } // namespace
 
+std::string GroupFilePath(const std::string& groupFolder, const GroupEntry& group)
+{
+    return IncludeTrailingPathDelimiter(groupFolder) + std::string(group.fileStem) + ".tle";
+}
+
 bool GetGroup(RunContext& ctx, ServiceGuard& service, const GroupEntry& group,
               const std::string& groupFolder)
 {
     ctx.ui.AddToLog("Getting group " + std::string(group.caption));
-    const std::string path =
-        IncludeTrailingPathDelimiter(groupFolder) + std::string(group.fileStem) + ".tle";
+    const std::string path = GroupFilePath(groupFolder, group);
 
     if (!IsFreshDownload(path, ctx.now()))
         DownloadGroup(ctx, service, group, path);

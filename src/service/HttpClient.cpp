@@ -117,6 +117,7 @@ struct HttpClient::Impl {
     Body body;
     std::string date;  // of the last answer given back
     std::string proxy; // as given; empty for the system's own
+    std::function<void()> beforeRequest;
 
     ~Impl()
     {
@@ -163,6 +164,8 @@ std::string HttpClient::Get(const std::string& url)
     curl_easy_setopt(easy, CURLOPT_URL, encoded.c_str());
     const std::string proxy = UseProxyFor(encoded);
 
+    if (impl_->beforeRequest)
+        impl_->beforeRequest();
     const CURLcode result = curl_easy_perform(easy);
     if (result != CURLE_OK) {
         const bool tooLarge = impl_->body.tooLarge;
@@ -232,6 +235,11 @@ std::string HttpClient::UseProxyFor(const std::string& url)
 void HttpClient::SetCaBundle(const std::string& path)
 {
     curl_easy_setopt(impl_->easy, CURLOPT_CAINFO, path.c_str());
+}
+
+void HttpClient::SetBeforeRequest(std::function<void()> call)
+{
+    impl_->beforeRequest = std::move(call);
 }
 
 void HttpClient::SetStallLimit(std::chrono::seconds limit)

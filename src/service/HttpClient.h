@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -66,6 +67,9 @@ public:
     // the proxy of the user's system settings where the system keeps one (Windows), else the
     // usual environment variables (http_proxy, https_proxy, no_proxy).
     void SetProxy(const std::string& proxy);
+
+    // Called at the start of every later request, before it blocks the caller.
+    void SetBeforeRequest(std::function<void()> call);
 
 private:
     // Sets up the proxy for url; gives the proxy used, empty when libcurl chooses.

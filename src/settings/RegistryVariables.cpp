@@ -30,11 +30,11 @@ constexpr const char* OemExecutableName = "HALDORIN.EXE";
 
 // Settings never report registry trouble: a failed read keeps the default, a failed write keeps
 // the registry as it was. Callers catch what the store might still throw.
-void WriteValue(registry::Hive hive, const std::string& keyPath, const std::string& valueName,
+bool WriteValue(registry::Hive hive, const std::string& keyPath, const std::string& valueName,
                 const registry::Value& value)
 {
-    if (const auto key = registry::CreateKey(hive, keyPath))
-        key->SetValue(valueName, value);
+    const auto key = registry::CreateKey(hive, keyPath);
+    return key && key->SetValue(valueName, value);
 }
 
 } // namespace
@@ -149,6 +149,35 @@ void TRegistrySetting<T>::Save()
 
 template class TRegistrySetting<bool>;
 template class TRegistrySetting<std::string>;
+
+std::optional<std::string> LoadStoredSetting(const SettingDefinition& setting)
+{
+    const std::string valueName(setting.valueName);
+    try {
+        if (setting.kind == SettingKind::Boolean) {
+            const auto stored =
+                ReadValue(RegistryRoot, SettingsKeyPath(), valueName, std::type_identity<bool>{});
+            if (stored)
+                return *stored ? "1" : "0";
+            return std::nullopt;
+        }
+        return ReadValue(RegistryRoot, SettingsKeyPath(), valueName,
+                         std::type_identity<std::string>{});
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+bool StoreSetting(const SettingDefinition& setting, const std::string& text)
+{
+    try {
+        return WriteValue(RegistryRoot, SettingsKeyPath(), std::string(setting.valueName),
+                          setting.kind == SettingKind::Boolean ? StoredForm(text == "1")
+                                                               : StoredForm(text));
+    } catch (...) {
+        return false;
+    }
+}
 
 void RegisterAppPath()
 {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "platform/Registry.h"
+#include "settings/SettingsTable.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,6 +60,14 @@ using TRegistryString = TRegistrySetting<std::string>;
 
 extern template class TRegistrySetting<bool>;
 extern template class TRegistrySetting<std::string>;
+
+// What a setting object of the table's value would load, without making one (which would write it
+// back): the stored text, "1" or "0" for a Boolean; nothing when no usable value is stored.
+std::optional<std::string> LoadStoredSetting(const SettingDefinition& setting);
+
+// Writes text as a setting object of the table's value would save it (a Boolean's "1" or "0" as a
+// REG_DWORD). False when the registry refused it; TakeSettingsProblems may say why.
+bool StoreSetting(const SettingDefinition& setting, const std::string& text);
 
 // Writes the executable's full path under the vendor key's "App Paths".
 void RegisterAppPath();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace orvane {
@@ -22,6 +23,10 @@ public:
 
     // Sets the status bar's tooltip.
     virtual void SetStatusHint(const std::string& hint) = 0;
+
+    // How far the step under way has come: done of total (groups, files). Called for every unit,
+    // so showing it must cost the step next to nothing.
+    virtual void ShowProgress(const std::string& step, std::size_t done, std::size_t total) = 0;
 
     // A message the user is to see beyond the log, with its caption; how it is shown is the
     // window's business.

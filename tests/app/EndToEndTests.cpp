@@ -235,6 +235,70 @@ TEST_F(ScheduledRunTest, FirstRunFetchesEverythingAndTheNextWithinEightHoursReus
     EXPECT_EQ(messages[9], "*** iss.txt is up to date");
 }
 
+// The lines of the README's block for setting up a station without a display.
+std::vector<std::string> ReadmeStationCommands()
+{
+    const std::string readme = ReadBytes(ORVANE_README);
+    const std::string marker = "<!-- The program tests run these five lines";
+    std::size_t at = readme.find('\n', readme.find(marker));
+    std::vector<std::string> commands;
+    while (at != std::string::npos && readme.compare(at + 1, 4, "    ") == 0) {
+        const std::size_t end = readme.find('\n', at + 1);
+        commands.push_back(readme.substr(at + 5, end - at - 5));
+        at = end;
+    }
+    return commands;
+}
+
+// A station set up and run with the commands exactly as the README shows them, in a shell whose
+// home is a temporary folder and whose Orvane is the program built here; the service is a local
+// server, named in the settings beforehand.
+TEST_F(ScheduledRunTest, StationIsSetUpAndRunWithTheReadmesCommands)
+{
+    std::filesystem::remove(Folder("registry") + "HKEY_CURRENT_USER.reg");
+    StoreText("ElementsHost", server_.HostPort());
+    StoreText("SecondaryHost", RefusingHostPort());
+    server_.Serve(ActivePath, GeneratedActiveList().body);
+    const std::string stations = ReadRealTestData("celestrak_stations_2026-05_crlf.tle");
+    server_.Serve(GroupPath("stations"), stations);
+    server_.Serve(GroupPath("weather"), ReadRealTestData("celestrak_weather_2026-05_crlf.tle"));
+    const std::string bin = Folder("bin");
+    std::filesystem::create_symlink(ProgramPath(), bin + "Orvane");
+    const std::string home = Folder("home");
+
+    const std::vector<std::string> commands = ReadmeStationCommands();
+    ASSERT_EQ(commands.size(), 5u);
+    std::string listed;
+    for (const std::string& command : commands) {
+        SCOPED_TRACE(command);
+        QProcess shell;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            environment.remove(name);
+        environment.insert("HOME", QString::fromStdString(home));
+        environment.insert("PATH", QString::fromStdString(bin) + ":" + environment.value("PATH"));
+        environment.insert("ORVANE_REGISTRY_DIR", QString::fromStdString(Folder("registry")));
+        shell.setProcessEnvironment(environment);
+        shell.setWorkingDirectory(QString::fromStdString(home));
+        shell.start("/bin/sh", {"-c", QString::fromStdString(command)});
+        ASSERT_TRUE(shell.waitForFinished(60'000));
+        EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
+        if (command.find("--settings") != std::string::npos)
+            listed = shell.readAllStandardOutput().toStdString();
+    }
+
+    const std::string tle = home + "/tle/";
+    EXPECT_NE(listed.find("\nGroups=Stations,Weather\n"), std::string::npos) << listed;
+    EXPECT_NE(listed.find("\nHistoricPath=" + tle + "historic/\n"), std::string::npos) << listed;
+    EXPECT_EQ(ReadBytes(tle + "stations.tle"), stations);
+    EXPECT_TRUE(FileExists(tle + "weather.tle"));
+    EXPECT_TRUE(ReadBytes(tle + "MyFavourites.tle").starts_with("ISS (ZARYA)\r\n"));
+    EXPECT_TRUE(FileExists(tle + "ActiveSatellites.List"));
+    const std::string log = ReadBytes(tle + "Orvane.log");
+    EXPECT_NE(log.find("Program start (auto)"), std::string::npos);
+    EXPECT_EQ(log.find("*** "), std::string::npos) << log;
+}
+
 TEST_F(ScheduledRunTest, ListTooSmallShowsATimedBoxThenStillRunsAndEndsAsFailed)
 {
     server_.Serve(ActivePath, "far too short to be the Active List");

@@ -46,6 +46,17 @@ public:
     }
     void ShowError(const std::string& error) override { events.push_back("error: " + error); }
     void CloseProgram() override { events.push_back("close"); }
+    // Recorded apart from the other events, which the tests compare in order.
+    void ShowProgress(const std::string& step, std::size_t done, std::size_t total) override
+    {
+        progress.push_back(step + " " + std::to_string(done) + "/" + std::to_string(total));
+    }
+    void BeforeWaiting() override { ++waits; }
+    void GroupDone(const GroupOutcome& outcome) override
+    {
+        groups.push_back(outcome.name + (outcome.failed ? " failed: " : ": ") + outcome.lastLine);
+    }
+    void RunEnded() override { progress.push_back("ended"); }
 
     bool Has(const std::string& event) const
     {
@@ -58,6 +69,9 @@ public:
     }
 
     std::vector<std::string> events;
+    std::vector<std::string> progress;
+    std::vector<std::string> groups;
+    int waits = 0;
     int failures = 0;
 };
 
@@ -209,7 +223,8 @@ TEST_F(RunSequenceTest, AFailingGroupStepDoesNotSkipTheLaterSteps)
     }
 }
 
-// The run's events in order for a run with a group and favourites and an empty historic folder.
+// The run's events in order for a run with a group, one the service does not have, favourites and
+// an empty historic folder; its progress, each group's outcome and a wait for each request.
 TEST_F(RunSequenceTest, RunReportsItsStepsInOrder)
 {
     server.Serve(ActivePath, ActiveList());
@@ -218,7 +233,7 @@ TEST_F(RunSequenceTest, RunReportsItsStepsInOrder)
     ASSERT_TRUE(run.FetchActiveList());
     events = {};
     RunChoices choices;
-    choices.tickedGroups = {"GLO-ops"};
+    choices.tickedGroups = {"GLO-ops", "GPS-ops"};
     choices.favourites = {"25544"};
     choices.groupFolder = Folder("groups");
     choices.favouritesFileName = "fav.tle";
@@ -226,13 +241,24 @@ TEST_F(RunSequenceTest, RunReportsItsStepsInOrder)
     run.Run(choices);
 
     const std::string host = server.HostPort();
+    const std::string noSuchGroup = "*** Group gps-ops FAILED: the service has no such group "
+                                    "(HTTP 404); untick it or remove it from More groups";
     EXPECT_EQ(events.events,
               (std::vector<std::string>{"status!: Getting selected groups from " + host,
                                         "log: Get groups", "status!: Getting group: GLO-ops",
-                                        "log: Getting group GLO-ops", "status: Groups complete",
+                                        "log: Getting group GLO-ops",
+                                        "status!: Getting group: GPS-ops",
+                                        "log: Getting group GPS-ops", "log: " + noSuchGroup,
+                                        "status: Groups complete",
                                         "status!: Getting favourites from the Active List",
                                         "log: Get your favourites", "log: Favourites saved",
                                         "status!: Favourites complete"}));
+    EXPECT_EQ(events.progress,
+              (std::vector<std::string>{"Groups 0/2", "Groups 1/2", "Groups 2/2", "Favourites 0/1",
+                                        "Favourites 1/1", "Historic files 0/0", "ended"}));
+    EXPECT_EQ(events.groups, (std::vector<std::string>{"GLO-ops: Getting group GLO-ops",
+                                                       "GPS-ops failed: " + noSuchGroup}));
+    EXPECT_EQ(events.waits, 2);
     EXPECT_TRUE(FileExists(Folder("groups") + "glo-ops.tle"));
     EXPECT_TRUE(FileExists(Folder("groups") + "fav.tle"));
 }

@@ -34,6 +34,12 @@ void RecordingUserInterface::Notify(const std::string& text, const std::string& 
     events.push_back("box: " + caption + ": " + text);
 }
 
+void RecordingUserInterface::ShowProgress(const std::string& step, std::size_t done,
+                                          std::size_t total)
+{
+    progress.push_back(step + " " + std::to_string(done) + "/" + std::to_string(total));
+}
+
 std::vector<std::string> RecordingUserInterface::LogLines() const
 {
     std::vector<std::string> lines;

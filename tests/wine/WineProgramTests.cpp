@@ -240,6 +240,27 @@ TEST_F(WineOemProgram, KeepsItsSettingsInTheMachineWide32BitView)
     EXPECT_EQ(RegQuery("HKCU\\Software\\Quillanor\\HALDORIN", "FavouritesFilename"), std::nullopt);
 }
 
+// The commands of a station without a display, answered on the output the program was given (here
+// a pipe, as when a script reads them), through the real registry.
+TEST_F(WineProgram, AnswersTheSettingsCommandsWithoutAWindow)
+{
+    const Output set = Wine({Program(), "--set", "Groups=weather,geo", "UseEumetsat=0"});
+    EXPECT_EQ(set.status, 0) << set.text;
+    EXPECT_EQ(RegQuery(UserKey + "Orvane", "Groups"), (RegValue{"REG_SZ", "Geo,Weather"}));
+    EXPECT_EQ(RegQuery(UserKey + "Orvane", "UseEumetsat"), (RegValue{"REG_DWORD", "0x0"}));
+
+    const Output got = Wine({Program(), "--get", "groups"});
+    EXPECT_EQ(got.status, 0);
+    EXPECT_EQ(got.text, "Geo,Weather\r\n");
+    const Output listed = Wine({Program(), "--settings"});
+    EXPECT_NE(listed.text.find("\r\nUseEumetsat=0\r\n"), std::string::npos) << listed.text;
+    EXPECT_EQ(Wine({Program(), "--version"}).text.rfind("Orvane ", 0), 0u);
+
+    const Output wrong = Wine({Program(), "--set", "Groups=Stations", "UseEumetsat=2"});
+    EXPECT_EQ(wrong.status, 2);
+    EXPECT_EQ(RegQuery(UserKey + "Orvane", "Groups"), (RegValue{"REG_SZ", "Geo,Weather"}));
+}
+
 // The windows platform, as on a desktop, drawing to the X server the tests run under.
 TEST_F(WineProgram, DrawsItsWindowWithTheWindowsPlatform)
 {

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QListWidgetItem>
+#include <QString>
+
+// How a group's file stood after the last run, shown as a mark beside the group's caption.
+enum class GroupMark {
+    None,    // no file, and the group was not fetched
+    Current, // fetched within the last eight hours
+    Older,   // older than eight hours
+    Failed,  // a failure was logged for the group in the last run
+};
+
+// Shows the mark beside the item's caption, which stays as it is, and tooltip as the item's.
+void SetGroupMark(QListWidgetItem* item, GroupMark mark, const QString& tooltip);
+
+// The mark SetGroupMark last gave the item; None before.
+GroupMark GroupMarkOf(const QListWidgetItem* item);
+
+// An age in days as the tooltip shows it: "5 min", "3 h 05 min", "2 days 4 h".
+QString FileAgeText(double days);

@@ -1,0 +1,107 @@
+#include "cli/CommandLine.h"
+
+#include "cli/SettingsCommands.h"
+#include "platform/VersionInfo.h"
+#include "service/GroupTable.h"
+
+namespace orvane {
+
+namespace {
+
+void PrintHelp(std::ostream& out)
+{
+    out << "Usage: Orvane [/AUTO | /START]\n"
+           "       Orvane --settings | --get Name | --set Name=Value [Name=Value ...]\n"
+           "       Orvane --help | --version\n"
+           "\n"
+           "Without a command Orvane opens its window. /AUTO or /START (also -auto, -start, in\n"
+           "any letter case) runs once without waiting for anybody and exits: 0 when nothing\n"
+           "failed, 1 when something did (the log's lines that begin with \"*** \").\n"
+           "\n"
+           "Commands, carried out without the window:\n"
+           "  --settings            every setting as Name=Value, after a comment line saying\n"
+           "                        whether it is stored, read-only or machine-wide, and its default\n"
+           "  --get Name            the value of one setting\n"
+           "  --set Name=Value ...  checks the values and stores them; nothing is stored when\n"
+           "                        any name or value is wrong\n"
+           "  --help                this text\n"
+           "  --version             the program's version\n"
+           "\n"
+           "Settings checked by --set:\n"
+           "  Groups                the groups to fetch, separated by commas, in any letter case,\n"
+           "                        a caption with blanks in double quotes:\n"
+           "                        ";
+    std::size_t column = 24;
+    bool first = true;
+    for (const GroupEntry& group : GroupTable) {
+        const std::string_view caption = group.caption;
+        if (!first && column + caption.size() + 2 > 96) {
+            out << ",\n                        ";
+            column = 24;
+        } else if (!first) {
+            out << ", ";
+            column += 2;
+        }
+        out << caption;
+        column += caption.size();
+        first = false;
+    }
+    out << "\n"
+           "  MoreGroups            groups the list lacks, as the service names them, separated\n"
+           "                        by commas or blanks; sup:name for an operator's data\n"
+           "  MyFavourites          catalogue numbers from 900 to 339999 (Alpha-5 too), by commas\n"
+           "  SaveGroupPath         the group folder: the whole path of an existing folder\n"
+           "  HistoricPath          the historic folder: the whole path of an existing folder\n"
+           "  FavouritesFilename    the favourites file's name, in the group folder\n"
+           "  UseEumetsat           1 to ask EUMETSAT first for its six satellites, else 0\n"
+           "  Alpha5Groups          1 to write satellites from 100000 on into the group files\n"
+           "  ElementsHost, SecondaryHost  the services' hosts, host or host:port\n"
+           "  ElementsFormat        csv or tle\n"
+           "  Proxy                 a proxy for every request, e.g. http://proxy.example:3128\n"
+           "\n"
+           "Exit status of a command: 0 done, 1 the settings file cannot be read or written,\n"
+           "2 a wrong command, name or value.\n";
+}
+
+} // namespace
+
+bool IsCommand(const std::vector<std::string>& arguments)
+{
+    if (arguments.empty())
+        return false;
+    const std::string& first = arguments.front();
+    return first.starts_with("--") || first == "/?" || first == "-?";
+}
+
+int RunCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
+{
+    const std::string& command = arguments.front();
+    const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
+    const auto takes = [&](std::size_t count) {
+        if (rest.size() == count)
+            return true;
+        err << "Orvane: " << command << " takes " << (count == 0 ? "no argument" : "one name")
+            << " (Orvane --help)\n";
+        return false;
+    };
+    if (command == "--help" || command == "/?" || command == "-?") {
+        PrintHelp(out);
+        return 0;
+    }
+    if (command == "--version") {
+        if (!takes(0))
+            return 2;
+        out << "Orvane " << platform::ProgramFileVersion() << '\n';
+        return 0;
+    }
+    if (command == "--settings")
+        return takes(0) ? ListSettings(out, err) : 2;
+    if (command == "--get")
+        return takes(1) ? PrintSetting(rest.front(), out, err) : 2;
+    if (command == "--set")
+        return StoreSettings(rest, err);
+    err << "Orvane: unknown command \"" << command << "\" (Orvane --help lists the commands)\n";
+    return 2;
+}
+
+} // namespace orvane

@@ -1,0 +1,182 @@
+#include "cli/SettingChecks.h"
+
+#include "elements/FavouriteNumbers.h"
+#include "platform/Files.h"
+#include "service/GroupTable.h"
+#include "service/RunGroups.h"
+#include "utils/CommaText.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <string_view>
+#include <vector>
+
+namespace orvane {
+
+namespace {
+
+using Check = CheckedSetting (*)(const std::string& value);
+
+CheckedSetting Refused(std::string reason)
+{
+    return {{}, std::move(reason)};
+}
+
+std::string Quoted(std::string_view text)
+{
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted.append(1, '"').append(text).append(1, '"');
+    return quoted;
+}
+
+CheckedSetting CheckGroups(const std::string& value)
+{
+    std::vector<const GroupEntry*> named;
+    for (const std::string& item : FromCommaText(value)) {
+        if (item.empty())
+            continue;
+        const GroupEntry* group = FindGroupByCaption(item);
+        if (!group) {
+            std::string captions;
+            for (const GroupEntry& listed : GroupTable)
+                captions += (captions.empty() ? "" : ", ") + std::string(listed.caption);
+            return Refused("no group " + Quoted(item) + "; the groups are " + captions);
+        }
+        named.push_back(group);
+    }
+    // As the list stores its ticked items: by caption, in list order, each once.
+    std::vector<std::string> ticked;
+    for (const GroupEntry& group : GroupTable) {
+        if (std::find(named.begin(), named.end(), &group) != named.end())
+            ticked.emplace_back(group.caption);
+    }
+    return {ToCommaText(ticked), {}};
+}
+
+// As the run reads the names, which it would log as failures.
+CheckedSetting CheckMoreGroups(const std::string& value)
+{
+    const RunGroups groups = GroupsOfRun({}, value);
+    if (groups.problems.empty())
+        return {value, {}};
+    std::string problem = groups.problems.front();
+    if (const std::string_view field = "More groups: "; problem.starts_with(field))
+        problem.erase(0, field.size());
+    return Refused(problem);
+}
+
+CheckedSetting CheckFavourites(const std::string& value)
+{
+    std::vector<std::string> items;
+    for (const std::string& item : FromCommaText(value)) {
+        if (item.empty())
+            continue;
+        if (!FavouriteNumber(item))
+            return Refused(Quoted(item) + " is not a catalogue number from " +
+                           std::to_string(LowestFavouriteNumber) + " to " +
+                           std::to_string(HighestFavouriteNumber));
+        items.push_back(item);
+    }
+    return {ToCommaText(NormaliseFavouriteNumbers(items)), {}};
+}
+
+// Empty leaves the choice to the program at its next start. A relative path would depend on the
+// folder the program happens to be started in.
+CheckedSetting CheckFolder(const std::string& value)
+{
+    if (value.empty())
+        return {value, {}};
+    if (!std::filesystem::path(value).is_absolute())
+        return Refused(Quoted(value) + " is not a whole path");
+    if (!platform::DirectoryExists(value))
+        return Refused(Quoted(value) + " is not an existing folder");
+    return {value, {}};
+}
+
+// Empty keeps the default host.
+CheckedSetting CheckHost(const std::string& value)
+{
+    const bool plain = std::all_of(value.begin(), value.end(), [](unsigned char ch) {
+        return std::isalnum(ch) || std::string_view(".-_:[]").find(static_cast<char>(ch)) !=
+                                       std::string_view::npos;
+    });
+    if (!plain || value.starts_with(':'))
+        return Refused(Quoted(value) + " is not a host with an optional port (host or host:port)");
+    return {value, {}};
+}
+
+CheckedSetting CheckElementsFormat(const std::string& value)
+{
+    std::string form = value;
+    std::transform(form.begin(), form.end(), form.begin(),
+                   [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+    if (form != "csv" && form != "tle")
+        return Refused(Quoted(value) + " is neither csv nor tle");
+    return {form, {}};
+}
+
+CheckedSetting CheckProxy(const std::string& value)
+{
+    if (value.find(' ') != std::string::npos)
+        return Refused(Quoted(value) + " is not a proxy address (http://host:port)");
+    return {value, {}};
+}
+
+CheckedSetting CheckBoolean(const std::string& value)
+{
+    if (value != "0" && value != "1")
+        return Refused(Quoted(value) + " is neither 0 nor 1");
+    return {value, {}};
+}
+
+CheckedSetting AnyText(const std::string& value)
+{
+    return {value, {}};
+}
+
+struct NamedCheck {
+    std::string_view valueName;
+    Check check;
+};
+
+// The checks beyond the kind's; a value not listed takes any text of its kind.
+constexpr NamedCheck NamedChecks[] = {
+    {"Groups", CheckGroups},
+    {"MoreGroups", CheckMoreGroups},
+    {"MyFavourites", CheckFavourites},
+    {"SaveGroupPath", CheckFolder},
+    {"HistoricPath", CheckFolder},
+    {"ElementsHost", CheckHost},
+    {"SecondaryHost", CheckHost},
+    {"ElementsFormat", CheckElementsFormat},
+    {"Proxy", CheckProxy},
+};
+
+Check CheckOf(const SettingDefinition& setting)
+{
+    if (setting.kind == SettingKind::Boolean)
+        return CheckBoolean;
+    for (const NamedCheck& named : NamedChecks) {
+        if (named.valueName == setting.valueName)
+            return named.check;
+    }
+    return AnyText;
+}
+
+} // namespace
+
+CheckedSetting CheckSettingValue(const SettingDefinition& setting, const std::string& value)
+{
+    CheckedSetting checked;
+    if (std::any_of(value.begin(), value.end(), [](unsigned char ch) { return ch < 32; }))
+        checked = Refused("a value is one line of text");
+    else
+        checked = CheckOf(setting)(value);
+    if (!checked.error.empty())
+        checked.error = std::string(setting.valueName) + ": " + checked.error;
+    return checked;
+}
+
+} // namespace orvane

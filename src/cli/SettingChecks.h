@@ -1,0 +1,23 @@
+#pragma once
+
+#include "settings/SettingsTable.h"
+
+#include <string>
+
+namespace orvane {
+
+// A value given for a setting, checked as the window checks what the user enters.
+struct CheckedSetting {
+    std::string text;  // what is stored, in the form the window would store it
+    std::string error; // why the value cannot be stored; empty when it can
+};
+
+// Groups: captions of the group list in any letter case, stored as the list names them, in list
+// order; MoreGroups: names as the run reads them (name, or sup:name for an operator's data);
+// MyFavourites: catalogue numbers from 900 to 339999 (Alpha-5 too), stored cleaned up as
+// the favourites list cleans them; folders: whole paths of existing folders, or empty for the
+// program's own choice at the next start; hosts: host[:port]; ElementsFormat: csv or tle;
+// Booleans: 0 or 1. Any value is one line.
+CheckedSetting CheckSettingValue(const SettingDefinition& setting, const std::string& value);
+
+} // namespace orvane
