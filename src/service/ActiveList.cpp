@@ -6,6 +6,7 @@
 #include "elements/TextFile.h"
 #include "platform/Files.h"
 #include "platform/IoError.h"
+#include "settings/ServiceOrigin.h"
 #include "utils/Paths.h"
 #include "utils/Utils.h"
 
@@ -58,7 +59,7 @@ bool AsksForTle(std::string_view format)
 std::string ElementsQueryUrl(const std::string& host, const std::string& group,
                              std::string_view format)
 {
-    return "http://" + host + "/NORAD/elements/gp.php?GROUP=" + group +
+    return ServiceOrigin("ElementsHost", host) + "/NORAD/elements/gp.php?GROUP=" + group +
            (AsksForTle(format) ? "&FORMAT=tle" : "&FORMAT=csv");
 }
 

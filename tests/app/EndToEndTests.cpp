@@ -43,7 +43,7 @@ const std::string ActivePath = "/NORAD/elements/gp.php?GROUP=active&FORMAT=csv";
 
 std::string ActiveListUrl(const std::string& host)
 {
-    return "http://" + host + ActivePath;
+    return "https://" + host + ActivePath;
 }
 
 std::string GroupPath(const std::string& lowerCaseName)

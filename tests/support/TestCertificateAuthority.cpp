@@ -51,4 +51,13 @@ TestCertificateAuthority::TestCertificateAuthority()
                log);
 }
 
+const TestCertificateAuthority& SharedTestAuthority()
+{
+    static const TestCertificateAuthority authority;
+    static const bool trusted = ::setenv("CURL_CA_BUNDLE", authority.CaCertificatePath().c_str(), 1) == 0;
+    if (!trusted)
+        throw std::runtime_error("CURL_CA_BUNDLE cannot be set");
+    return authority;
+}
+
 } // namespace orvane::test

@@ -26,4 +26,9 @@ private:
     std::string serverKey_;
 };
 
+// One authority for the whole test program, made at the first call, from which on CURL_CA_BUNDLE
+// names its CA certificate: the HTTP client, the curl program and the program that a test starts
+// all trust the local HTTPS servers that use it, and no others.
+const TestCertificateAuthority& SharedTestAuthority();
+
 } // namespace orvane::test
