@@ -263,10 +263,15 @@ std::vector<ReceivedRequest> HttpTestServer::Requests() const
     return state_->requests;
 }
 
-std::string RefusingHostPort()
+int FreeLoopbackPort()
 {
     // A port that was just listened on and is now closed.
-    return HttpTestServer(TestScheme::Http).HostPort();
+    return HttpTestServer(TestScheme::Http).Port();
+}
+
+std::string RefusingHostPort()
+{
+    return std::string(LoopbackAddress) + ":" + std::to_string(FreeLoopbackPort());
 }
 
 struct ResettingServer::State {

@@ -89,7 +89,11 @@ private:
     std::unique_ptr<State> state_;
 };
 
-// "127.0.0.1:" + a port on which nothing listens, so that connecting is refused.
+// A port of 127.0.0.1 on which nothing listens, so that connecting is refused, or a server of the
+// test's own may listen.
+int FreeLoopbackPort();
+
+// "127.0.0.1:" + FreeLoopbackPort().
 std::string RefusingHostPort();
 
 // A peer on 127.0.0.1 that takes each connection, reads the request and resets the connection

@@ -24,6 +24,11 @@ const std::string NewKey = "-newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -no
 } // namespace
 
 TestCertificateAuthority::TestCertificateAuthority()
+    : TestCertificateAuthority("IP:127.0.0.1,DNS:localhost")
+{
+}
+
+TestCertificateAuthority::TestCertificateAuthority(const std::string& serverNames)
     : caCertificate_(folder_.File("ca.crt")), serverCertificate_(folder_.File("server.crt")),
       serverKey_(folder_.File("server.key"))
 {
@@ -41,7 +46,7 @@ TestCertificateAuthority::TestCertificateAuthority()
                    " -out " + ShellQuoted(request),
                log);
     // Clients check an address against the subject-alternative name, never the common name.
-    WriteBytes(extensions, "subjectAltName=IP:127.0.0.1,DNS:localhost\n"
+    WriteBytes(extensions, "subjectAltName=" + serverNames + "\n"
                            "basicConstraints=CA:FALSE\n"
                            "extendedKeyUsage=serverAuth\n");
     RunOpenSsl("x509 -req -days 2 -in " + ShellQuoted(request) + " -CA " +
