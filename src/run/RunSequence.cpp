@@ -5,6 +5,7 @@
 #include "service/Favourites.h"
 #include "service/GroupDownload.h"
 #include "service/RunContext.h"
+#include "service/RunGroups.h"
 #include "settings/ServiceOrigin.h"
 #include "utils/ErrorText.h"
 #include "utils/Paths.h"
@@ -91,9 +92,12 @@ void RunSequence::GetGroups(const RunChoices& choices)
     events_.AddToLog("Get groups");
     if (!CanAsk("ElementsHost", setup_.hosts.elements))
         return;
-    for (const std::string& name : choices.tickedGroups) {
-        events_.SetStatusText("Getting group: " + name, true);
-        GetGroup(ctx, elementsService_, name, choices.groupFolder);
+    const RunGroups groups = GroupsOfRun(choices.tickedGroups, choices.moreGroups);
+    for (const std::string& problem : groups.problems)
+        events_.LogFailure(problem);
+    for (const NamedGroup& group : groups.groups) {
+        events_.SetStatusText("Getting group: " + group.caption, true);
+        GetGroup(ctx, elementsService_, group.Entry(), choices.groupFolder);
     }
     events_.SetStatusText("Groups complete", false);
 }

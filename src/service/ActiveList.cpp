@@ -56,11 +56,17 @@ bool AsksForTle(std::string_view format)
     return AsciiLowerCase(format) == "tle";
 }
 
+std::string ElementsQueryUrl(const std::string& host, GroupKind kind, std::string_view query,
+                             std::string_view format)
+{
+    return ServiceOrigin("ElementsHost", host) + std::string(QueryPathOf(kind)) +
+           std::string(query) + (AsksForTle(format) ? "&FORMAT=tle" : "&FORMAT=csv");
+}
+
 std::string ElementsQueryUrl(const std::string& host, const std::string& group,
                              std::string_view format)
 {
-    return ServiceOrigin("ElementsHost", host) + "/NORAD/elements/gp.php?GROUP=" + group +
-           (AsksForTle(format) ? "&FORMAT=tle" : "&FORMAT=csv");
+    return ElementsQueryUrl(host, GroupKind::Group, group, format);
 }
 
 std::string ActiveListUrl(const std::string& host, std::string_view format)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "service/GroupTable.h"
 #include "service/RunContext.h"
 #include "service/ServiceGuard.h"
 
@@ -12,11 +13,15 @@ namespace orvane {
 
 inline constexpr const char* ActiveListCacheName = "ActiveSatellites.List";
 
-// ServiceOrigin of the ElementsHost value host + "/NORAD/elements/gp.php?GROUP=" + group +
-// "&FORMAT=" + "tle" or "csv": the element-set service's query for one group, "active" being the
-// Active List. The format is "tle" when the setting says so in any letter case, else "csv", so
+// ServiceOrigin of the ElementsHost value host + QueryPathOf(kind) + query + "&FORMAT=" + "tle" or
+// "csv": the element-set service's query for one set of satellites, the one place its addresses
+// are composed. The format is "tle" when the setting says so in any letter case, else "csv", so
 // that no other text of the setting reaches the query. Throws HostValueError for a host value
 // that cannot be asked.
+std::string ElementsQueryUrl(const std::string& host, GroupKind kind, std::string_view query,
+                             std::string_view format);
+
+// The query for one group of the service's index (GROUP=), "active" being the Active List.
 std::string ElementsQueryUrl(const std::string& host, const std::string& group,
                              std::string_view format);
 

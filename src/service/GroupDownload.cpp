@@ -53,29 +53,30 @@ void WriteGroupFiles(RunContext& ctx, const std::string& lowerCaseName, const st
 
 } // namespace
 
-bool GetGroup(RunContext& ctx, ServiceGuard& service, const std::string& groupName,
+bool GetGroup(RunContext& ctx, ServiceGuard& service, const GroupEntry& group,
               const std::string& groupFolder)
 {
-    ctx.ui.AddToLog("Getting group " + groupName);
-    const std::string lowerCaseName = AsciiLowerCase(groupName);
-    const std::string path = IncludeTrailingPathDelimiter(groupFolder) + lowerCaseName + ".tle";
+    ctx.ui.AddToLog("Getting group " + std::string(group.caption));
+    const std::string path =
+        IncludeTrailingPathDelimiter(groupFolder) + std::string(group.fileStem) + ".tle";
 
     if (!IsFreshDownload(path, ctx.now()))
-        DownloadGroup(ctx, service, lowerCaseName, path);
+        DownloadGroup(ctx, service, group, path);
     return IsFileLargerThan(path, GroupThresholdBytes);
 }
 
-void DownloadGroup(RunContext& ctx, ServiceGuard& service, const std::string& lowerCaseName,
+void DownloadGroup(RunContext& ctx, ServiceGuard& service, const GroupEntry& group,
                    const std::string& path)
 {
+    const std::string lowerCaseName(group.fileStem);
     const std::string subject = "Group " + lowerCaseName;
     if (!service.MayAsk()) {
         ctx.ui.LogFailure(subject + " not asked: " + service.Refusal());
         return;
     }
     try {
-        const std::string body =
-            ctx.http.Get(ElementsQueryUrl(ctx.elementsHost, lowerCaseName, ctx.elementsFormat));
+        const std::string body = ctx.http.Get(
+            ElementsQueryUrl(ctx.elementsHost, group.kind, group.query, ctx.elementsFormat));
         if (body.size() <= static_cast<std::size_t>(GroupThresholdBytes))
             return;
         if (StartsWithOmmCsvHeader(body))
@@ -88,7 +89,8 @@ void DownloadGroup(RunContext& ctx, ServiceGuard& service, const std::string& lo
             KeepAsUpToDate(ctx, path, subject);
             break;
         case FailedRequest::NoSuchGroup:
-            ctx.ui.LogFailure(subject + " FAILED: the service has no such group (HTTP 404)");
+            ctx.ui.LogFailure(subject + " FAILED: the service has no such group (HTTP 404); untick "
+                                        "it or remove it from More groups");
             break;
         case FailedRequest::Refusal:
             ctx.ui.LogFailure(subject + " FAILED: " + service.Refusal());

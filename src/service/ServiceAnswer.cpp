@@ -1,13 +1,18 @@
 #include "service/ServiceAnswer.h"
 
+#include <algorithm>
 #include <cctype>
+#include <iterator>
 
 namespace orvane {
 
 namespace {
 
 constexpr std::string_view NotUpdatedText =
-    "GP data has not updated since your last successful download of GROUP=";
+    "GP data has not updated since your last successful download of ";
+
+// What the answer names after that text: a group, a special set or an operator's file.
+constexpr std::string_view QueryKeys[] = {"GROUP=", "SPECIAL=", "FILE="};
 
 constexpr int NotFound = 404;
 constexpr int Forbidden = 403;
@@ -32,8 +37,15 @@ bool SaysNotUpdated(std::string_view body)
 {
     // The answer is a few lines; a longer body is data, whatever it contains.
     constexpr std::size_t longestAnswer = 1000;
-    return body.size() <= longestAnswer &&
-           WithSingleBlanks(body).find(NotUpdatedText) != std::string::npos;
+    if (body.size() > longestAnswer)
+        return false;
+    const std::string text = WithSingleBlanks(body);
+    const std::size_t found = text.find(NotUpdatedText);
+    if (found == std::string::npos)
+        return false;
+    const std::string_view named = std::string_view(text).substr(found + NotUpdatedText.size());
+    return std::any_of(std::begin(QueryKeys), std::end(QueryKeys),
+                       [&](std::string_view key) { return named.starts_with(key); });
 }
 
 FailedRequest ClassifyFailure(const HttpError& error)

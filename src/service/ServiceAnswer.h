@@ -18,7 +18,8 @@ enum class FailedRequest {
 FailedRequest ClassifyFailure(const HttpError& error);
 
 // Whether body is the service's answer to a repeated download of data that have not changed
-// ("GP data has not updated since your last successful download of GROUP=... at ... UTC."),
+// ("GP data has not updated since your last successful download of GROUP=... at ... UTC.",
+// or of SPECIAL= or FILE=),
 // however its lines are broken.
 bool SaysNotUpdated(std::string_view body);
 

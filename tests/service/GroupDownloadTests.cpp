@@ -2,6 +2,7 @@
 
 #include "service/ActiveList.h"
 #include "service/GroupDownload.h"
+#include "service/GroupTable.h"
 #include "elements/GroupTle.h"
 #include "support/RealTestData.h"
 #include "utils/DateTime.h"
@@ -10,8 +11,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <functional>
+#include <span>
 
 namespace orvane::test {
 namespace {
@@ -22,6 +26,20 @@ using ::testing::StartsWith;
 const std::string GloOpsTarget = "/NORAD/elements/gp.php?GROUP=glo-ops&FORMAT=tle";
 const std::string WeatherTarget = "/NORAD/elements/gp.php?GROUP=weather&FORMAT=tle";
 constexpr TDateTime OneSecond = 1.0 / 86'400;
+
+// The thirteen groups the list always offered, first in the table.
+const std::span<const GroupEntry> Thirteen = std::span(GroupTable).first(13);
+
+// How the service is asked for a group, as its documentation spells its queries.
+std::string TargetOf(const GroupEntry& group, const std::string& format)
+{
+    const char* path = "/NORAD/elements/gp.php?GROUP=";
+    if (group.kind == GroupKind::Special)
+        path = "/NORAD/elements/gp.php?SPECIAL=";
+    if (group.kind == GroupKind::Supplemental)
+        path = "/NORAD/elements/supplemental/sup-gp.php?FILE=";
+    return path + std::string(group.query) + "&FORMAT=" + format;
+}
 
 class GroupDownloadTest : public RetrievalFixture {
 protected:
@@ -106,7 +124,9 @@ struct GroupAnswerCase {
 const GroupAnswerCase AnswerCases[] = {
     {"NoSuchGroup",
      [](HttpTestServer& server) { server.Answer(GloOpsTarget, Answer(404, "No GP data found")); },
-     "*** Group glo-ops FAILED: the service has no such group (HTTP 404)", false},
+     "*** Group glo-ops FAILED: the service has no such group (HTTP 404); untick it or remove it "
+     "from More groups",
+     false},
     {"Forbidden",
      [](HttpTestServer& server) { server.Answer(GloOpsTarget, Answer(403, "Forbidden")); },
      "*** Group glo-ops FAILED: HOST refused the last request (HTTP 403)", true},
@@ -207,13 +227,11 @@ TEST_F(GroupDownloadTest, AfterARefusalNoFurtherRequestGoesOutAndOnlyDueGroupsAr
 {
     server.Answer(GloOpsTarget, Answer(429, "Too many requests"));
     WriteEarlierFile("weather", weather, 0.1); // fresh: needs no request
-    for (const char* group : GroupNames)
-        if (std::string(group) != "GLO-ops")
-            server.Serve(std::string("/NORAD/elements/gp.php?GROUP=") + AsciiLowerCase(group) +
-                             "&FORMAT=tle",
-                         weather);
+    for (const GroupEntry& group : Thirteen)
+        if (group.caption != "GLO-ops")
+            server.Serve(TargetOf(group, "tle"), weather);
 
-    for (const char* group : GroupNames)
+    for (const GroupEntry& group : Thirteen)
         GetGroup(ctx, service, group, dir.Path());
 
     // Groups before the refusal are fetched; after it the service hears nothing more.
@@ -321,15 +339,13 @@ TEST_F(GroupDownloadTest, AMissingGroupFolderFailsTheGroup)
 
 TEST_F(GroupDownloadTest, SeveralGroupsShareOneConnection)
 {
-    for (const char* group : GroupNames)
-        server.Serve(std::string("/NORAD/elements/gp.php?GROUP=") + AsciiLowerCase(group) +
-                         "&FORMAT=tle",
-                     weather);
+    for (const GroupEntry& group : Thirteen)
+        server.Serve(TargetOf(group, "tle"), weather);
 
-    for (const char* group : GroupNames)
-        EXPECT_TRUE(GetGroup(ctx, service, group, dir.Path())) << group;
+    for (const GroupEntry& group : Thirteen)
+        EXPECT_TRUE(GetGroup(ctx, service, group, dir.Path())) << group.caption;
 
-    EXPECT_EQ(server.RequestCount(), static_cast<int>(GroupNames.size()));
+    EXPECT_EQ(server.RequestCount(), static_cast<int>(Thirteen.size()));
     EXPECT_EQ(server.ConnectionCount(), 1);
     EXPECT_EQ(ReadBytes(GroupFile("gps-ops")), weather);
 }
@@ -341,6 +357,14 @@ namespace orvane::test {
 namespace {
 
 const std::string StationsCsvTarget = "/NORAD/elements/gp.php?GROUP=stations&FORMAT=csv";
+
+std::size_t CountOf(const std::string& text, const std::string& part)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
 
 class CsvGroupTest : public GroupDownloadTest {
 protected:
@@ -406,6 +430,78 @@ TEST_F(CsvGroupTest, AFreshTleFileKeepsBothFiles)
 
     EXPECT_EQ(server.RequestCount(), 0);
     EXPECT_EQ(ReadBytes(dir.File("stations.csv")), "csv");
+}
+
+// Every entry of the list is asked as the table spells it and written to its own two files.
+TEST_F(CsvGroupTest, EveryGroupIsAskedAsTheTableSaysAndWrittenToItsFiles)
+{
+    for (const GroupEntry& group : GroupTable)
+        server.Serve(TargetOf(group, "csv"), stations);
+
+    for (const GroupEntry& group : GroupTable)
+        EXPECT_TRUE(GetGroup(ctx, service, group, dir.Path())) << group.caption;
+
+    std::vector<std::string> asked;
+    std::vector<std::string> expected;
+    for (const ReceivedRequest& request : server.Requests())
+        asked.push_back(request.target);
+    for (const GroupEntry& group : GroupTable)
+        expected.push_back(TargetOf(group, "csv"));
+    EXPECT_EQ(asked, expected);
+    const std::string tle = GroupTleOfCsv(stations, false)->text;
+    for (const GroupEntry& group : GroupTable) {
+        SCOPED_TRACE(group.caption);
+        EXPECT_EQ(ReadBytes(dir.File(std::string(group.fileStem) + ".csv")), stations);
+        EXPECT_EQ(ReadBytes(GroupFile(std::string(group.fileStem))), tle);
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}),
+              2 * static_cast<std::ptrdiff_t>(GroupTable.size()));
+    EXPECT_EQ(ui.failures, 0);
+
+    // The entries whose query is not their caption in lower case, spelt out.
+    const auto askedFor = [&](const std::string& target) {
+        return std::find(asked.begin(), asked.end(), target) != asked.end();
+    };
+    EXPECT_TRUE(askedFor("/NORAD/elements/gp.php?GROUP=iridium-NEXT&FORMAT=csv"));
+    EXPECT_FALSE(askedFor("/NORAD/elements/gp.php?GROUP=iridium&FORMAT=csv"));
+    EXPECT_TRUE(askedFor("/NORAD/elements/gp.php?SPECIAL=gpz-plus&FORMAT=csv"));
+    EXPECT_TRUE(askedFor("/NORAD/elements/supplemental/sup-gp.php?FILE=oneweb&FORMAT=csv"));
+    EXPECT_TRUE(FileExists(GroupFile("iridium")));
+    EXPECT_TRUE(FileExists(GroupFile("sup-oneweb")));
+}
+
+// Real rows of the operators' Starlink data of 2026-09-29 (the first with the lines the service
+// gave for it in TLE); the file holds one set for each fit of the operator's ephemeris, so one
+// satellite may come several times: here STARLINK-2606 again an hour on.
+TEST_F(CsvGroupTest, AnOperatorsFileKeepsEverySetOfOneSatellite)
+{
+    const std::string header =
+        "OBJECT_NAME,OBJECT_ID,EPOCH,MEAN_MOTION,ECCENTRICITY,INCLINATION,RA_OF_ASC_NODE,"
+        "ARG_OF_PERICENTER,MEAN_ANOMALY,EPHEMERIS_TYPE,CLASSIFICATION_TYPE,NORAD_CAT_ID,"
+        "ELEMENT_SET_NO,REV_AT_EPOCH,BSTAR,MEAN_MOTION_DOT,MEAN_MOTION_DDOT,RMS,DATA_SOURCE\r\n";
+    const auto starlink2606 = [](const char* epoch) {
+        return std::string("STARLINK-2606,2021-038AK,2026-09-29T") + epoch +
+               ",15.31702978,.000124,53.1571,117.8503,105.0679,184.2086,0,C,48386,272,1,"
+               "-.21121E-3,-.65675E-4,0,0.269,SpaceX-E\r\n";
+    };
+    const std::string starlink3068 =
+        "STARLINK-3068,2021-082AA,2026-09-29T08:03:42.000019,14.97508869,.000256,69.9992,"
+        "122.4133,269.0914,172.6485,0,C,49154,272,1,.25342E-3,.29605E-4,0,0.288,SpaceX-E\r\n";
+    const std::string answer =
+        header + starlink2606("07:45:42.000019") + starlink3068 + starlink2606("08:45:42.000019");
+    server.Serve("/NORAD/elements/supplemental/sup-gp.php?FILE=starlink&FORMAT=csv", answer);
+
+    EXPECT_TRUE(GetGroup(ctx, service, "Starlink (operator data)", dir.Path()));
+
+    EXPECT_EQ(ReadBytes(dir.File("sup-starlink.csv")), answer);
+    const std::string tle = ReadBytes(GroupFile("sup-starlink"));
+    EXPECT_THAT(tle, StartsWith("STARLINK-2606           \r\n"
+                                "1 48386C 21038AK  26272.32340278 -.00006568  00000+0 -21121-3 0  2721\r\n"
+                                "2 48386  53.1571 117.8503 0001240 105.0679 184.2086 15.31702978    16\r\n"
+                                "STARLINK-3068           \r\n"));
+    EXPECT_EQ(CountOf(tle, "\r\n1 48386C 21038AK  26272.36"), 1u);
+    EXPECT_EQ(CountOf(tle, "\r\n"), 9u);
+    EXPECT_THAT(ui.LogLines(), ElementsAre("Getting group Starlink (operator data)"));
 }
 
 TEST(ElementsQuery, AsksForCsvUnlessTheSettingSaysTle)

@@ -31,6 +31,18 @@ TEST(ServiceAnswerTest, EachFailureIsTakenAsTheServiceMeansIt)
          StatusError(403, "GP data has not updated since your last successful download of "
                           "GROUP=active at 2026-03-26 08:10:22 UTC.\n"),
          FailedRequest::NotUpdated, ""},
+        {"not updated, a special set",
+         StatusError(403, "GP data has not updated since your last successful download of "
+                          "SPECIAL=gpz at 2026-03-26 08:10:22 UTC."),
+         FailedRequest::NotUpdated, ""},
+        {"not updated, an operator's file",
+         StatusError(403, "GP data has not updated since your last successful download of "
+                          "FILE=starlink at 2026-03-26 08:10:22 UTC."),
+         FailedRequest::NotUpdated, ""},
+        {"the notice naming no query",
+         StatusError(403, "GP data has not updated since your last successful download of "
+                          "something"),
+         FailedRequest::Refusal, "celestrak.org refused the last request (HTTP 403)"},
         {"the notice within data", StatusError(403, std::string(2000, 'x') + NotUpdated),
          FailedRequest::Refusal, "celestrak.org refused the last request (HTTP 403)"},
         {"another 403", StatusError(403, "Forbidden"), FailedRequest::Refusal,
