@@ -124,7 +124,8 @@ public:
 
     bool Running() const { return nginx_.state() == QProcess::Running && Listens(port_); }
 
-    std::string ErrorLog() const
+    // What nginx and its error log say.
+    std::string Diagnosis() const
     {
         const std::string log = folder_.File("prefix/orvane-cache-error.log");
         return "nginx: " + nginx_.errorString().toStdString() + ", exit code " +
@@ -258,7 +259,7 @@ protected:
 
 TEST_F(SiteCacheTest, TwentyComputersAtOnceMakeOneRequestPerAnswerAndRefusalsReachEveryOne)
 {
-    ASSERT_TRUE(cache_.Running()) << cache_.ErrorLog();
+    ASSERT_TRUE(cache_.Running()) << cache_.Diagnosis();
 
     const Wave first = RunWave("first", Computers, "Stations");
     const auto firstStored = Clock::now();
