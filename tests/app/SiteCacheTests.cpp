@@ -47,6 +47,9 @@ const std::string WeatherPath = "/NORAD/elements/gp.php?GROUP=weather&FORMAT=csv
 const std::string MetopPath = "/tle/data_out/latest_m03_tle.txt";
 
 constexpr std::string_view ActiveEpoch = "26165.50000000";
+// The service's time of its answers, which each computer must keep as the time of its files.
+const std::string ServiceDate = "Wed, 16 Dec 2026 10:00:00 GMT";
+const std::string ServiceTimeKept = "2026-12-16 10:00:0";
 
 std::string TwoLines(const std::string& key, std::string_view epoch)
 {
@@ -199,6 +202,7 @@ protected:
             TestAnswer answer;
             answer.body = body;
             answer.compressible = true; // sent gzipped to nginx, which asks for gzip
+            answer.headers.emplace_back("Date", ServiceDate);
             service_.Answer(path, answer);
         }
         TestAnswer refusal;
@@ -234,6 +238,8 @@ protected:
             EXPECT_EQ(ReadBytes(computer.Folder("groups") + "stations.tle"), stations_);
             EXPECT_EQ(ReadBytes(computer.Folder("historic") + "METOP-C.txt"),
                       TwoLines("43689", "24001.50000000") + metop_);
+            const std::string answerTimes = ReadBytes(computer.Folder("groups") + "Orvane.answers");
+            EXPECT_NE(answerTimes.find(ServiceTimeKept), std::string::npos) << answerTimes;
         }
     }
 
