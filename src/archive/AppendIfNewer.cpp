@@ -2,7 +2,6 @@
 
 #include "archive/ElementLineCheck.h"
 #include "elements/ElementSet.h"
-#include "platform/AnsiCodePage.h"
 #include "utils/ErrorText.h"
 #include "utils/Paths.h"
 #include "utils/Utils.h"
@@ -35,18 +34,6 @@ std::optional<double> ParseEpoch(std::string_view text)
     return value;
 }
 
-// The file's lines and then the new pair, as the program writes text files: every line followed
-// by CR LF, in the ANSI code page.
-std::string TextWithPairAppended(const std::vector<std::string>& lines, const std::string& line1,
-                                 const std::string& line2)
-{
-    std::string text;
-    for (const std::string& line : lines)
-        text.append(line).append("\r\n");
-    text.append(line1).append("\r\n").append(line2).append("\r\n");
-    return platform::Utf8ToAnsi(text);
-}
-
 } // namespace
 
 bool AppendIfNewer(const std::string& catalogueNumber, const std::string& line1,
@@ -77,12 +64,15 @@ bool AppendIfNewer(const std::string& catalogueNumber, const std::string& line1,
             return true;
 
         const std::string logLine = source + " update " + name;
-        if (!(*oldEpoch < *newEpoch))
+        if (!(*oldEpoch < *newEpoch)) {
             updates.Log(name + " is up to date");
-        else if (file.appendable)
-            updates.Append(file, platform::Utf8ToAnsi(line1 + "\r\n" + line2 + "\r\n"), logLine);
-        else
-            updates.Rewrite(file, TextWithPairAppended(file.lines, line1, line2), logLine);
+        } else if (file.appendable) {
+            updates.Append(file, OwnFormText({line1, line2}), logLine);
+        } else {
+            std::vector<std::string> lines = file.lines;
+            lines.insert(lines.end(), {line1, line2});
+            updates.Rewrite(file, OwnFormText(lines), logLine);
+        }
     } catch (...) {
         // Nothing that fails here may keep the step from the next file, nor go unsaid.
         try {

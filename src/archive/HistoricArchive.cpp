@@ -50,7 +50,25 @@ std::optional<std::string> HistoricCatalogueNumber(const HistoricFile& file)
     return number;
 }
 
-// Reads the ends of the file and cuts off what an append cut short left there; nothing when the
+// Rewrites a file of another form in the program's own without its last cut bytes, every whole
+// pair before them kept, while it is as read. Throws IoError.
+bool RewriteInOwnForm(const std::string& path, const platform::FileIdentity& identity,
+                      std::size_t cut)
+{
+    const std::string bytes = platform::ReadWholeFile(path);
+    if (bytes.size() != identity.size)
+        return false;
+    platform::FileReplacementBatch batch;
+    batch.Add(path, OwnFormText(SplitTextLines(bytes.substr(0, bytes.size() - cut))), identity);
+    auto error = std::move(batch.Commit().front());
+    if (error && error->IsChangedMeanwhile())
+        return false;
+    if (error)
+        throw *error;
+    return true;
+}
+
+// Reads the ends of the file and removes what an append cut short left there; nothing when the
 // file is to be passed over (logged).
 std::optional<platform::FileEnds> ReadRepairedEnds(const std::string& path, const std::string& name,
                                                    HistoricUpdates& updates)
@@ -71,9 +89,13 @@ std::optional<platform::FileEnds> ReadRepairedEnds(const std::string& path, cons
     if (unfinished == 0)
         return ends;
     try {
+        // Only a file in the program's own form has been appended to by it: that one is cut
+        // where it lies, any other rewritten whole. Another program that changed the file
+        // meanwhile has finished what looked unfinished.
         const std::uint64_t size = ends.identity.size;
-        // Another program that appended meanwhile has finished what looked unfinished.
-        if (platform::CutFile(path, size, size - unfinished))
+        if (IsOwnFormWithout(ends, unfinished)
+                ? platform::CutFile(path, size, size - unfinished)
+                : RewriteInOwnForm(path, ends.identity, unfinished))
             updates.LogFailure(name + ": an unfinished element set at the end was removed");
         return platform::ReadFileEnds(path, HistoricFileEndBytes);
     } catch (const IoError& error) {

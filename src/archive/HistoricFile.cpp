@@ -3,6 +3,7 @@
 #include "archive/ElementLineCheck.h"
 #include "elements/ElementSet.h"
 #include "elements/TextFile.h"
+#include "platform/AnsiCodePage.h"
 
 #include <algorithm>
 #include <optional>
@@ -91,6 +92,8 @@ bool CouldBeginLine(std::string_view part, const std::string& start)
 // Whether rest is the first part of a pair of the number, as an append cut short leaves it.
 bool IsUnfinishedPair(std::string_view rest, const std::string& number)
 {
+    if (!IsAscii(rest))
+        return false;
     const std::string_view line1 = rest.substr(0, 69);
     if (!CouldBeginLine(line1, "1 " + number) || (line1.size() == 69 && !IsSoundElementLine(line1)))
         return false;
@@ -219,6 +222,26 @@ std::size_t UnfinishedPairLength(const platform::FileEnds& ends)
             return cut + zeros;
     }
     return 0;
+}
+
+bool IsOwnFormWithout(const platform::FileEnds& ends, std::size_t cut)
+{
+    platform::FileEnds kept = ends;
+    kept.identity.size -= cut;
+    kept.tail.resize(kept.tail.size() - cut);
+    if (kept.head.size() >= kept.identity.size) {
+        kept.head.resize(static_cast<std::size_t>(kept.identity.size));
+        kept.tail = kept.head;
+    }
+    return LastLinesOfAppendable(kept).has_value();
+}
+
+std::string OwnFormText(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text.append(line).append("\r\n");
+    return platform::Utf8ToAnsi(text);
 }
 
 } // namespace orvane

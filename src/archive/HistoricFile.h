@@ -47,4 +47,12 @@ HistoricFile ReadHistoricFile(const std::string& path);
 // file ends otherwise, with a whole pair in particular.
 std::size_t UnfinishedPairLength(const platform::FileEnds& ends);
 
+// Whether the file without its last cut bytes is in the program's own form, the only form it
+// appends to; then those bytes are what an append of the program left, and are cut off where
+// they lie. A file of any other form is rewritten whole instead.
+bool IsOwnFormWithout(const platform::FileEnds& ends, std::size_t cut);
+
+// Lines as the program writes a text file: each followed by CR LF, in the ANSI code page.
+std::string OwnFormText(const std::vector<std::string>& lines);
+
 } // namespace orvane

@@ -54,9 +54,12 @@ void UseProxyFor(const std::string& url, const std::string& proxySetting,
     const std::string proxy = ProxyFor(proxySetting, url);
     if (proxy.empty())
         return;
-    // curl reads the variable of the URL's scheme, and http_proxy only in lower case.
-    environment.emplace_back(url.starts_with("http://") ? "http_proxy" : "https_proxy", proxy);
-    if (ProxyUserInfo(proxy).empty()) {
+    // curl reads the login from a URL, where a password may hold "/" or "@" only encoded; and it
+    // reads the variable of the URL's scheme, http_proxy only in lower case.
+    const ProxyLogin login = SplitProxyLogin(proxy);
+    environment.emplace_back(url.starts_with("http://") ? "http_proxy" : "https_proxy",
+                             WithEncodedLogin(login));
+    if (login.userInfo.empty()) {
         // A proxy that asks for a login gets the user's own through the system (Negotiate or
         // NTLM with the logged-on user's credentials); no password is ever stored.
         arguments.insert(arguments.end(), {"--proxy-anyauth", "--proxy-user", ":"});

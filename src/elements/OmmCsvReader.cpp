@@ -127,6 +127,14 @@ std::optional<OmmRecord> RecordOf(const std::vector<std::string>& fields,
 
 } // namespace
 
+std::string_view WithoutUtf8Mark(std::string_view bytes)
+{
+    constexpr std::string_view utf8Mark = "\xEF\xBB\xBF";
+    if (bytes.starts_with(utf8Mark))
+        bytes.remove_prefix(utf8Mark.size());
+    return bytes;
+}
+
 std::optional<std::int32_t> ParseNoradCatId(std::string_view field)
 {
     const auto number = Unsigned(field, 9);
@@ -137,7 +145,7 @@ std::optional<std::int32_t> ParseNoradCatId(std::string_view field)
 
 bool StartsWithOmmCsvHeader(std::string_view bytes)
 {
-    CsvRows rows(bytes);
+    CsvRows rows(WithoutUtf8Mark(bytes));
     std::vector<std::string> header;
     bool wellFormed = false;
     return rows.Next(header, wellFormed) && wellFormed &&
@@ -146,11 +154,7 @@ bool StartsWithOmmCsvHeader(std::string_view bytes)
 
 std::optional<OmmCsvAnswer> ReadOmmCsv(std::string_view bytes)
 {
-    constexpr std::string_view utf8Mark = "\xEF\xBB\xBF";
-    if (bytes.starts_with(utf8Mark))
-        bytes.remove_prefix(utf8Mark.size());
-
-    CsvRows rows(bytes);
+    CsvRows rows(WithoutUtf8Mark(bytes));
     std::vector<std::string> fields;
     bool wellFormed = false;
     if (!rows.Next(fields, wellFormed) || !wellFormed)

@@ -20,6 +20,9 @@ struct OmmCsvAnswer {
     std::string firstUnreadable;
 };
 
+// The bytes without the UTF-8 byte-order mark that some programs put before a CSV text.
+std::string_view WithoutUtf8Mark(std::string_view bytes);
+
 // A NORAD_CAT_ID field: one to nine digits and nothing else.
 std::optional<std::int32_t> ParseNoradCatId(std::string_view field);
 

@@ -76,6 +76,9 @@ RowScan ScanRow(std::string_view text, std::size_t start, std::size_t numberColu
 
 bool OmmRowIndex::Load(std::string csvBytes)
 {
+    // Header and rows are cut from the text without its mark, so that the first column's name
+    // is found whichever column stands first.
+    csvBytes.erase(0, csvBytes.size() - WithoutUtf8Mark(csvBytes).size());
     // The header must name every column: an empty answer is one.
     const std::string_view text = csvBytes;
     if (!ReadOmmCsv(text.substr(0, text.find('\n'))))
@@ -92,6 +95,8 @@ bool OmmRowIndex::Load(std::string csvBytes)
     };
     const std::size_t numberColumn = column("NORAD_CAT_ID");
     const std::size_t epochColumn = column("EPOCH");
+    if (numberColumn == names.size() || epochColumn == names.size())
+        return false; // the header row read here is not the one the reader checked
 
     std::vector<Row> found;
     found.reserve(text.size() / 140);

@@ -150,7 +150,7 @@ struct FileReplacementBatch::Impl {
     std::future<void> releasing;
 
     // Waits until the files the last commit replaced are let go of, so that a batch never holds
-    // more than one batch of files open.
+    // more than one batch of files open, whether it replaces them or appends to them.
     void WaitForRelease()
     {
         if (releasing.valid())
@@ -213,6 +213,7 @@ void FileReplacementBatch::Add(const std::string& path, std::string_view bytes,
 bool FileReplacementBatch::Append(const std::string& path, std::string_view bytes,
                                   std::uint64_t expectedSize)
 {
+    impl_->WaitForRelease();
     Replacement appended;
     appended.path = appended.target = path;
     appended.appended = true;

@@ -112,6 +112,7 @@ public:
     // what another program appends meanwhile, when the file still has expectedSize; false, with
     // nothing written, when its size is another. A read-only file is refused. Throws IoError
     // when it cannot be written; what a failing write left at the end is then cut off again.
+    // Like Add, it first waits until the files the last commit replaced are let go of.
     bool Append(const std::string& path, std::string_view bytes, std::uint64_t expectedSize);
 
     // What has been added since the last commit.

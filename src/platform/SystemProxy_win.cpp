@@ -126,4 +126,22 @@ std::string SystemProxyFor(const std::string& url)
     return ProxyForScheme(proxies, parts.scheme);
 }
 
+std::vector<std::string> EnvironmentProxies()
+{
+    // Windows keeps one variable a name, whatever its letter case.
+    std::vector<std::string> values;
+    for (const wchar_t* name : {L"http_proxy", L"https_proxy", L"all_proxy"}) {
+        const DWORD size = GetEnvironmentVariableW(name, nullptr, 0);
+        if (size <= 1)
+            continue;
+        std::wstring value(size, L'\0');
+        const DWORD length = GetEnvironmentVariableW(name, value.data(), size);
+        if (length == 0 || length >= size)
+            continue;
+        value.resize(length);
+        values.push_back(win::ToUtf8(value));
+    }
+    return values;
+}
+
 } // namespace orvane::platform

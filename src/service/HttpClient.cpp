@@ -176,7 +176,8 @@ std::string HttpClient::Get(const std::string& url)
             : impl_->errorText[0] != '\0' ? impl_->errorText
                                           : curl_easy_strerror(result);
         impl_->body = Body();
-        // libcurl names the proxy as it was given in some of its errors.
+        // libcurl names the proxy as it was given in some of its errors, one of the
+        // environment's too.
         throw HttpError(WithoutProxyCredentials("GET " + encoded + " failed: " + reason, proxy),
                         tooLarge ? HttpError::Kind::Local : HttpError::Kind::Transport, 0, {},
                         curl_easy_strerror(result));
@@ -212,15 +213,22 @@ std::string HttpClient::UseProxyFor(const std::string& url)
 {
     CURL* easy = impl_->easy;
     const std::string proxy = ProxyFor(impl_->proxy, url);
-    // Without a proxy of its own libcurl reads the usual environment variables.
-    curl_easy_setopt(easy, CURLOPT_PROXY, proxy.empty() ? nullptr : proxy.c_str());
-    if (!proxy.empty() && ProxyUserInfo(proxy).empty()) {
+    // The login goes to libcurl apart from the address, so that a password may hold any
+    // character and libcurl has none to quote in an error. Without a proxy of its own libcurl
+    // reads the usual environment variables.
+    const ProxyLogin login = SplitProxyLogin(proxy);
+    curl_easy_setopt(easy, CURLOPT_PROXY, proxy.empty() ? nullptr : login.address.c_str());
+    curl_easy_setopt(easy, CURLOPT_PROXYUSERPWD, nullptr);
+    if (!proxy.empty() && login.userInfo.empty()) {
         // A proxy that asks for a login gets the user's own through the system (Negotiate or
         // NTLM with the logged-on user's credentials); no password is ever stored.
         curl_easy_setopt(easy, CURLOPT_PROXYUSERPWD, ":");
         curl_easy_setopt(easy, CURLOPT_PROXYAUTH, CURLAUTH_NEGOTIATE | CURLAUTH_NTLM);
     } else {
-        curl_easy_setopt(easy, CURLOPT_PROXYUSERPWD, nullptr);
+        curl_easy_setopt(easy, CURLOPT_PROXYUSERNAME,
+                         login.userInfo.empty() ? nullptr : login.user.c_str());
+        curl_easy_setopt(easy, CURLOPT_PROXYPASSWORD,
+                         login.userInfo.empty() ? nullptr : login.password.c_str());
         curl_easy_setopt(easy, CURLOPT_PROXYAUTH, CURLAUTH_ANY);
     }
     return proxy;

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <chrono>
 #include <fstream>
+#include <optional>
 #include <filesystem>
 
 
@@ -42,6 +43,26 @@ struct FormCase {
     friend std::ostream& operator<<(std::ostream& out, const FormCase& c) { return out << c.what; }
 };
 
+// The history of three pairs in the program's own form, in the other forms a line break or a
+// byte-order mark can give it, and in one more.
+std::vector<FormCase> FormsWith(std::optional<FormCase> more)
+{
+    const std::vector<std::string> history = History("25544", 3);
+    std::vector<FormCase> forms = {
+        {"CrLf", CrLfText(history), true},
+        {"Lf", Joined(history, "\n"), false},
+        {"Cr", Joined(history, "\r"), false},
+        {"Utf8ByteOrderMark", "\xEF\xBB\xBF" + CrLfText(history), false},
+        {"LfInTheMiddle",
+         CrLfText({history[0], history[1]}) + Joined({history[2]}, "\n") +
+             CrLfText({history[3], history[4], history[5]}),
+         false},
+    };
+    if (more)
+        forms.push_back(std::move(*more));
+    return forms;
+}
+
 class FileFormTest : public HistoricAppendTest, public ::testing::WithParamInterface<FormCase> {};
 
 // A file in the program's own form gets the pair added where it lies; any other is rewritten
@@ -72,19 +93,10 @@ TEST_P(FileFormTest, OwnFormIsAppendedInPlaceAndAnyOtherRewrittenIntoIt)
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, FileFormTest,
-    ::testing::Values(
-        FormCase{"CrLf", CrLfText(History("25544", 3)), true},
-        FormCase{"Lf", Joined(History("25544", 3), "\n"), false},
-        FormCase{"Cr", Joined(History("25544", 3), "\r"), false},
-        FormCase{"NoFinalLineBreak",
-                 CrLfText(History("25544", 3)).substr(0, CrLfText(History("25544", 3)).size() - 2),
-                 false},
-        FormCase{"Utf8ByteOrderMark", "\xEF\xBB\xBF" + CrLfText(History("25544", 3)), false},
-        FormCase{"LfInTheMiddle",
-                 CrLfText(History("25544", 1)) + Joined({History("25544", 2)[2]}, "\n") +
-                     CrLfText({History("25544", 3)[3], History("25544", 3)[4],
-                               History("25544", 3)[5]}),
-                 false}),
+    ::testing::ValuesIn(FormsWith(FormCase{
+        "NoFinalLineBreak",
+        CrLfText(History("25544", 3)).substr(0, CrLfText(History("25544", 3)).size() - 2),
+        false})),
     [](const auto& info) { return std::string(info.param.what); });
 
 // What an append cut short leaves, for every length it can have: the next run cuts it off, says
@@ -122,6 +134,30 @@ TEST_F(HistoricAppendTest, AppendCutShortAtEveryByteIsRepairedByTheNextRun)
         }
     }
 }
+
+class UnfinishedPairTest : public HistoricAppendTest,
+                           public ::testing::WithParamInterface<FormCase> {};
+
+// An unfinished pair at the end of a file in the program's own form is what one of its appends
+// left: it is cut off where it lies. The program never appends to a file of any other form; that
+// one is rewritten whole in its own form, every whole pair kept, even with no newer set to add.
+TEST_P(UnfinishedPairTest, IsCutFromTheOwnFormAndRewrittenAwayFromAnyOther)
+{
+    const std::string path = historic.File("iss.txt");
+    const std::string unfinished = SyntheticLine1("25544", "24999.50000000").substr(0, 30);
+    WriteBytes(path, GetParam().bytes + unfinished);
+    const std::uint64_t before = InodeOf(path);
+
+    RunStep(Folder());
+
+    EXPECT_EQ(ReadBytes(path), CrLfText(History("25544", 3)));
+    EXPECT_EQ(InodeOf(path) == before, GetParam().inPlace);
+    EXPECT_THAT(ui.LogLines(),
+                ElementsAre("*** iss.txt: an unfinished element set at the end was removed"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, UnfinishedPairTest, ::testing::ValuesIn(FormsWith(std::nullopt)),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 struct KeptEndCase {
     const char* what;

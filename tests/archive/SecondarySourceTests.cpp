@@ -4,6 +4,7 @@
 #include "archive/SecondarySource.h"
 #include "support/ForwardProxy.h"
 #include "support/HttpTestServer.h"
+#include "support/ProxyLoginCases.h"
 #include "support/ScopedVariable.h"
 #include "support/ShellQuoted.h"
 #include "support/TestCertificateAuthority.h"
@@ -231,13 +232,26 @@ TEST_F(SecondarySourceTest, LocalFileLeftFromEarlierIsNeverTakenForAFailedDownlo
 
 struct ProxyCase {
     const char* what;
-    const char* login;     // "user:password" the proxy asks for; empty for none
-    const char* userInfo;  // "user:password@" in the proxy's address; empty for none
-    bool inSettings;       // named in the settings, else only in the environment
+    std::string address;  // "{proxy}" for the proxy's host and port
+    std::string password; // no text may hold it; empty for none
+    std::string login;    // "user:password" the proxy asks for; empty for none
+    bool inSettings;      // named in the settings, else only in the environment
     bool passes;
 
     friend std::ostream& operator<<(std::ostream& out, const ProxyCase& c) { return out << c.what; }
 };
+
+// A proxy without a login, from the settings and from the environment, and every login of the
+// table in the settings.
+std::vector<ProxyCase> ProxyCases()
+{
+    std::vector<ProxyCase> cases = {{"NamedInTheSettings", "http://{proxy}", "", "", true, true},
+                                    {"FromTheEnvironment", "http://{proxy}", "", "", false, true}};
+    for (const ProxyLoginCase& login : ProxyLoginCases())
+        cases.push_back({login.what, login.address, login.password, login.login, true,
+                         login.passes});
+    return cases;
+}
 
 class SecondarySourceProxyTest : public SecondarySourceTest,
                                  public ::testing::WithParamInterface<ProxyCase> {
@@ -262,7 +276,7 @@ TEST_P(SecondarySourceProxyTest, CurlGoesThroughTheProxyAndShowsNoPassword)
     const ProxyCase& param = GetParam();
     ForwardProxy proxy;
     proxy.RequireLogin(param.login);
-    const std::string address = "http://" + std::string(param.userInfo) + proxy.Url().substr(7);
+    const std::string address = ProxyAddressAt(param.address, proxy.Url().substr(7));
     const ScopedVariable noProxy("no_proxy", nullptr);
     const ScopedVariable upperNoProxy("NO_PROXY", nullptr);
     const ScopedVariable upperHttpsProxy("HTTPS_PROXY", nullptr);
@@ -290,18 +304,15 @@ TEST_P(SecondarySourceProxyTest, CurlGoesThroughTheProxyAndShowsNoPassword)
     EXPECT_EQ(server.RequestCount(), param.passes ? 1 : 0);
     const std::string commandLine = ReadBytes(CommandLineFile());
     EXPECT_THAT(commandLine, HasSubstr(Noaa20Remote)) << "the script did not record curl's";
-    EXPECT_THAT(commandLine, Not(HasSubstr("s3cret")));
-    for (const std::string& event : ui.events)
-        EXPECT_THAT(event, Not(HasSubstr("s3cret")));
+    if (!param.password.empty()) {
+        EXPECT_THAT(commandLine, Not(HasSubstr(param.password)));
+        for (const std::string& event : ui.events)
+            EXPECT_THAT(event, Not(HasSubstr(param.password)));
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Proxies, SecondarySourceProxyTest,
-    ::testing::Values(ProxyCase{"NamedInTheSettings", "", "", true, true},
-                      ProxyCase{"FromTheEnvironment", "", "", false, true},
-                      ProxyCase{"LoginInTheAddress", "orvane:s3cret", "orvane:s3cret@", true, true},
-                      ProxyCase{"LoginRefused", "orvane:other", "orvane:s3cret@", true, false}),
-    [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Proxies, SecondarySourceProxyTest, ::testing::ValuesIn(ProxyCases()),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 // Records when each log line came.
 class TimedUserInterface : public RecordingUserInterface {

@@ -258,6 +258,49 @@ TEST(CatalogueIndex, CsvListRowsAreCutAsTheReaderCutsThem)
     EXPECT_EQ(index.Find(100057)->line1.substr(0, 8), "1 A0057U");
 }
 
+// A line of the header or of an unquoted row with the NORAD_CAT_ID and EPOCH fields moved to the
+// front, as a list whose columns stand in another order has them.
+std::string WithNumberAndEpochFirst(const std::string& line)
+{
+    Fields fields;
+    for (std::size_t start = 0;;) {
+        const std::size_t comma = line.find_first_of(",\r", start);
+        fields.push_back(line.substr(start, comma - start));
+        if (line[comma] == '\r')
+            break;
+        start = comma + 1;
+    }
+    std::string moved = fields[11] + "," + fields[2];
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        if (i != 11 && i != 2)
+            moved += "," + fields[i];
+    return moved + "\r\n";
+}
+
+TEST(CatalogueIndex, CsvListWithAByteOrderMarkIsReadWhateverItsColumnOrder)
+{
+    std::string quoted = WithNumberAndEpochFirst(TerraRow);
+    quoted.replace(quoted.find("TERRA"), 5, "\"TERRA, EOS AM-1\"");
+    std::string aqua = TerraRow;
+    aqua.replace(0, 5, "AQUA");
+    aqua.replace(aqua.find(",25994,"), 7, ",27424,");
+    for (const std::string& header : {CsvHeader, WithNumberAndEpochFirst(CsvHeader)}) {
+        const bool reordered = header != CsvHeader;
+        const std::string rows = reordered ? quoted + WithNumberAndEpochFirst(aqua)
+                                           : "\"TERRA, EOS AM-1\"" + TerraRow.substr(5) + aqua;
+        // As a cached list of either form, and as the CSV list it is.
+        for (const bool asCsv : {false, true}) {
+            CatalogueIndex index;
+            const std::string list = "\xEF\xBB\xBF" + header + rows;
+            ASSERT_TRUE(asCsv ? index.LoadCsvList(list) : index.LoadActiveList(list)) << header;
+            EXPECT_EQ(index.Count(), 2u) << header;
+            ASSERT_TRUE(index.Find(25994) && index.Find(27424)) << header;
+            EXPECT_EQ(index.Find(25994)->name, "TERRA, EOS AM-1");
+            EXPECT_EQ(index.Find(27424)->line1.substr(0, 32), "1 27424U 99068A   26318.26383354");
+        }
+    }
+}
+
 TEST(CatalogueIndex, BadCsvListLeavesTheIndexAsItWas)
 {
     CatalogueIndex index;

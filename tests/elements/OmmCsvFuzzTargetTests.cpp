@@ -1,6 +1,7 @@
 #include "OmmCsvFuzzTarget.h"
 
 #include "support/RealTestData.h"
+#include "support/TempDir.h"
 #include "support/TleAsOmmCsv.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +39,22 @@ TEST(OmmCsvFuzzTarget, KeepsItsPromisesOnTheRealData)
         }
     }
     EXPECT_GE(files, 14u);
+}
+
+// The seeds the fuzzer starts from (a byte-order mark, columns in other orders, quoted fields)
+// keep the promises too, cut short anywhere.
+TEST(OmmCsvFuzzTarget, KeepsItsPromisesOnItsSeeds)
+{
+    std::size_t seeds = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(ORVANE_FUZZ_SEEDS_DIR)) {
+        ++seeds;
+        const std::string name = entry.path().filename().string();
+        const std::string bytes = test::ReadBytes(entry.path().string());
+        ASSERT_FALSE(bytes.empty()) << name;
+        for (std::size_t cut = 1; cut <= bytes.size(); ++cut)
+            ASSERT_EQ(fuzz::OmmCsvProblem(bytes.substr(0, cut)), "") << name << " " << cut;
+    }
+    EXPECT_GE(seeds, 4u);
 }
 
 } // namespace

@@ -160,6 +160,35 @@ TEST(TleRendering, RoundsAndCutsOnTheDecimalText)
     }
 }
 
+// Rows with more digits than the element lines hold, many at an exact rounding half; the lines
+// worked out by hand from the column rules: the first derivative to eight decimals, angles to
+// four, the mean motion to eight, each rounded half up; the second derivative and BSTAR as five
+// significant digits rounded half up, where a carry raises the exponent; the eccentricity cut to
+// seven decimals.
+TEST(TleRendering, RowsWithMoreDigitsThanTheLinesHoldComeOutWhole)
+{
+    const struct {
+        std::string row;
+        std::string line1;
+        std::string line2;
+    } cases[] = {
+        {"TERRA,1999-068A,2026-11-14T06:19:55.217856,14.611972385,.000354859,97.92645,1.71385,"
+         "108.23204999,317.46475,0,U,25994,999,43152,.8071850E-4,.000003535,.9999950E-5",
+         "1 25994U 99068A   26318.26383354  .00000354  10000-4  80719-4 0  9991",
+         "2 25994  97.9265   1.7139 0003548 108.2320 317.4648 14.61197239431527"},
+        {"TERRA,1999-068A,2026-11-14T06:19:55.217856,2.005590415,.00073685,.00005,359.99995,"
+         ".000049,4.28255,0,U,25994,999,43152,-.9999950E+0,-.000003535,-.1234550E-6",
+         "1 25994U 99068A   26318.26383354 -.00000354 -12346-6 -10000+1 0  9993",
+         "2 25994   0.0001 360.0000 0007368   0.0000   4.2826  2.00559042431529"},
+    };
+    for (const auto& c : cases) {
+        const auto lines = RenderTle(Record(c.row));
+        ASSERT_TRUE(lines) << c.row;
+        EXPECT_EQ(lines->line1, c.line1) << c.row;
+        EXPECT_EQ(lines->line2, c.line2) << c.row;
+    }
+}
+
 TEST(TleRendering, NameLineIsPaddedOrCutToTwentyFourCharacters)
 {
     const std::pair<std::string, std::string> cases[] = {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -221,6 +222,45 @@ TEST(WriteFileAtomicallyPosix, WriteFailingHalfwayRemovesTheTemporaryFile)
               0);
     EXPECT_EQ(test::ReadBytes(file), "old");
     EXPECT_EQ(EntriesIn(dir.Path()), 1u);
+}
+
+// A batch holds at most one batch of files open, its appends included: after a commit that
+// replaced files, which it lets go of in the background, the next appends wait for that. With
+// room for little more than one batch of descriptors, a second one would fail for want of them.
+TEST(FileReplacementBatchPosix, AppendsAfterACommitStayWithinOneBatchOfOpenFiles)
+{
+    constexpr int FileCount = 2000;
+    constexpr int FilesABatch = 256;
+    test::TempDir dir;
+    for (int i = 0; i < FileCount; ++i)
+        test::WriteBytes(dir.File(std::to_string(i) + ".txt"), "old\r\n");
+
+    EXPECT_EQ(InChild([&] {
+                  const rlimit limit{300, 300};
+                  if (setrlimit(RLIMIT_NOFILE, &limit) != 0)
+                      return 98;
+                  FileReplacementBatch batch;
+                  // Rewrites and appends take turns, a batch of each.
+                  for (int first = 0; first < FileCount; first += FilesABatch) {
+                      const bool rewrite = first / FilesABatch % 2 == 0;
+                      for (int i = first; i < std::min(first + FilesABatch, FileCount); ++i) {
+                          const std::string path = dir.File(std::to_string(i) + ".txt");
+                          if (rewrite)
+                              batch.Add(path, "new\r\n");
+                          else if (!batch.Append(path, "more\r\n", 5))
+                              return 2;
+                      }
+                      for (const auto& error : batch.Commit())
+                          if (error)
+                              return 3;
+                  }
+                  return 0;
+              }),
+              0);
+    for (int i = 0; i < FileCount; ++i)
+        ASSERT_EQ(test::ReadBytes(dir.File(std::to_string(i) + ".txt")),
+                  i / FilesABatch % 2 == 0 ? "new\r\n" : "old\r\nmore\r\n")
+            << i;
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 #include "service/ProxyAddress.h"
 #include "support/ForwardProxy.h"
 #include "support/HttpTestServer.h"
+#include "support/ProxyLoginCases.h"
+#include "support/ScopedVariable.h"
 #include "support/TestCertificateAuthority.h"
 
 #include <gmock/gmock.h>
@@ -368,27 +370,65 @@ TEST_F(ProxyTest, AProxyThatAsksForALoginGetsTheOneInItsAddress)
     EXPECT_EQ(proxy.PassedRequests().size(), 1u);
 }
 
+class ProxyLoginTest : public ProxyTest, public ::testing::WithParamInterface<ProxyLoginCase> {
+protected:
+    void ExpectHidden(const std::string& text) const
+    {
+        EXPECT_THAT(text, Not(HasSubstr(GetParam().password)));
+        EXPECT_THAT(text, Not(HasSubstr("alice:")));
+    }
+};
+
+// The login in the proxy's address reaches the proxy whatever its password holds, and no error
+// shows it: not when the address is the settings', nor when it is the environment's, which
+// libcurl reads and quotes itself.
+TEST_P(ProxyLoginTest, ReachesTheProxyAndNoErrorShowsIt)
+{
+    const ProxyLoginCase& param = GetParam();
+    server.Serve("/x", "answer");
+    proxy.RequireLogin(param.login);
+    const std::string address = ProxyAddressAt(param.address, proxy.Url().substr(7));
+
+    client.SetProxy(address);
+    try {
+        EXPECT_EQ(client.Get(server.Url("/x")), "answer");
+        EXPECT_TRUE(param.passes);
+    } catch (const HttpError& error) {
+        EXPECT_FALSE(param.passes) << error.what();
+        ExpectHidden(error.what());
+    }
+    EXPECT_EQ(proxy.PassedRequests().size(), param.passes ? 1u : 0u);
+
+    const ScopedVariable noProxy("no_proxy", nullptr);
+    const ScopedVariable upperNoProxy("NO_PROXY", nullptr);
+    const ScopedVariable httpProxy("http_proxy", address.c_str());
+    HttpClient fromEnvironment;
+    try {
+        fromEnvironment.Get(server.Url("/x"));
+    } catch (const HttpError& error) {
+        ExpectHidden(error.what());
+    }
+    // Whatever quotes an address of the environment, under any spelling of its name.
+    const ScopedVariable oddlySpelt("All_Proxy", address.c_str());
+    ExpectHidden(WithoutProxyCredentials("Unsupported proxy syntax in '" + address + "'", ""));
+}
+
+INSTANTIATE_TEST_SUITE_P(Logins, ProxyLoginTest, ::testing::ValuesIn(ProxyLoginCases()),
+                         [](const auto& info) { return std::string(info.param.what); });
+
 TEST_F(ProxyTest, NoErrorTextShowsTheProxysLogin)
 {
     const std::string refusing = RefusingHostPort();
-    const std::string proxies[] = {
-        "http://orvane:s3cret@" + refusing,
-        "bogus://orvane:s3cret@" + refusing,
-        "orvane:s3cret@" + refusing,
-    };
-    for (const std::string& address : proxies) {
-        client.SetProxy(address);
+    for (const ProxyLoginCase& login : ProxyLoginCases()) {
+        client.SetProxy(ProxyAddressAt(login.address, refusing));
         try {
             client.Get(server.Url("/x"));
-            ADD_FAILURE() << "no error through " << address;
+            ADD_FAILURE() << "no error through " << login.what;
         } catch (const HttpError& error) {
-            EXPECT_THAT(error.what(), Not(HasSubstr("s3cret"))) << address;
-            EXPECT_THAT(error.what(), Not(HasSubstr("orvane:"))) << address;
+            EXPECT_THAT(error.what(), Not(HasSubstr(login.password))) << login.what;
+            EXPECT_THAT(error.what(), Not(HasSubstr("alice:"))) << login.what;
         }
     }
-    EXPECT_EQ(WithoutProxyCredentials("Unsupported proxy scheme for \"bogus://orvane:s3cret@h:1\"",
-                                      "bogus://orvane:s3cret@h:1"),
-              "Unsupported proxy scheme for \"bogus://h:1\"");
 }
 
 } // namespace
