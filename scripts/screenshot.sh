@@ -69,7 +69,7 @@ touch -d '2 days ago' "$station/tle/amateur.tle"
 export ORVANE_REGISTRY_DIR=$scratch LC_ALL=C.UTF-8
 "$program" --set Groups=GLO-ops,GPS-ops,Stations,Weather MyFavourites=25544,43689,33591 \
   SaveGroupPath="$station/tle/" HistoricPath="$station/tle/historic/" \
-  ElementsHost="$host" SecondaryHost="$host"
+  ElementsHost="http://$host" SecondaryHost="http://$host"
 
 mkdir -p "$(dirname "$picture")"
 cd "$station/tle"

@@ -6,6 +6,7 @@
 #include "elements/TextFile.h"
 #include "platform/Files.h"
 #include "platform/Process.h"
+#include "settings/ServiceOrigin.h"
 #include "utils/Paths.h"
 #include "utils/Utils.h"
 
@@ -38,11 +39,11 @@ constexpr std::size_t SmallestUsableDelivery = 138;
 // Only the first two lines are used: this much of a delivery is plenty and all that is read.
 constexpr std::size_t DeliveryBytesRead = 64 * 1024;
 
-// What curl is told before the URL: no user's configuration file (-q must come first), HTTPS
-// only, the URL taken literally, no file over 1 MiB, and an end of its own before it would be
-// stopped at the time-out.
+// What curl is told before the URL: no user's configuration file (-q must come first), HTTP(S)
+// only (plain HTTP only where the host value names it, for a site's own cache), the URL taken
+// literally, no file over 1 MiB, and an end of its own before it would be stopped at the time-out.
 const std::vector<std::string> CurlOptions = {
-    "-q", "--proto", "=https", "--globoff", "--max-filesize", "1048576", "--max-time", "7"};
+    "-q", "--proto", "=http,https", "--globoff", "--max-filesize", "1048576", "--max-time", "7"};
 
 // Sends curl through the proxy for url: the one of the settings, else the system's; with
 // neither, curl reads the environment's variables itself. The address goes into curl's
@@ -53,9 +54,11 @@ void UseProxyFor(const std::string& url, const std::string& proxySetting,
     const std::string proxy = ProxyFor(proxySetting, url);
     if (proxy.empty())
         return;
-    // curl reads the login from a URL, where a password may hold "/" or "@" only encoded.
+    // curl reads the login from a URL, where a password may hold "/" or "@" only encoded; and it
+    // reads the variable of the URL's scheme, http_proxy only in lower case.
     const ProxyLogin login = SplitProxyLogin(proxy);
-    environment.emplace_back("https_proxy", WithEncodedLogin(login));
+    environment.emplace_back(url.starts_with("http://") ? "http_proxy" : "https_proxy",
+                             WithEncodedLogin(login));
     if (login.userInfo.empty()) {
         // A proxy that asks for a login gets the user's own through the system (Negotiate or
         // NTLM with the logged-on user's credentials); no password is ever stored.
@@ -93,7 +96,8 @@ bool UpdateFromEumetsat(const SecondarySourceSettings& settings,
         if (remoteName.empty())
             return false;
 
-        const std::string url = "https://" + settings.host + "/tle/data_out/" + remoteName;
+        const std::string url =
+            ServiceOrigin("SecondaryHost", settings.host) + "/tle/data_out/" + remoteName;
         const std::string localFile = JoinPath(settings.currentDir, remoteName);
 
         // The wait for curl can be long: what the step did so far is shown before it.

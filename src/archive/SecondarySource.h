@@ -9,7 +9,7 @@ namespace orvane {
 // How the secondary source is reached in a run.
 struct SecondarySourceSettings {
     bool use = true;        // the "Use EUMETSAT" option
-    std::string host;       // host[:port] of the secondary service
+    std::string host;       // the SecondaryHost value: host[:port], with http:// or https:// at will
     std::string currentDir; // where the download lands; empty for the process's current directory
     std::string programDir; // folder of the executable, where the curl program is looked for
     std::string proxy;      // the "Proxy" setting; empty for the system's or the environment's

@@ -4,6 +4,7 @@
 #include "platform/Files.h"
 #include "service/GroupTable.h"
 #include "service/RunGroups.h"
+#include "settings/ServiceOrigin.h"
 #include "utils/CommaText.h"
 
 #include <algorithm>
@@ -95,17 +96,26 @@ CheckedSetting CheckFolder(const std::string& value)
     return {value, {}};
 }
 
-// Empty keeps the default host.
+// Empty keeps the default host; anything else must be what a run can ask (ServiceOrigin).
+template <const char* ValueName>
 CheckedSetting CheckHost(const std::string& value)
 {
-    const bool plain = std::all_of(value.begin(), value.end(), [](unsigned char ch) {
-        return std::isalnum(ch) || std::string_view(".-_:[]").find(static_cast<char>(ch)) !=
-                                       std::string_view::npos;
-    });
-    if (!plain || value.starts_with(':'))
-        return Refused(Quoted(value) + " is not a host with an optional port (host or host:port)");
+    if (value.empty())
+        return {value, {}};
+    try {
+        ServiceOrigin(ValueName, value);
+    } catch (const HostValueError& error) {
+        // The error names the value already; the caller puts the name in front of the reason.
+        std::string reason = error.what();
+        if (const std::string name = std::string(ValueName) + " "; reason.starts_with(name))
+            reason.erase(0, name.size());
+        return Refused(reason);
+    }
     return {value, {}};
 }
+
+constexpr char ElementsHostName[] = "ElementsHost";
+constexpr char SecondaryHostName[] = "SecondaryHost";
 
 CheckedSetting CheckElementsFormat(const std::string& value)
 {
@@ -148,8 +158,8 @@ constexpr NamedCheck NamedChecks[] = {
     {"MyFavourites", CheckFavourites},
     {"SaveGroupPath", CheckFolder},
     {"HistoricPath", CheckFolder},
-    {"ElementsHost", CheckHost},
-    {"SecondaryHost", CheckHost},
+    {"ElementsHost", CheckHost<ElementsHostName>},
+    {"SecondaryHost", CheckHost<SecondaryHostName>},
     {"ElementsFormat", CheckElementsFormat},
     {"Proxy", CheckProxy},
 };

@@ -6,6 +6,7 @@
 #include "service/GroupDownload.h"
 #include "service/RunContext.h"
 #include "service/RunGroups.h"
+#include "settings/ServiceOrigin.h"
 #include "utils/ErrorText.h"
 #include "utils/Paths.h"
 #include "utils/UserInterface.h"
@@ -96,6 +97,9 @@ bool RunSequence::FetchActiveList()
     RunContext ctx = Context();
     bool obtained = false;
     try {
+        // A host value that cannot be asked is an error even when a fresh list would be reused:
+        // it is told at once, not only when the list has grown old.
+        ServiceOrigin("ElementsHost", setup_.hosts.elements);
         obtained = LoadActiveList(ctx, elementsService_);
     } catch (...) {
         ReportError(CurrentErrorText(), "Active List");
@@ -143,6 +147,8 @@ void RunSequence::GetGroups(const RunChoices& choices)
 {
     events_.SetStatusText("Getting selected groups from " + setup_.hosts.elements, true);
     events_.AddToLog("Get groups");
+    if (!CanAsk("ElementsHost", setup_.hosts.elements))
+        return;
     const RunGroups groups = GroupsOfRun(choices.tickedGroups, choices.moreGroups);
     for (const std::string& problem : groups.problems)
         events_.LogFailure(problem);
@@ -176,10 +182,24 @@ void RunSequence::SaveFavouritesFile(const RunChoices& choices)
 // The one place the historic step is called from.
 void RunSequence::UpdateHistoricFiles(const RunChoices& choices)
 {
+    // Without a usable secondary host the files are still brought up to date from the Active List.
+    const bool useSecondary =
+        choices.useSecondarySource && CanAsk("SecondaryHost", setup_.hosts.secondary);
     UpdateHistoricData(IncludeTrailingPathDelimiter(choices.historicFolder), activeList_,
-                       {choices.useSecondarySource, setup_.hosts.secondary, setup_.currentDir,
+                       {useSecondary, setup_.hosts.secondary, setup_.currentDir,
                         setup_.programDir, setup_.hosts.proxy},
                        events_);
+}
+
+bool RunSequence::CanAsk(const char* valueName, const std::string& hostValue)
+{
+    try {
+        ServiceOrigin(valueName, hostValue);
+        return true;
+    } catch (const HostValueError& error) {
+        events_.LogFailure(error.what());
+        return false;
+    }
 }
 
 void RunSequence::RunStep(const std::function<void()>& step)

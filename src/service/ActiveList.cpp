@@ -7,6 +7,7 @@
 #include "elements/TextFile.h"
 #include "platform/Files.h"
 #include "platform/IoError.h"
+#include "settings/ServiceOrigin.h"
 #include "utils/Paths.h"
 #include "utils/Utils.h"
 
@@ -56,8 +57,8 @@ bool AsksForTle(std::string_view format)
 std::string ElementsQueryUrl(const std::string& host, GroupKind kind, std::string_view query,
                              std::string_view format)
 {
-    return "http://" + host + std::string(QueryPathOf(kind)) + std::string(query) +
-           (AsksForTle(format) ? "&FORMAT=tle" : "&FORMAT=csv");
+    return ServiceOrigin("ElementsHost", host) + std::string(QueryPathOf(kind)) +
+           std::string(query) + (AsksForTle(format) ? "&FORMAT=tle" : "&FORMAT=csv");
 }
 
 std::string ElementsQueryUrl(const std::string& host, const std::string& group,

@@ -13,10 +13,11 @@ namespace orvane {
 
 inline constexpr const char* ActiveListCacheName = "ActiveSatellites.List";
 
-// "http://" + host + QueryPathOf(kind) + query + "&FORMAT=" + "tle" or "csv": the element-set
-// service's query for one set of satellites, the one place its addresses are composed. The
-// format is "tle" when the setting says so in any letter case, else "csv", so that no other text
-// of the setting reaches the query.
+// ServiceOrigin of the ElementsHost value host + QueryPathOf(kind) + query + "&FORMAT=" + "tle" or
+// "csv": the element-set service's query for one set of satellites, the one place its addresses
+// are composed. The format is "tle" when the setting says so in any letter case, else "csv", so
+// that no other text of the setting reaches the query. Throws HostValueError for a host value
+// that cannot be asked.
 std::string ElementsQueryUrl(const std::string& host, GroupKind kind, std::string_view query,
                              std::string_view format);
 
@@ -27,7 +28,7 @@ std::string ElementsQueryUrl(const std::string& host, const std::string& group,
 // Whether the setting's text asks for the TLE form.
 bool AsksForTle(std::string_view format);
 
-// "http://" + host + the Active List's path and query.
+// The Active List's query (ElementsQueryUrl of the group "active").
 std::string ActiveListUrl(const std::string& host, std::string_view format);
 
 // Whether the downloaded file at path may be used again at now instead of being requested anew:

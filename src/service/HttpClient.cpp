@@ -5,6 +5,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string_view>
 
@@ -150,6 +151,10 @@ HttpClient::HttpClient() : impl_(std::make_unique<Impl>())
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, impl_->errorText);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, AppendToBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &impl_->body);
+    // The curl program, which asks the secondary source, reads this variable itself: a site whose
+    // own authority signs its cache's certificate names that authority once for both.
+    if (const char* bundle = std::getenv("CURL_CA_BUNDLE"); bundle && *bundle)
+        SetCaBundle(bundle);
 }
 
 HttpClient::~HttpClient() = default;

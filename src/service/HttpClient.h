@@ -41,7 +41,8 @@ private:
 };
 
 // One blocking HTTP client for the whole run: one connection reused per host, cookies kept in
-// memory, redirects not followed, compressed transfer asked for.
+// memory, redirects not followed, compressed transfer asked for. HTTPS certificates are verified
+// against the system's authorities, or those of the file that CURL_CA_BUNDLE names.
 class HttpClient {
 public:
     HttpClient();
@@ -56,7 +57,7 @@ public:
     // empty when it had none or the last Get failed.
     const std::string& AnswerDate() const;
 
-    // Certificate authorities for https URLs instead of the system's (tests).
+    // Certificate authorities for https URLs instead of the system's or CURL_CA_BUNDLE's.
     void SetCaBundle(const std::string& path);
 
     // How long a transfer may deliver nothing before it is given up: 60 s unless set (tests).

@@ -16,8 +16,8 @@ struct RunContext {
     UserInterface& ui;
     CatalogueIndex& activeList;
     HttpClient& http;
-    std::string elementsHost;  // host[:port] of the element-set service
-    std::string secondaryHost; // host[:port] of the secondary service
+    std::string elementsHost;  // the ElementsHost value (ServiceOrigin)
+    std::string secondaryHost; // the SecondaryHost value (ServiceOrigin)
     Clock now;                 // NowUTC in the program
     std::string currentDir;    // folder of relative files; empty for the process's current directory
     std::string programDir;    // folder of the executable, where the curl program is looked for

@@ -1,5 +1,6 @@
 // The built program started as a scheduler starts it: no display, its own settings store and
 // current directory, and the element-set service played by a local server.
+#include "ScheduledProgram.h"
 #include "StoredSettings.h"
 
 #include "settings/RegistryVariables.h"
@@ -9,9 +10,7 @@
 #include "support/TempDir.h"
 #include "utils/Paths.h"
 
-#include <QCoreApplication>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -30,20 +29,11 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The program built beside this test, or the one ORVANE_PROGRAM names (an installed package's).
-const std::string& ProgramPath()
-{
-    static const std::string path = qEnvironmentVariableIsEmpty("ORVANE_PROGRAM")
-                                        ? std::string(ORVANE_PROGRAM)
-                                        : qEnvironmentVariable("ORVANE_PROGRAM").toStdString();
-    return path;
-}
-
 const std::string ActivePath = "/NORAD/elements/gp.php?GROUP=active&FORMAT=csv";
 
 std::string ActiveListUrl(const std::string& host)
 {
-    return "http://" + host + ActivePath;
+    return "https://" + host + ActivePath;
 }
 
 std::string GroupPath(const std::string& lowerCaseName)
@@ -97,19 +87,9 @@ protected:
     }
     std::string GroupFolder() const { return Folder("groups"); }
 
-    // Started as cron or systemd would: no display and no Qt platform chosen.
     void Start(QProcess& program, const QStringList& arguments, const std::string& workFolder) const
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-            environment.remove(name);
-        environment.insert("ORVANE_REGISTRY_DIR", QString::fromStdString(Folder("registry")));
-        environment.insert("LC_ALL", "C.UTF-8");
-        program.setProcessEnvironment(environment);
-        program.setWorkingDirectory(QString::fromStdString(workFolder));
-        program.setProcessChannelMode(QProcess::ForwardedOutputChannel);
-        program.start(QString::fromStdString(ProgramPath()), arguments);
-        ASSERT_TRUE(program.waitForStarted());
+        StartScheduled(program, arguments, Folder("registry"), workFolder);
     }
 
     struct Ending {
@@ -140,13 +120,7 @@ protected:
     // The log file's lines, each ended by CR LF.
     std::vector<std::string> LoggedLines() const
     {
-        const std::string text = ReadBytes(GroupFolder() + "Orvane.log");
-        std::vector<std::string> lines;
-        for (std::size_t start = 0, end; (end = text.find("\r\n", start)) != std::string::npos;
-             start = end + 2)
-            lines.push_back(text.substr(start, end - start));
-        EXPECT_TRUE(text.ends_with("\r\n"));
-        return lines;
+        return LogFileLines(GroupFolder() + "Orvane.log");
     }
 
     // The log file's lines without their time stamps.
@@ -474,10 +448,3 @@ TEST_F(ScheduledRunTest, SwitchesThatAreNotAutomaticLeaveTheProgramOpen)
 
 } // namespace
 } // namespace orvane::test
-
-int main(int argc, char* argv[])
-{
-    ::testing::InitGoogleTest(&argc, argv);
-    QCoreApplication application(argc, argv);
-    return RUN_ALL_TESTS();
-}

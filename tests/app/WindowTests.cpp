@@ -518,14 +518,14 @@ TEST_F(StartupFetchTest, UnusableActiveListShowsTheAddressThenClosesTheWindow)
     window->show();
 
     ASSERT_TRUE(WaitFor([&] { return RunButton(window.get())->isEnabled(); }));
-    EXPECT_EQ(text, "http://elements.example:8080/NORAD/elements/gp.php?GROUP=active&FORMAT=csv");
+    EXPECT_EQ(text, "https://elements.example:8080/NORAD/elements/gp.php?GROUP=active&FORMAT=csv");
     EXPECT_EQ(caption, "Could not get this file from elements.example:8080");
     EXPECT_TRUE(plain);
     EXPECT_FALSE(window->isVisible());
     const QStringList log = Lines(window.get(), "MemoProcessLog");
     ASSERT_GE(log.size(), 2);
     EXPECT_EQ(log[log.size() - 2].mid(17), "*** Could not get this file from elements.example:8080: "
-                                           "http://elements.example:8080/NORAD/elements/"
+                                           "https://elements.example:8080/NORAD/elements/"
                                            "gp.php?GROUP=active&FORMAT=csv");
     EXPECT_TRUE(log.last().endsWith("Program close"));
     EXPECT_TRUE(FileExists(ProgramFolder() + "Orvane.log"));

@@ -30,22 +30,10 @@ const std::string Noaa20Remote = "latest_n20_tle.txt";
 const std::string Noaa20Target = "/tle/data_out/" + Noaa20Remote;
 
 // The real curl program fetches from a real HTTPS server on 127.0.0.1 whose certificate comes
-// from a test authority; curl is told to trust it through CURL_CA_BUNDLE, which it inherits.
+// from the shared test authority, which curl trusts through CURL_CA_BUNDLE.
 class SecondarySourceTest : public ArchiveTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        authority = std::make_unique<TestCertificateAuthority>();
-        setenv("CURL_CA_BUNDLE", authority->CaCertificatePath().c_str(), 1);
-    }
-
-    static void TearDownTestSuite()
-    {
-        unsetenv("CURL_CA_BUNDLE");
-        authority.reset();
-    }
-
-    SecondarySourceTest() : server(authority->ServerCertificatePath(), authority->ServerKeyPath())
+    SecondarySourceTest()
     {
         secondary.use = true;
         secondary.host = server.HostPort();
@@ -67,14 +55,11 @@ protected:
 
     std::string LocalFile() const { return current.File(Noaa20Remote); }
 
-    static std::unique_ptr<TestCertificateAuthority> authority;
     HttpTestServer server;
     std::vector<std::string> history;
     std::vector<std::string> newest;
     std::string path;
 };
-
-std::unique_ptr<TestCertificateAuthority> SecondarySourceTest::authority;
 
 // An index set for NOAA 20 later than anything the secondary source delivers, so that a file the
 // index was asked for shows it.

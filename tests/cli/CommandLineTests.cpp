@@ -93,6 +93,8 @@ TEST_F(CommandLineTest, StoresGoodValuesAsTheWindowWould)
         {{"HistoricPath="}, "HistoricPath", TextData("")},
         {{"FavouritesFilename=Mine.tle"}, "FavouritesFilename", TextData("Mine.tle")},
         {{"ElementsHost=127.0.0.1:8080"}, "ElementsHost", TextData("127.0.0.1:8080")},
+        {{"SecondaryHost=http://tle-cache.example:8080"}, "SecondaryHost",
+         TextData("http://tle-cache.example:8080")},
         {{"ElementsFormat=TLE"}, "ElementsFormat", TextData("tle")},
         {{"Proxy=http://user:secret@proxy.example:3128"}, "Proxy",
          TextData("http://user:secret@proxy.example:3128")},
@@ -138,9 +140,9 @@ TEST_F(CommandLineTest, RefusesWrongNamesAndValuesAndStoresNothing)
         {{"--set", "SaveGroupPath=/no/such/folder"},
          "SaveGroupPath: \"/no/such/folder\" is not an existing folder"},
         {{"--set", "HistoricPath=historic"}, "HistoricPath: \"historic\" is not a whole path"},
-        {{"--set", "ElementsHost=https://celestrak.org"},
-         "ElementsHost: \"https://celestrak.org\" is not a host with an optional port (host or "
-         "host:port)"},
+        {{"--set", "ElementsHost=ftp://celestrak.org"},
+         "ElementsHost: \"ftp://celestrak.org\" cannot be used: only http:// and https:// can be "
+         "asked"},
         {{"--set", "ElementsFormat=xml"}, "ElementsFormat: \"xml\" is neither csv nor tle"},
         {{"--set", "FavouritesFilename=a\nb"}, "FavouritesFilename: a value is one line of text"},
         {{"--set", "Groups=Amateur", "Alpha5Groups=2"},

@@ -8,6 +8,7 @@
 #include "support/RealTestData.h"
 #include "support/SyntheticElementSets.h"
 #include "support/TempDir.h"
+#include "support/TestCertificateAuthority.h"
 #include "support/TleAsOmmCsv.h"
 #include "utils/Paths.h"
 
@@ -16,7 +17,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -146,13 +149,11 @@ TEST_F(RunSequenceTest, StartupFetchOutcomes)
             EXPECT_TRUE(failure->substr(5).starts_with(c.failure)) << *failure;
         }
         if (c.tooSmall) {
-            const std::string host = server.HostPort();
-            EXPECT_TRUE(events.Has("box: Could not get this file from " + host + ": http://" +
-                                   host + ActivePath));
+            const std::string box = "box: Could not get this file from " + server.HostPort() +
+                                    ": " + server.Url(ActivePath);
+            EXPECT_TRUE(events.Has(box));
             // Told first, then closed.
-            EXPECT_LT(events.IndexOf("box: Could not get this file from " + host + ": http://" +
-                                     host + ActivePath),
-                      events.IndexOf("close"));
+            EXPECT_LT(events.IndexOf(box), events.IndexOf("close"));
         }
         if (c.refusing) {
             EXPECT_TRUE(std::any_of(events.events.begin(), events.events.end(),
@@ -173,8 +174,9 @@ TEST_F(RunSequenceTest, RequestsGoThroughTheProxyOfTheSettings)
     ASSERT_TRUE(run.FetchActiveList());
 
     EXPECT_EQ(events.failures, 0);
-    EXPECT_EQ(proxy.PassedRequests(), std::vector<std::string>{"GET http://" + server.HostPort() +
-                                                               ActivePath + " HTTP/1.1"});
+    // HTTPS passes the proxy as a tunnel, which sees no more than the host.
+    EXPECT_EQ(proxy.PassedRequests(),
+              std::vector<std::string>{"CONNECT " + server.HostPort() + " HTTP/1.1"});
 }
 
 // A group file that cannot be read (here a named pipe) ends the group step with an error no step
@@ -356,6 +358,109 @@ TEST_F(RunSequenceTest, RunAgainstAServiceAnsweringCsv)
               older1 + "\r\n" + sixDigit->line2 + "\r\n" + sixDigit->line1 + "\r\n" +
                   sixDigit->line2 + "\r\n");
 }
+
+// How the two host values reach the services: which servers stand behind them and what the value
+// says of them.
+struct HostValueCase {
+    const char* name;
+    TestScheme scheme;           // of both services' servers
+    bool foreignCertificate;     // an HTTPS server whose authority nobody trusts
+    const char* prefix;          // before "127.0.0.1:port" in both values
+    const char* failure;         // the start of the Active List's failure line; null on success
+};
+
+void PrintTo(const HostValueCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class HostValueTest : public RunSequenceTest, public ::testing::WithParamInterface<HostValueCase> {
+protected:
+    std::unique_ptr<HttpTestServer> Server()
+    {
+        if (!GetParam().foreignCertificate)
+            return std::make_unique<HttpTestServer>(GetParam().scheme);
+        return std::make_unique<HttpTestServer>(foreign.ServerCertificatePath(),
+                                                foreign.ServerKeyPath());
+    }
+
+    const TestCertificateAuthority foreign;
+};
+
+// A whole run with files that are due: over HTTPS for a bare host, over plain HTTP where the value
+// says so, and else no file changes and a failure line says why.
+TEST_P(HostValueTest, ReachTheServicesByTheirSchemeOrChangeNoFile)
+{
+    const HostValueCase& c = GetParam();
+    const std::unique_ptr<HttpTestServer> elements = Server();
+    const std::unique_ptr<HttpTestServer> secondary = Server();
+    const std::string stationsPath = "/NORAD/elements/gp.php?GROUP=stations&FORMAT=csv";
+    const std::string metopPath = "/tle/data_out/latest_m03_tle.txt";
+    const std::string active = ActiveList();
+    const std::string stations = ReadRealTestData("celestrak_stations_2026-05_crlf.tle");
+    const std::string metop = SyntheticLine1("43689", "26170.50000000") + "\r\n" +
+                              SyntheticLine2("43689") + "\r\n";
+    elements->Serve(ActivePath, active);
+    elements->Serve(stationsPath, stations);
+    secondary->Serve(metopPath, metop);
+
+    // Files from a run nine hours ago, all due again.
+    const std::string cache = Folder("work") + "ActiveSatellites.List";
+    const std::string group = Folder("groups") + "stations.tle";
+    const std::string history = Folder("historic") + "METOP-C.txt";
+    const std::string earlier =
+        SyntheticElementSet("25544", "ISS (ZARYA)", "26100.50000000") + SyntheticActiveList(1'000'001);
+    const std::string earlierHistory =
+        SyntheticLine1("43689", "24001.50000000") + "\r\n" + SyntheticLine2("43689") + "\r\n";
+    WriteBytes(cache, earlier);
+    WriteBytes(group, "an earlier group file, " + std::string(400, 'x'));
+    WriteBytes(history, earlierHistory);
+    const auto nineHoursAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(9);
+    for (const std::string& file : {cache, group})
+        std::filesystem::last_write_time(file, nineHoursAgo);
+    std::filesystem::create_symlink(ORVANE_TEST_CURL, Folder("program") + "curl");
+
+    RunSetup setup = Setup(false, c.prefix + elements->HostPort());
+    setup.hosts.secondary = c.prefix + secondary->HostPort();
+    RunSequence run(setup, events);
+    EXPECT_EQ(run.FetchActiveList(), c.failure == nullptr);
+    RunChoices choices;
+    choices.tickedGroups = {"Stations"};
+    choices.groupFolder = Folder("groups");
+    choices.historicFolder = Folder("historic");
+    run.Run(choices);
+
+    if (!c.failure) {
+        EXPECT_EQ(events.failures, 0) << ::testing::PrintToString(events.events);
+        EXPECT_EQ(ReadBytes(cache), active);
+        EXPECT_EQ(ReadBytes(group), stations);
+        EXPECT_EQ(ReadBytes(history), earlierHistory + metop);
+        EXPECT_EQ(elements->RequestCount(), 2);
+        EXPECT_EQ(secondary->RequestCount(metopPath), 1);
+        return;
+    }
+    const auto failure = std::find_if(events.events.begin(), events.events.end(),
+                                      [](const std::string& e) { return e.starts_with("log: *** "); });
+    ASSERT_NE(failure, events.events.end());
+    EXPECT_TRUE(failure->substr(9).starts_with(c.failure)) << *failure;
+    EXPECT_EQ(ReadBytes(cache), earlier);
+    EXPECT_EQ(std::filesystem::last_write_time(cache), nineHoursAgo);
+    EXPECT_TRUE(ReadBytes(group).starts_with("an earlier group file"));
+    EXPECT_EQ(ReadBytes(history), earlierHistory);
+    EXPECT_EQ(elements->RequestCount() + secondary->RequestCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hosts, HostValueTest,
+    ::testing::Values(
+        HostValueCase{"BareHostIsHttps", TestScheme::Https, false, "", nullptr},
+        HostValueCase{"HttpsNamed", TestScheme::Https, false, "HTTPS://", nullptr},
+        HostValueCase{"HttpNamedIsPlainHttp", TestScheme::Http, false, "http://", nullptr},
+        HostValueCase{"CertificateOfAnUnknownAuthority", TestScheme::Https, true, "",
+                      "Active List: GET https://127.0.0.1:"},
+        HostValueCase{"OtherSchemeIsRefused", TestScheme::Http, false, "ftp://",
+                      "Active List: ElementsHost \"ftp://127.0.0.1:"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace orvane::test

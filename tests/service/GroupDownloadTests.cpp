@@ -714,7 +714,7 @@ TEST(ElementsQuery, AsksForCsvUnlessTheSettingSaysTle)
         {"csv", "csv"}, {"tle", "tle"}, {"TLE", "tle"}, {"", "csv"}, {"xml&GROUP=x", "csv"}};
     for (const auto& [setting, format] : cases)
         EXPECT_EQ(ElementsQueryUrl("h:1", "stations", setting),
-                  std::string("http://h:1/NORAD/elements/gp.php?GROUP=stations&FORMAT=") + format)
+                  std::string("https://h:1/NORAD/elements/gp.php?GROUP=stations&FORMAT=") + format)
             << setting;
 }
 

@@ -304,10 +304,11 @@ TEST_F(HttpClientTest, AnErrorStatusCarriesItsStatusAndBodyAndAFailedConnectionI
     }
 }
 
+// Plain HTTP, which a forward proxy sees whole.
 class ProxyTest : public ::testing::Test {
 protected:
     ForwardProxy proxy;    // both outlive the client's connections
-    HttpTestServer server;
+    HttpTestServer server{TestScheme::Http};
     HttpClient client;
 
     std::string ProxyWithLogin() const

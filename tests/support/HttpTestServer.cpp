@@ -1,6 +1,7 @@
 #include "support/HttpTestServer.h"
 
 #include "support/LoopbackAcceptor.h"
+#include "support/TestCertificateAuthority.h"
 
 #include <httplib.h>
 
@@ -91,8 +92,19 @@ struct HttpTestServer::State {
     }
 
     void Handle(const httplib::Request& request, httplib::Response& response);
+    void UseCertificate(const std::string& certificatePath, const std::string& privateKeyPath);
     void Start();
 };
+
+void HttpTestServer::State::UseCertificate(const std::string& certificatePath,
+                                           const std::string& privateKeyPath)
+{
+    server = std::make_unique<httplib::SSLServer>(certificatePath.c_str(), privateKeyPath.c_str());
+    if (!server->is_valid())
+        throw std::runtime_error("test server cannot use certificate " + certificatePath +
+                                 " with key " + privateKeyPath);
+    scheme = "https";
+}
 
 void HttpTestServer::State::Handle(const httplib::Request& request, httplib::Response& response)
 {
@@ -158,10 +170,15 @@ void HttpTestServer::State::Start()
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
-HttpTestServer::HttpTestServer() : state_(std::make_unique<State>())
+HttpTestServer::HttpTestServer(TestScheme scheme) : state_(std::make_unique<State>())
 {
-    state_->server = std::make_unique<httplib::Server>();
-    state_->scheme = "http";
+    if (scheme == TestScheme::Https) {
+        const TestCertificateAuthority& authority = SharedTestAuthority();
+        state_->UseCertificate(authority.ServerCertificatePath(), authority.ServerKeyPath());
+    } else {
+        state_->server = std::make_unique<httplib::Server>();
+        state_->scheme = "http";
+    }
     state_->Start();
 }
 
@@ -169,12 +186,7 @@ HttpTestServer::HttpTestServer(const std::string& certificatePath,
                                const std::string& privateKeyPath)
     : state_(std::make_unique<State>())
 {
-    state_->server =
-        std::make_unique<httplib::SSLServer>(certificatePath.c_str(), privateKeyPath.c_str());
-    if (!state_->server->is_valid())
-        throw std::runtime_error("test server cannot use certificate " + certificatePath +
-                                 " with key " + privateKeyPath);
-    state_->scheme = "https";
+    state_->UseCertificate(certificatePath, privateKeyPath);
     state_->Start();
 }
 
@@ -251,10 +263,15 @@ std::vector<ReceivedRequest> HttpTestServer::Requests() const
     return state_->requests;
 }
 
-std::string RefusingHostPort()
+int FreeLoopbackPort()
 {
     // A port that was just listened on and is now closed.
-    return HttpTestServer().HostPort();
+    return HttpTestServer(TestScheme::Http).Port();
+}
+
+std::string RefusingHostPort()
+{
+    return std::string(LoopbackAddress) + ":" + std::to_string(FreeLoopbackPort());
 }
 
 struct ResettingServer::State {

@@ -40,14 +40,18 @@ struct ReceivedRequest {
     std::string Header(const std::string& name) const;
 };
 
-// A real HTTP or HTTPS server on 127.0.0.1 at a port of the system's choosing, answering GET
+enum class TestScheme { Https, Http };
+
+// A real HTTPS or HTTP server on 127.0.0.1 at a port of the system's choosing, answering GET
 // requests from a background thread until it is destroyed. A target that was not given an
 // answer gets 404. Connections are kept alive for many requests, so that clients can reuse them.
 // Destroy clients that keep connections open before the server, or its end waits for them to
 // time out.
 class HttpTestServer {
 public:
-    HttpTestServer();
+    // HTTPS with the certificate of SharedTestAuthority(), as the services speak; plain HTTP
+    // where that is the point.
+    explicit HttpTestServer(TestScheme scheme = TestScheme::Https);
 
     // HTTPS with the given certificate chain and private key (PEM files).
     HttpTestServer(const std::string& certificatePath, const std::string& privateKeyPath);
@@ -66,7 +70,7 @@ public:
 
     int Port() const;
 
-    // "127.0.0.1:" + port, the form the program's host settings take.
+    // "127.0.0.1:" + port; as a host value without a scheme it means HTTPS.
     std::string HostPort() const;
 
     // Scheme, host and port, then target.
@@ -85,7 +89,11 @@ private:
     std::unique_ptr<State> state_;
 };
 
-// "127.0.0.1:" + a port on which nothing listens, so that connecting is refused.
+// A port of 127.0.0.1 on which nothing listens, so that connecting is refused, or a server of the
+// test's own may listen.
+int FreeLoopbackPort();
+
+// "127.0.0.1:" + FreeLoopbackPort().
 std::string RefusingHostPort();
 
 // A peer on 127.0.0.1 that takes each connection, reads the request and resets the connection

@@ -24,6 +24,11 @@ const std::string NewKey = "-newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -no
 } // namespace
 
 TestCertificateAuthority::TestCertificateAuthority()
+    : TestCertificateAuthority("IP:127.0.0.1,DNS:localhost")
+{
+}
+
+TestCertificateAuthority::TestCertificateAuthority(const std::string& serverNames)
     : caCertificate_(folder_.File("ca.crt")), serverCertificate_(folder_.File("server.crt")),
       serverKey_(folder_.File("server.key"))
 {
@@ -41,7 +46,7 @@ TestCertificateAuthority::TestCertificateAuthority()
                    " -out " + ShellQuoted(request),
                log);
     // Clients check an address against the subject-alternative name, never the common name.
-    WriteBytes(extensions, "subjectAltName=IP:127.0.0.1,DNS:localhost\n"
+    WriteBytes(extensions, "subjectAltName=" + serverNames + "\n"
                            "basicConstraints=CA:FALSE\n"
                            "extendedKeyUsage=serverAuth\n");
     RunOpenSsl("x509 -req -days 2 -in " + ShellQuoted(request) + " -CA " +
@@ -49,6 +54,15 @@ TestCertificateAuthority::TestCertificateAuthority()
                    " -set_serial 1 -extfile " + ShellQuoted(extensions) + " -out " +
                    ShellQuoted(serverCertificate_),
                log);
+}
+
+const TestCertificateAuthority& SharedTestAuthority()
+{
+    static const TestCertificateAuthority authority;
+    static const bool trusted = ::setenv("CURL_CA_BUNDLE", authority.CaCertificatePath().c_str(), 1) == 0;
+    if (!trusted)
+        throw std::runtime_error("CURL_CA_BUNDLE cannot be set");
+    return authority;
 }
 
 } // namespace orvane::test

@@ -170,12 +170,12 @@ TEST_F(WineInstaller, InstallLeavesTheFolderToASiblingProgramThatOffersOne)
 TEST_F(WineInstaller, InstalledProgramRunsAutomaticallyAndWritesIntoTheDataFolder)
 {
     ASSERT_EQ(Install(ORVANE_WINDOWS_INSTALLER), 0);
-    HttpTestServer elements;
+    HttpTestServer elements{TestScheme::Http}; // named in the host value: see WineProgramTests
     const std::string activeList = ActiveList();
     const std::string stations = activeList.substr(0, 168 * 20);
     elements.Serve(ActivePath, activeList);
     elements.Serve(StationsPath, stations);
-    RegAdd(SettingsKey, "ElementsHost", elements.HostPort());
+    RegAdd(SettingsKey, "ElementsHost", "http://" + elements.HostPort());
     RegAdd(SettingsKey, "Groups", "Stations");
     const std::string data = Unix(DataFolder()) + "/";
 

@@ -108,7 +108,9 @@ protected:
     const std::string groups_;
     const std::string historic_;
     const std::string work_;
-    HttpTestServer elements_;
+    // Plain HTTP, named so in the host value: Schannel under Wine matches no certificate for
+    // 127.0.0.1, and the HTTPS path is the secondary source's below (localhost).
+    HttpTestServer elements_{TestScheme::Http};
 };
 
 const std::string UserKey = "HKCU\\Software\\Brenmoor\\";
@@ -131,7 +133,7 @@ TEST_F(WineProgram, AutomaticRunUpdatesEveryFileThroughBothServicesAndStoresItsS
     secondary.Serve(MetopPath, Lines("43689", SecondaryEpoch));
 
     const std::string settings = UserKey + "Orvane";
-    RegAdd(settings, "ElementsHost", elements_.HostPort());
+    RegAdd(settings, "ElementsHost", "http://" + elements_.HostPort());
     RegAdd(settings, "SecondaryHost", "localhost:" + std::to_string(secondary.Port()));
     RegAdd(settings, "Groups", "Stations,Weather");
     RegAdd(settings, "SaveGroupPath", WindowsPath(groups_));
@@ -191,7 +193,7 @@ TEST_F(WineProgramWithSiblings, FirstStartTakesFoldersAndFavouritesFromTheSiblin
     RegAdd(UserKey + "Lunderby", "MyFavourites", "25544");
     // A copy under a name of its own has settings of its own: only the host of the service here.
     const std::string settings = UserKey + "Newcomer";
-    RegAdd(settings, "ElementsHost", elements_.HostPort());
+    RegAdd(settings, "ElementsHost", "http://" + elements_.HostPort());
     WriteBytes(historic_ + "ISS.txt", Lines("25544", HistoricEpoch));
     const std::string program = Program("Newcomer.exe");
 
@@ -223,7 +225,7 @@ protected:
 TEST_F(WineOemProgram, KeepsItsSettingsInTheMachineWide32BitView)
 {
     const std::string settings = MachineKey + "\\haldorin";
-    RegAdd(settings, "ElementsHost", elements_.HostPort(), View::Bits32);
+    RegAdd(settings, "ElementsHost", "http://" + elements_.HostPort(), View::Bits32);
     RegAdd(settings, "SaveGroupPath", WindowsPath(groups_), View::Bits32);
     RegAdd(settings, "HistoricPath", WindowsPath(historic_), View::Bits32);
     const std::string program = Program("HALDORIN.exe");
