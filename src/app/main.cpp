@@ -7,23 +7,27 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QTimer>
 
 #include <iostream>
 
 namespace {
 
-// ORVANE_SCREENSHOT=<file.png>: save a picture of the window once the start-up fetch or a run has
-// ended (used to draw the documentation). Started by hand the program then quits; an automatic run
-// goes on, overwriting the picture after its run, and closes by itself.
+// ORVANE_SCREENSHOT=<file.png>: save a picture of the window (used to draw the documentation).
+// Started by hand the window is drawn as first shown and the program quits without fetching
+// anything; an automatic run is drawn once its run has ended, and then closes by itself.
 void SaveScreenshotWhenAsked(TFormOrvane& window)
 {
     const QString file = qEnvironmentVariable("ORVANE_SCREENSHOT");
     if (file.isEmpty())
         return;
-    QObject::connect(&window, &TFormOrvane::runShown, &window, [&window, file] {
-        const bool saved = window.grab().save(file);
-        if (!window.AutomaticMode())
-            QCoreApplication::exit(saved ? 0 : 1);
+    if (window.AutomaticMode()) {
+        QObject::connect(&window, &TFormOrvane::runShown, &window,
+                         [&window, file] { window.grab().save(file); });
+        return;
+    }
+    QTimer::singleShot(0, &window, [&window, file] {
+        QCoreApplication::exit(window.grab().save(file) ? 0 : 1);
     });
 }
 
