@@ -6,7 +6,7 @@
 #include "ExceptionReport.h"
 #include "FocusExit.h"
 #include "elements/FavouriteNumbers.h"
-#include "service/GroupDownload.h"
+#include "service/GroupTable.h"
 #include "elements/TextFile.h"
 #include "platform/Files.h"
 #include "platform/VersionInfo.h"
@@ -101,8 +101,9 @@ void LoadSelfPersistingControls(QWidget* form)
 
 void FillGroups(QListWidget* list)
 {
-    for (const char* name : orvane::GroupNames)
-        (new QListWidgetItem(QString::fromLatin1(name), list))->setCheckState(Qt::Unchecked);
+    for (const orvane::GroupEntry& group : orvane::GroupTable)
+        (new QListWidgetItem(QString::fromLatin1(group.caption.data(), group.caption.size()), list))
+            ->setCheckState(Qt::Unchecked);
 }
 
 } // namespace
@@ -221,6 +222,7 @@ orvane::RunChoices TFormOrvane::Choices() const
         if (groups->item(i)->checkState() == Qt::Checked)
             choices.tickedGroups.push_back(groups->item(i)->text().toStdString());
     }
+    choices.moreGroups = ui->LabeledEditMoreGroups->text().toStdString();
     choices.favourites = MemoLines(ui->MemoMyFavourites);
     choices.groupFolder = ui->LabeledEditSaveGroupPath->text().toStdString();
     choices.favouritesFileName = ui->LabeledEditFavouritesFilename->text().toStdString();

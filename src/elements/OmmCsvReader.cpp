@@ -55,26 +55,49 @@ std::optional<std::int64_t> Unsigned(std::string_view text, std::size_t maxDigit
     return value;
 }
 
+// The field as a reason quotes it: short, on one line.
+std::string Quoted(std::string_view field)
+{
+    constexpr std::size_t longest = 40;
+    std::string quoted = "\"";
+    for (const char ch : field.substr(0, longest))
+        quoted += static_cast<unsigned char>(ch) < 32 ? '?' : ch;
+    return quoted + (field.size() > longest ? "...\"" : "\"");
+}
+
 // The record of one row, each field at the position the header gave its column; none when a
-// field cannot be read.
+// field cannot be read, and then why names the column and its field.
 std::optional<OmmRecord> RecordOf(const std::vector<std::string>& fields,
-                                  const std::array<std::size_t, ColumnCount>& at)
+                                  const std::array<std::size_t, ColumnCount>& at, std::string& why)
 {
     auto field = [&](Column column) -> std::string_view { return fields[at[column]]; };
+    auto unreadable = [&](Column column) {
+        why = std::string(ColumnNames[column]) + " " + Quoted(field(column)) + " cannot be read";
+        return std::nullopt;
+    };
 
     OmmRecord record;
     record.objectName = field(ObjectName);
     record.objectId = field(ObjectId);
 
     const auto epoch = ParseOmmEpoch(field(Epoch));
+    if (!epoch)
+        return unreadable(Epoch);
     const auto catalogueNumber = ParseNoradCatId(field(NoradCatId));
+    if (!catalogueNumber)
+        return unreadable(NoradCatId);
     const auto setNumber = Unsigned(field(ElementSetNo), 18);
+    if (!setNumber)
+        return unreadable(ElementSetNo);
     const auto revolution = Unsigned(field(RevAtEpoch), 18);
+    if (!revolution)
+        return unreadable(RevAtEpoch);
     const auto ephemerisType = Unsigned(field(EphemerisType), 1);
+    if (!ephemerisType)
+        return unreadable(EphemerisType);
     const std::string_view classification = field(ClassificationType);
-    if (!epoch || !catalogueNumber || !setNumber || !revolution || !ephemerisType ||
-        classification.size() != 1 || classification[0] < 'A' || classification[0] > 'Z')
-        return std::nullopt;
+    if (classification.size() != 1 || classification[0] < 'A' || classification[0] > 'Z')
+        return unreadable(ClassificationType);
     record.epoch = *epoch;
     record.catalogueNumber = *catalogueNumber;
     record.elementSetNumber = *setNumber;
@@ -96,7 +119,7 @@ std::optional<OmmRecord> RecordOf(const std::vector<std::string>& fields,
     for (const auto& [column, member] : decimals) {
         auto value = ParseDecimal(field(column));
         if (!value)
-            return std::nullopt;
+            return unreadable(column);
         record.*member = std::move(*value);
     }
     return record;
@@ -142,16 +165,26 @@ std::optional<OmmCsvAnswer> ReadOmmCsv(std::string_view bytes)
     }
 
     OmmCsvAnswer answer;
+    std::size_t row = 1; // the header's
+    std::string why;
     while (rows.Next(fields, wellFormed)) {
+        ++row;
         if (wellFormed && fields.size() == 1 && fields[0].empty())
             continue;
         std::optional<OmmRecord> record;
-        if (wellFormed && fields.size() == headerFields)
-            record = RecordOf(fields, at);
-        if (record)
-            answer.records.push_back(std::move(*record));
+        if (!wellFormed)
+            why = "it is not well-formed CSV";
+        else if (fields.size() != headerFields)
+            why = "it has " + std::to_string(fields.size()) + " fields, the header " +
+                  std::to_string(headerFields);
         else
-            ++answer.unreadableRows;
+            record = RecordOf(fields, at, why);
+        if (record) {
+            answer.records.push_back(std::move(*record));
+        } else {
+            if (answer.unreadableRows++ == 0)
+                answer.firstUnreadable = "row " + std::to_string(row) + ": " + why;
+        }
     }
     return answer;
 }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -14,6 +15,9 @@ namespace orvane {
 struct OmmCsvAnswer {
     std::vector<OmmRecord> records; // in the answer's order
     std::size_t unreadableRows = 0; // rows left out, for a field count or a field that is wrong
+    // Why the first of them was left out, e.g. "row 2: EPOCH \"2026-11-14\" cannot be read",
+    // counting the header as row 1; empty when every row was read.
+    std::string firstUnreadable;
 };
 
 // A NORAD_CAT_ID field: one to nine digits and nothing else.

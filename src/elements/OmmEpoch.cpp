@@ -66,8 +66,8 @@ int DigitsAt(std::string_view text, std::size_t p, std::size_t count)
 
 std::optional<OmmEpoch> ParseOmmEpoch(std::string_view text)
 {
-    // YYYY-MM-DDThh:mm:ss, then ".f" to ".ffffff" or nothing. A list holds one epoch a row, so
-    // this is read without detours.
+    // YYYY-MM-DDThh:mm:ss, then ".f" to ".fffffffff" or nothing, then "Z" or nothing. A list holds
+    // one epoch a row, so this is read without detours.
     constexpr std::string_view shape = "0000-00-00T00:00:00";
     if (text.size() < shape.size())
         return std::nullopt;
@@ -83,25 +83,40 @@ std::optional<OmmEpoch> ParseOmmEpoch(std::string_view text)
         minute > 59 || second > 59)
         return std::nullopt;
 
-    std::int64_t microsecond = 0;
-    const std::string_view fraction = text.substr(shape.size());
+    // The service writes six fraction digits; a peer or mirror may write none to nine and end with
+    // "Z". More than six are rounded half up to the microsecond, as the service rounds, so that the
+    // same instant gives the same element lines whichever form it came in.
+    std::string_view fraction = text.substr(shape.size());
+    if (fraction.ends_with('Z'))
+        fraction.remove_suffix(1);
+    std::int64_t nanosecond = 0;
     if (!fraction.empty()) {
         const std::size_t digits = fraction.size() - 1;
-        if (fraction[0] != '.' || digits < 1 || digits > 6)
+        if (fraction[0] != '.' || digits < 1 || digits > 9)
             return std::nullopt;
-        for (std::size_t i = 1; i <= 6; ++i) {
+        for (std::size_t i = 1; i <= 9; ++i) {
             const char ch = i <= digits ? fraction[i] : '0';
             if (ch < '0' || ch > '9')
                 return std::nullopt;
-            microsecond = microsecond * 10 + (ch - '0');
+            nanosecond = nanosecond * 10 + (ch - '0');
         }
     }
 
     constexpr int daysBeforeMonth[] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+    constexpr std::int64_t microsecondsPerDay = 86'400'000'000;
     OmmEpoch epoch;
     epoch.year = year;
     epoch.dayOfYear = daysBeforeMonth[month - 1] + day + (month > 2 && IsLeapYear(year));
-    epoch.microsecondOfDay = ((hour * 60LL + minute) * 60 + second) * 1'000'000 + microsecond;
+    epoch.microsecondOfDay =
+        ((hour * 60LL + minute) * 60 + second) * 1'000'000 + (nanosecond + 500) / 1000;
+    // Rounding may carry into the next day, and from the last day into the next year.
+    if (epoch.microsecondOfDay == microsecondsPerDay) {
+        epoch.microsecondOfDay = 0;
+        if (++epoch.dayOfYear > (IsLeapYear(year) ? 366 : 365)) {
+            epoch.dayOfYear = 1;
+            ++epoch.year;
+        }
+    }
     return epoch;
 }
 

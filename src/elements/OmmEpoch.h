@@ -15,8 +15,9 @@ struct OmmEpoch {
     std::int64_t microsecondOfDay = 0;
 };
 
-// Reads YYYY-MM-DDThh:mm:ss with an optional fraction of one to six digits; a date or time that
-// does not exist is no epoch.
+// Reads YYYY-MM-DDThh:mm:ss with an optional fraction of one to nine digits and an optional "Z",
+// a fraction finer than the microsecond rounded half up; a date or time that does not exist is no
+// epoch.
 std::optional<OmmEpoch> ParseOmmEpoch(std::string_view text);
 
 // The fourteen characters of an element line's epoch: the year's last two digits, the day of the

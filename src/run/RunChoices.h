@@ -7,7 +7,8 @@ namespace orvane {
 
 // What the user chose for a run, as the window shows it when the run begins.
 struct RunChoices {
-    std::vector<std::string> tickedGroups; // group names as shown, in list order
+    std::vector<std::string> tickedGroups; // group captions as shown, in list order
+    std::string moreGroups;                // the More groups text as typed
     std::vector<std::string> favourites;   // the favourites list's lines, as typed
     std::string groupFolder;               // with or without a trailing delimiter
     std::string favouritesFileName;        // inside the group folder

@@ -5,6 +5,7 @@
 #include "service/Favourites.h"
 #include "service/GroupDownload.h"
 #include "service/RunContext.h"
+#include "service/RunGroups.h"
 #include "utils/ErrorText.h"
 #include "utils/Paths.h"
 #include "utils/UserInterface.h"
@@ -85,9 +86,12 @@ void RunSequence::GetGroups(const RunChoices& choices)
     ctx.alpha5Groups = choices.alpha5Groups;
     events_.SetStatusText("Getting selected groups from " + setup_.hosts.elements, true);
     events_.AddToLog("Get groups");
-    for (const std::string& name : choices.tickedGroups) {
-        events_.SetStatusText("Getting group: " + name, true);
-        GetGroup(ctx, elementsService_, name, choices.groupFolder);
+    const RunGroups groups = GroupsOfRun(choices.tickedGroups, choices.moreGroups);
+    for (const std::string& problem : groups.problems)
+        events_.LogFailure(problem);
+    for (const NamedGroup& group : groups.groups) {
+        events_.SetStatusText("Getting group: " + group.caption, true);
+        GetGroup(ctx, elementsService_, group.Entry(), choices.groupFolder);
     }
     events_.SetStatusText("Groups complete", false);
 }

@@ -1,6 +1,7 @@
 #include "service/ActiveList.h"
 
 #include "service/HttpClient.h"
+#include "service/StoredAnswers.h"
 #include "elements/OmmCsvReader.h"
 #include "elements/OmmRowIndex.h"
 #include "elements/TextFile.h"
@@ -9,6 +10,7 @@
 #include "utils/Paths.h"
 #include "utils/Utils.h"
 
+#include <chrono>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -22,11 +24,7 @@ constexpr std::int32_t UsableThresholdBytes = 300'000;
 
 constexpr double MillisecondsPerDay = 86'400'000.0;
 
-bool IsFile(const std::string& path)
-{
-    const auto entry = platform::LookUpEntry(path);
-    return entry && !entry->isDirectory;
-}
+constexpr const char* ActiveListSubject = "Active List";
 
 std::string CachePath(const RunContext& ctx)
 {
@@ -55,11 +53,17 @@ bool AsksForTle(std::string_view format)
     return AsciiLowerCase(format) == "tle";
 }
 
+std::string ElementsQueryUrl(const std::string& host, GroupKind kind, std::string_view query,
+                             std::string_view format)
+{
+    return "http://" + host + std::string(QueryPathOf(kind)) + std::string(query) +
+           (AsksForTle(format) ? "&FORMAT=tle" : "&FORMAT=csv");
+}
+
 std::string ElementsQueryUrl(const std::string& host, const std::string& group,
                              std::string_view format)
 {
-    return "http://" + host + "/NORAD/elements/gp.php?GROUP=" + group +
-           (AsksForTle(format) ? "&FORMAT=tle" : "&FORMAT=csv");
+    return ElementsQueryUrl(host, GroupKind::Group, group, format);
 }
 
 std::string ActiveListUrl(const std::string& host, std::string_view format)
@@ -77,19 +81,6 @@ bool IsFreshDownload(const std::string& path, TDateTime now)
     return std::round((now - FileTimeUTC(path)) * MillisecondsPerDay) <= eightHoursMs;
 }
 
-void KeepAsUpToDate(RunContext& ctx, const std::string& path, const std::string& subject)
-{
-    if (!IsFile(path)) {
-        ctx.ui.LogFailure(subject +
-                          " FAILED: the service has nothing newer, and there is no earlier copy");
-        return;
-    }
-    ctx.ui.AddToLog(subject + " is up to date (the service has nothing newer)");
-    // Unmarked, the file would be asked for again by the next run, which the service counts.
-    if (!platform::SetLastWriteTime(path, DecodeDateTime(ctx.now())))
-        ctx.ui.LogFailure("Cannot mark " + path + " as downloaded now");
-}
-
 bool IsFileLargerThan(const std::string& path, std::int32_t threshold)
 {
     return IsFile(path) && FileSizeOf(path) > threshold;
@@ -103,26 +94,32 @@ std::optional<std::string> DownloadActiveList(RunContext& ctx, ServiceGuard& ser
     }
     ctx.ui.SetStatusText("Getting Active List from " + ctx.elementsHost, true);
     std::string body;
+    const auto asked = std::chrono::steady_clock::now();
     try {
         body = ctx.http.Get(ActiveListUrl(ctx.elementsHost, ctx.elementsFormat));
     } catch (const HttpError& error) {
         if (service.Judge(error, ctx.elementsHost) != FailedRequest::NotUpdated)
             throw;
-        KeepAsUpToDate(ctx, CachePath(ctx), "Active List");
+        TakeNotUpdated(ctx, CachePath(ctx), ActiveListSubject, *NotUpdatedSince(error.Body()));
         return std::nullopt;
     }
+    const auto took = std::chrono::steady_clock::now() - asked;
+    const std::string date = ctx.http.AnswerDate();
     if (body.size() <= SaveThresholdBytes)
         return std::nullopt;
     // An answer that cannot be indexed must not replace a good list.
     if (!IsWholeList(body)) {
         ReportBadList(ctx);
+        NoteUnstoredAnswer(ctx, ActiveListSubject);
         return std::nullopt;
     }
     try {
         platform::WriteFileAtomically(CachePath(ctx), body);
+        NoteStoredAnswer(ctx, CachePath(ctx), date, took);
     } catch (const IoError& error) {
         // The list is here all the same: this run uses it, and the next one asks again.
         ctx.ui.LogFailure("Cannot write " + CachePath(ctx) + ": " + error.Reason());
+        NoteUnstoredAnswer(ctx, ActiveListSubject);
     }
     ctx.ui.AddToLog("Active List downloaded");
     ctx.ui.SetStatusText("Active List downloaded", true);

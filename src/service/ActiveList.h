@@ -1,5 +1,6 @@
 #pragma once
 
+#include "service/GroupTable.h"
 #include "service/RunContext.h"
 #include "service/ServiceGuard.h"
 
@@ -12,10 +13,14 @@ namespace orvane {
 
 inline constexpr const char* ActiveListCacheName = "ActiveSatellites.List";
 
-// "http://" + host + "/NORAD/elements/gp.php?GROUP=" + group + "&FORMAT=" + "tle" or "csv":
-// the element-set service's query for one group, "active" being the Active List. The format is
-// "tle" when the setting says so in any letter case, else "csv", so that no other text of the
-// setting reaches the query.
+// "http://" + host + QueryPathOf(kind) + query + "&FORMAT=" + "tle" or "csv": the element-set
+// service's query for one set of satellites, the one place its addresses are composed. The
+// format is "tle" when the setting says so in any letter case, else "csv", so that no other text
+// of the setting reaches the query.
+std::string ElementsQueryUrl(const std::string& host, GroupKind kind, std::string_view query,
+                             std::string_view format);
+
+// The query for one group of the service's index (GROUP=), "active" being the Active List.
 std::string ElementsQueryUrl(const std::string& host, const std::string& group,
                              std::string_view format);
 
@@ -29,24 +34,20 @@ std::string ActiveListUrl(const std::string& host, std::string_view format);
 // it exists and is at most eight hours old, a last-write time in the future counting as fresh.
 bool IsFreshDownload(const std::string& path, TDateTime now);
 
-// After the service said it has nothing newer than the file at path: the file stays and counts
-// as downloaded now, and "<subject> is up to date (the service has nothing newer)" is logged.
-// Without such a file, or when its time cannot be set, that is logged as a failure.
-void KeepAsUpToDate(RunContext& ctx, const std::string& path, const std::string& subject);
-
 // Whether the file exists and is larger than threshold bytes.
 bool IsFileLargerThan(const std::string& path, std::int32_t threshold);
 
 // Reuses the cache file when at most eight hours old, else downloads it; then indexes it into
 // ctx.activeList. True when the list indexed is larger than 300,000 bytes (a cache file that
 // exists, or a download). A failed request is thrown to the caller, except the service's answer
-// that it has nothing newer, after which the cache file is used.
+// that it has nothing newer (judged by TakeNotUpdated), after which the cache file is used.
 bool LoadActiveList(RunContext& ctx, ServiceGuard& service);
 
 // Requests the Active List, unless the service refused a request earlier in the run (that is
-// logged). A body larger than 1,000,000 bytes that makes a whole list (TLE or CSV) is cached and
-// given back, also when the cache cannot be written (that is logged); one that does not
-// is reported as a bad list and leaves the cache alone. Nothing otherwise.
+// logged). A body larger than 1,000,000 bytes that makes a whole list (TLE or CSV) is cached, with
+// the service's time of the answer (NoteStoredAnswer), and given back, also when the cache cannot
+// be written (that is logged); one that does not is reported as a bad list and leaves the cache
+// alone. Nothing otherwise.
 std::optional<std::string> DownloadActiveList(RunContext& ctx, ServiceGuard& service);
 
 } // namespace orvane

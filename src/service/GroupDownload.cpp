@@ -1,12 +1,14 @@
 #include "service/GroupDownload.h"
 
 #include "service/ActiveList.h"
-#include "elements/GroupTle.h"
+#include "service/GroupFiles.h"
 #include "service/HttpClient.h"
+#include "service/StoredAnswers.h"
 #include "elements/OmmCsvReader.h"
 #include "platform/Files.h"
 #include "utils/Paths.h"
 
+#include <chrono>
 #include <cstdint>
 #include <exception>
 
@@ -16,79 +18,58 @@ namespace {
 
 constexpr std::int32_t GroupThresholdBytes = 300;
 
-std::string Counted(std::size_t count, const std::string& one, const std::string& many)
-{
-    return std::to_string(count) + " " + (count == 1 ? one : many);
-}
-
-// <group>.tle as the service's TLE answer and, beside it, the CSV answer as it came. The CSV file
-// is renamed into place first: should the run end between the two, the old <group>.tle, whose age
-// decides, has the group asked again on the next run.
-void WriteGroupFiles(RunContext& ctx, const std::string& lowerCaseName, const std::string& path,
-                     const std::string& csv)
-{
-    const std::string subject = "Group " + lowerCaseName;
-    const auto group = GroupTleOfCsv(csv, ctx.alpha5Groups);
-    if (!group) {
-        ctx.ui.LogFailure(subject + " FAILED: the answer lacks columns an element set needs");
-        return;
-    }
-    if (group->unreadableRows > 0)
-        ctx.ui.LogFailure(Counted(group->unreadableRows, "row", "rows") + " of the " +
-                          lowerCaseName + " answer could not be read");
-    const std::string csvPath = path.substr(0, path.rfind('.')) + ".csv";
-    if (group->sixDigitLeftOut > 0)
-        ctx.ui.AddToLog(subject + ": " +
-                        Counted(group->sixDigitLeftOut, "satellite numbered 100000 or more is",
-                                "satellites numbered 100000 or more are") +
-                        " in " + lowerCaseName + ".csv only");
-    platform::FileReplacementBatch batch;
-    batch.Add(csvPath, csv);
-    batch.Add(path, group->text);
-    for (const auto& error : batch.Commit()) {
-        if (error)
-            throw *error;
-    }
-}
-
 } // namespace
 
-bool GetGroup(RunContext& ctx, ServiceGuard& service, const std::string& groupName,
+bool GetGroup(RunContext& ctx, ServiceGuard& service, const GroupEntry& group,
               const std::string& groupFolder)
 {
-    ctx.ui.AddToLog("Getting group " + groupName);
-    const std::string lowerCaseName = AsciiLowerCase(groupName);
-    const std::string path = IncludeTrailingPathDelimiter(groupFolder) + lowerCaseName + ".tle";
+    ctx.ui.AddToLog("Getting group " + std::string(group.caption));
+    const std::string path =
+        IncludeTrailingPathDelimiter(groupFolder) + std::string(group.fileStem) + ".tle";
 
     if (!IsFreshDownload(path, ctx.now()))
-        DownloadGroup(ctx, service, lowerCaseName, path);
+        DownloadGroup(ctx, service, group, path);
+    // A download just written follows the choice already; a kept file may not.
+    ApplyAlpha5Choice(ctx, "Group " + std::string(group.fileStem), path);
     return IsFileLargerThan(path, GroupThresholdBytes);
 }
 
-void DownloadGroup(RunContext& ctx, ServiceGuard& service, const std::string& lowerCaseName,
+void DownloadGroup(RunContext& ctx, ServiceGuard& service, const GroupEntry& group,
                    const std::string& path)
 {
+    const std::string lowerCaseName(group.fileStem);
     const std::string subject = "Group " + lowerCaseName;
     if (!service.MayAsk()) {
         ctx.ui.LogFailure(subject + " not asked: " + service.Refusal());
         return;
     }
+    bool fetched = false;
     try {
-        const std::string body =
-            ctx.http.Get(ElementsQueryUrl(ctx.elementsHost, lowerCaseName, ctx.elementsFormat));
+        const auto asked = std::chrono::steady_clock::now();
+        const std::string body = ctx.http.Get(
+            ElementsQueryUrl(ctx.elementsHost, group.kind, group.query, ctx.elementsFormat));
+        const auto took = std::chrono::steady_clock::now() - asked;
+        const std::string date = ctx.http.AnswerDate();
         if (body.size() <= static_cast<std::size_t>(GroupThresholdBytes))
             return;
-        if (StartsWithOmmCsvHeader(body))
-            WriteGroupFiles(ctx, lowerCaseName, path, body);
-        else
+        fetched = true;
+        if (StartsWithOmmCsvHeader(body)) {
+            if (!WriteGroupFiles(ctx, subject, path, body)) {
+                NoteUnstoredAnswer(ctx, subject);
+                return;
+            }
+        } else {
             platform::WriteFileAtomically(path, body);
+        }
+        NoteStoredAnswer(ctx, path, date, took);
     } catch (const HttpError& error) {
         switch (service.Judge(error, ctx.elementsHost)) {
         case FailedRequest::NotUpdated:
-            KeepAsUpToDate(ctx, path, subject);
+            TakeNotUpdated(ctx, path, subject, *NotUpdatedSince(error.Body()));
             break;
         case FailedRequest::NoSuchGroup:
-            ctx.ui.LogFailure(subject + " FAILED: the service has no such group (HTTP 404)");
+            ctx.ui.LogFailure(subject + " FAILED: the service has no such group (HTTP 404); untick "
+                                        "it or remove it from More groups");
             break;
         case FailedRequest::Refusal:
             ctx.ui.LogFailure(subject + " FAILED: " + service.Refusal());
@@ -101,6 +82,8 @@ void DownloadGroup(RunContext& ctx, ServiceGuard& service, const std::string& lo
         // One group's failure must not keep the other groups, the favourites and the archive
         // from their turn; the group is simply tried again on the next run.
         ctx.ui.LogFailure(subject + " FAILED");
+        if (fetched)
+            NoteUnstoredAnswer(ctx, subject);
     }
 }
 

@@ -115,6 +115,7 @@ struct HttpClient::Impl {
     curl_slist* headers = nullptr;
     char errorText[CURL_ERROR_SIZE] = {};
     Body body;
+    std::string date;  // of the last answer given back
     std::string proxy; // as given; empty for the system's own
 
     ~Impl()
@@ -157,6 +158,7 @@ std::string HttpClient::Get(const std::string& url)
     const std::string encoded = EncodeUrl(url);
     CURL* easy = impl_->easy;
     impl_->body = Body();
+    impl_->date.clear();
     impl_->errorText[0] = '\0';
     curl_easy_setopt(easy, CURLOPT_URL, encoded.c_str());
     const std::string proxy = UseProxyFor(encoded);
@@ -185,7 +187,15 @@ std::string HttpClient::Get(const std::string& url)
         throw HttpError("GET " + encoded + " failed: HTTP status " + std::to_string(status),
                         HttpError::Kind::Status, static_cast<int>(status), std::move(body));
     }
+    curl_header* date = nullptr;
+    if (curl_easy_header(easy, "Date", 0, CURLH_HEADER, -1, &date) == CURLHE_OK)
+        impl_->date = date->value;
     return std::move(impl_->body.bytes);
+}
+
+const std::string& HttpClient::AnswerDate() const
+{
+    return impl_->date;
 }
 
 void HttpClient::SetProxy(const std::string& proxy)

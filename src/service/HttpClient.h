@@ -51,6 +51,10 @@ public:
     // The decoded body of url (URL-encoded first); throws HttpError.
     std::string Get(const std::string& url);
 
+    // The Date header of the answer the last Get gave back (the server's clock when it answered);
+    // empty when it had none or the last Get failed.
+    const std::string& AnswerDate() const;
+
     // Certificate authorities for https URLs instead of the system's (tests).
     void SetCaBundle(const std::string& path);
 

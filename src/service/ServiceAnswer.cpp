@@ -1,13 +1,18 @@
 #include "service/ServiceAnswer.h"
 
+#include <algorithm>
 #include <cctype>
+#include <iterator>
 
 namespace orvane {
 
 namespace {
 
 constexpr std::string_view NotUpdatedText =
-    "GP data has not updated since your last successful download of GROUP=";
+    "GP data has not updated since your last successful download of ";
+
+// What the answer names after that text: a group, a special set or an operator's file.
+constexpr std::string_view QueryKeys[] = {"GROUP=", "SPECIAL=", "FILE="};
 
 constexpr int NotFound = 404;
 constexpr int Forbidden = 403;
@@ -28,19 +33,35 @@ std::string WithSingleBlanks(std::string_view text)
 
 } // namespace
 
-bool SaysNotUpdated(std::string_view body)
+std::optional<ServiceTime> NotUpdatedSince(std::string_view body)
 {
     // The answer is a few lines; a longer body is data, whatever it contains.
     constexpr std::size_t longestAnswer = 1000;
-    return body.size() <= longestAnswer &&
-           WithSingleBlanks(body).find(NotUpdatedText) != std::string::npos;
+    if (body.size() > longestAnswer)
+        return std::nullopt;
+    const std::string text = WithSingleBlanks(body);
+    const std::size_t notice = text.find(NotUpdatedText);
+    if (notice == std::string::npos)
+        return std::nullopt;
+    const std::string_view named = std::string_view(text).substr(notice + NotUpdatedText.size());
+    if (std::none_of(std::begin(QueryKeys), std::end(QueryKeys),
+                     [&](std::string_view key) { return named.starts_with(key); }))
+        return std::nullopt;
+    // "...GROUP=stations at 2026-12-16 14:02:11 UTC."
+    const std::size_t at = text.find(" at ", notice + NotUpdatedText.size());
+    constexpr std::size_t timeLength = 19;
+    if (at == std::string::npos || text.size() < at + 4 + timeLength + 4 ||
+        text.compare(at + 4 + timeLength, 4, " UTC") != 0)
+        return std::nullopt;
+    return ParseUtcText(std::string_view(text).substr(at + 4, timeLength));
 }
 
 FailedRequest ClassifyFailure(const HttpError& error)
 {
     switch (error.ErrorKind()) {
     case HttpError::Kind::Status:
-        if (error.Status() == Forbidden && SaysNotUpdated(error.Body()))
+        // Without the time of the download it names, the notice proves nothing: a refusal.
+        if (error.Status() == Forbidden && NotUpdatedSince(error.Body()))
             return FailedRequest::NotUpdated;
         if (error.Status() == NotFound)
             return FailedRequest::NoSuchGroup;

@@ -22,6 +22,7 @@ struct SettingDefinition {
 // find theirs by value name (their NamedAs).
 inline constexpr SettingDefinition SettingsTable[] = {
     {"Groups", "", SettingScope::Stored, SettingKind::Text},
+    {"MoreGroups", "", SettingScope::Stored, SettingKind::Text},
     {"SaveGroupPath", "", SettingScope::Stored, SettingKind::Text},
     {"FavouritesFilename", "MyFavourites.tle", SettingScope::Stored, SettingKind::Text},
     {"HistoricPath", "", SettingScope::Stored, SettingKind::Text},

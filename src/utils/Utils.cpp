@@ -11,6 +11,12 @@ TDateTime NowUTC()
     return EncodeDateTime(platform::SystemTimeUtc());
 }
 
+bool IsFile(const std::string& path)
+{
+    const auto entry = platform::LookUpEntry(path);
+    return entry && !entry->isDirectory;
+}
+
 TDateTime FileTimeUTC(const std::string& path)
 {
     const auto entry = platform::LookUpEntry(path);

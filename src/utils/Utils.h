@@ -11,6 +11,9 @@ namespace orvane {
 
 TDateTime NowUTC();
 
+// Whether the path names an existing file (not a folder).
+bool IsFile(const std::string& path);
+
 // Last-write time of a file as a UTC date-time; 0 when the path is missing or a folder.
 TDateTime FileTimeUTC(const std::string& path);
 

@@ -2,7 +2,7 @@
 
 #include "OrvaneForm.h"
 #include "StoredSettings.h"
-#include "service/GroupDownload.h"
+#include "service/GroupTable.h"
 #include "support/TempDir.h"
 #include "utils/DateTime.h"
 
@@ -27,8 +27,8 @@ namespace orvane::test {
 // The groups the window offers, in the order its list shows them.
 inline const QStringList GroupCaptions = [] {
     QStringList captions;
-    for (const char* name : GroupNames)
-        captions.append(QString::fromLatin1(name));
+    for (const GroupEntry& group : GroupTable)
+        captions.append(QString::fromLatin1(group.caption.data(), group.caption.size()));
     return captions;
 }();
 

@@ -8,6 +8,7 @@
 #include "settings/SettingsTable.h"
 #include "support/HttpTestServer.h"
 #include "support/RealTestData.h"
+#include "utils/CommaText.h"
 #include "utils/Paths.h"
 #include "utils/Utils.h"
 #include "zelCheckBox.h"
@@ -22,6 +23,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTest>
 #include <QTextCursor>
@@ -77,7 +79,10 @@ TEST_F(MainWindowTest, FirstStartShowsEveryControlInPlaceWithItsDefaults)
     const QString groupFolder = QString::fromStdString(ProgramFolder());
     const Expected controls[] = {
         {"LabelGroups", "QLabel", {8, 8, 0, 0}, {}},
-        {"CheckListBoxGroups", "TzelCheckListBox", {8, 27, 121, 202}, {}},
+        {"CheckListBoxGroups", "TzelCheckListBox", {8, 27, 121, 158}, {}},
+        {"LabeledEditMoreGroups", "TzelLabeledEdit", {8, 208, 121, 21},
+         "Further groups of the service, separated by commas or blanks; sup:name for an "
+         "operator's own data"},
         {"LabelMyFavourites", "QLabel", {160, 8, 0, 0}, "Enter NORAD numbers"},
         {"MemoMyFavourites", "QPlainTextEdit", {160, 27, 153, 158}, {}},
         {"LabeledEditFavouritesFilename", "TzelLabeledEdit", {160, 208, 153, 21}, {}},
@@ -124,6 +129,7 @@ TEST_F(MainWindowTest, FirstStartShowsEveryControlInPlaceWithItsDefaults)
         QString label;
         QString text;
     } edits[] = {
+        {"LabeledEditMoreGroups", "More groups", ""},
         {"LabeledEditFavouritesFilename", "Save favourites to this file", "MyFavourites.tle"},
         {"LabeledEditSaveGroupPath", "Save group data to folder...", groupFolder},
         {"LabeledEditHistoricPath", "Location of historic Kepler data", groupFolder},
@@ -173,7 +179,8 @@ TEST_F(MainWindowTest, FirstStartShowsEveryControlInPlaceWithItsDefaults)
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     EXPECT_EQ(FocusedControlName(), "ButtonClose");
     const QStringList expectedOrder = {
-        "CheckListBoxGroups", "LabeledEditSaveGroupPath", "ButtonGroupSavePath",
+        "CheckListBoxGroups", "LabeledEditMoreGroups", "LabeledEditSaveGroupPath",
+        "ButtonGroupSavePath",
         "MemoMyFavourites", "LabeledEditFavouritesFilename", "LabeledEditHistoricPath",
         "ButtonHistoricKeplerPath", "MemoProcessLog", "CheckBoxUseEumetsat", "CheckBoxAlpha5",
         "ButtonClose"};
@@ -524,45 +531,90 @@ TEST_F(StartupFetchTest, UnusableActiveListShowsTheAddressThenClosesTheWindow)
     EXPECT_TRUE(FileExists(ProgramFolder() + "Orvane.log"));
 }
 
-// Each group the list shows is requested and saved under its lower-case name, in list order.
-TEST_F(StartupFetchTest, EveryGroupShownIsRequestedUnderItsLowerCaseName)
+// A stored choice of the thirteen groups the list always had reads back unchanged. Every other
+// item is reached and ticked from the keyboard, the list scrolling along; the run then asks each
+// group in list order and the names typed in More groups after them, and the ticks come back by
+// caption at the next start.
+TEST_F(StartupFetchTest, EveryItemTickedIsAskedInListOrderAndComesBackByCaption)
 {
-    const std::vector<std::string> queried = {
-        "amateur", "beidou",  "galileo",  "geo",      "glo-ops",  "gps-ops", "iridium",
-        "orbcomm", "resource", "science", "starlink", "stations", "weather"};
+    const QString oldThirteen = "Amateur,Beidou,Galileo,Geo,GLO-ops,GPS-ops,Iridium,Orbcomm,"
+                                "Resource,Science,Starlink,Stations,Weather";
+    const auto target = [](const GroupEntry& group) {
+        const char* path = group.kind == GroupKind::Special ? "/NORAD/elements/gp.php?SPECIAL="
+                           : group.kind == GroupKind::Supplemental
+                               ? "/NORAD/elements/supplemental/sup-gp.php?FILE="
+                               : "/NORAD/elements/gp.php?GROUP=";
+        return path + std::string(group.query) + "&FORMAT=csv";
+    };
     HttpTestServer server;
-    const std::string body = ReadRealTestData("celestrak_weather_2026-05_crlf.tle");
-    for (const std::string& name : queried)
-        server.Serve("/NORAD/elements/gp.php?GROUP=" + name + "&FORMAT=csv", body);
+    const std::string body = ReadRealTestData("celestrak_gps-ops_2026-11-14_crlf.csv");
+    std::vector<std::string> expected;
+    for (const GroupEntry& group : GroupTable)
+        expected.push_back(target(group));
+    expected.push_back("/NORAD/elements/gp.php?GROUP=new-group&FORMAT=csv");
+    for (const std::string& path : expected)
+        server.Serve(path, body);
     std::filesystem::copy_file(RealTestDataPath("celestrak_active_2026-03.txt"),
                                WorkFolder() + ActiveListCacheName);
     StoreText("ElementsHost", server.HostPort());
     StoreText("MyFavourites", "");
     StoreText("HistoricPath", Folder("historic"));
-    StoreText("Groups", "Nothing");
-    const std::unique_ptr<TFormOrvane> window = OpenWindow({}, NowUTC);
-    auto* groups = Find<TzelCheckListBox>(window.get(), "CheckListBoxGroups");
-    QStringList shown;
-    for (int i = 0; i < groups->count(); ++i)
-        shown.append(groups->item(i)->text());
-    groups->SetCheckedList(shown.join(','));
-    window->show();
-    ASSERT_TRUE(WaitFor([&] { return RunButton(window.get())->isEnabled(); }));
+    StoreText("Groups", oldThirteen.toStdString());
+    const auto ticked = [](const TzelCheckListBox* list) {
+        QStringList captions;
+        for (int i = 0; i < list->count(); ++i) {
+            if (list->item(i)->checkState() == Qt::Checked)
+                captions.append(list->item(i)->text());
+        }
+        return captions;
+    };
+    {
+        const std::unique_ptr<TFormOrvane> window = OpenWindow({}, NowUTC);
+        auto* groups = Find<TzelCheckListBox>(window.get(), "CheckListBoxGroups");
+        EXPECT_EQ(ticked(groups), GroupCaptions.mid(0, 13));
+        EXPECT_EQ(groups->GetCheckedList(), oldThirteen);
+        window->show();
+        ASSERT_TRUE(WaitFor([&] { return RunButton(window.get())->isEnabled(); }));
 
-    QTest::mouseClick(RunButton(window.get()), Qt::LeftButton);
+        groups->setFocus();
+        QTest::keyClick(groups, Qt::Key_Home);
+        for (int i = 0; i < groups->count(); ++i) {
+            if (i >= 13)
+                QTest::keyClick(groups, Qt::Key_Space);
+            if (i + 1 < groups->count())
+                QTest::keyClick(groups, Qt::Key_Down);
+        }
+        EXPECT_EQ(ticked(groups), GroupCaptions);
+        EXPECT_GT(groups->verticalScrollBar()->value(), 0);
+        const QRect last = groups->visualItemRect(groups->item(groups->count() - 1));
+        EXPECT_TRUE(last.top() >= 0 && last.bottom() < groups->viewport()->height());
+        QTest::keyClicks(Find<TzelLabeledEdit>(window.get(), "LabeledEditMoreGroups")->Edit(),
+                         "new-group, a/b");
 
-    std::vector<std::string> requested;
-    for (const ReceivedRequest& request : server.Requests())
-        requested.push_back(request.target);
-    std::vector<std::string> expected;
-    for (const std::string& name : queried) {
-        expected.push_back("/NORAD/elements/gp.php?GROUP=" + name + "&FORMAT=csv");
-        EXPECT_EQ(ReadBytes(ProgramFolder() + name + ".tle"), body) << name;
+        QTest::mouseClick(RunButton(window.get()), Qt::LeftButton);
+
+        std::vector<std::string> requested;
+        for (const ReceivedRequest& request : server.Requests())
+            requested.push_back(request.target);
+        EXPECT_EQ(requested, expected);
+        for (const GroupEntry& group : GroupTable)
+            EXPECT_TRUE(FileExists(ProgramFolder() + std::string(group.fileStem) + ".tle"))
+                << group.fileStem;
+        EXPECT_EQ(Lines(window.get(), "MemoProcessLog")
+                      .filter("*** More groups: \"a/b\" is no group name")
+                      .size(),
+                  1);
     }
-    EXPECT_EQ(requested, expected);
-    ASSERT_EQ(shown.size(), static_cast<int>(queried.size()));
-    for (int i = 0; i < shown.size(); ++i)
-        EXPECT_EQ(shown[i].toLower().toStdString(), queried[static_cast<std::size_t>(i)]);
+    std::vector<std::string> captions;
+    for (const QString& caption : GroupCaptions)
+        captions.push_back(caption.toStdString());
+    EXPECT_EQ(StoredText("Groups"), ToCommaText(captions));
+    EXPECT_EQ(StoredText("MoreGroups"), "new-group, a/b");
+
+    const std::unique_ptr<TFormOrvane> window = OpenWindow({}, NowUTC);
+    EXPECT_EQ(ticked(Find<TzelCheckListBox>(window.get(), "CheckListBoxGroups")), GroupCaptions);
+    EXPECT_EQ(Find<TzelLabeledEdit>(window.get(), "LabeledEditMoreGroups")->text(),
+              "new-group, a/b");
 }
 
 TEST_F(StartupFetchTest, ARefusalStopsOneClickOfRunAndTheNextClickAsksAgain)

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <regex>
 #include <string>
 
 namespace orvane {
@@ -78,12 +80,21 @@ TEST(GroupTle, CountsWhatItLeavesOut)
         std::string csv;
         bool withAlpha5;
         std::size_t written, sixDigitLeftOut, unreadableRows;
+        const char* worseThanKeeping; // nullptr: the file may be replaced
     } cases[] = {
-        {"above Z9999, ticked", Answer({"25994", "339999", "340000"}), true, 2, 1, 0},
-        {"above Z9999, unticked", Answer({"25994", "339999", "340000"}), false, 1, 2, 0},
-        {"lowest six-digit number", Answer({"99999", "100000"}), false, 1, 1, 0},
-        {"unreadable number", Answer({"25994", "2599X", ""}), true, 1, 0, 2},
-        {"header only", Answer({}), false, 0, 0, 0},
+        {"above Z9999, ticked", Answer({"25994", "339999", "340000"}), true, 2, 1, 0, nullptr},
+        {"above Z9999, unticked", Answer({"25994", "339999", "340000"}), false, 1, 2, 0, nullptr},
+        {"lowest six-digit number", Answer({"99999", "100000"}), false, 1, 1, 0, nullptr},
+        {"as many unreadable as readable", Answer({"25994", "2599X"}), true, 1, 0, 1, nullptr},
+        {"more unreadable than readable", Answer({"25994", "2599X", ""}), true, 1, 0, 2,
+         "2 of 3 rows of the answer could not be read (row 3: NORAD_CAT_ID \"2599X\" cannot be "
+         "read)"},
+        {"every row unreadable", Answer({"2599X"}), true, 0, 0, 1,
+         "1 of 1 row of the answer could not be read (row 2: NORAD_CAT_ID \"2599X\" cannot be "
+         "read)"},
+        {"only six-digit numbers, unticked", Answer({"100000", "339999"}), false, 0, 2, 0,
+         "all 2 satellites of the answer are numbered 100000 or more"},
+        {"header only", Answer({}), false, 0, 0, 0, "the answer holds no element set"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -92,7 +103,21 @@ TEST(GroupTle, CountsWhatItLeavesOut)
         EXPECT_EQ(std::count(group->text.begin(), group->text.end(), '\n'), 3 * c.written);
         EXPECT_EQ(group->sixDigitLeftOut, c.sixDigitLeftOut);
         EXPECT_EQ(group->unreadableRows, c.unreadableRows);
+        EXPECT_EQ(WorseThanKeeping(*group),
+                  c.worseThanKeeping ? std::optional<std::string>(c.worseThanKeeping)
+                                     : std::nullopt);
     }
+}
+
+// A peer or mirror writing the epochs with a "Z" and more fraction digits gives the same file.
+TEST(GroupTle, EpochsInAPeersFormGiveTheSameFile)
+{
+    const std::string csv = test::ReadRealTestData(Stations);
+    const std::string peer =
+        std::regex_replace(csv, std::regex("(T\\d\\d:\\d\\d:\\d\\d\\.\\d{6}),"), "$01000Z,");
+    ASSERT_NE(peer.find("04:10:44.607360000Z,"), std::string::npos);
+    EXPECT_EQ(GroupTleOfCsv(peer, true)->text, GroupTleOfCsv(csv, true)->text);
+    EXPECT_EQ(GroupTleOfCsv(peer, true)->unreadableRows, 0u);
 }
 
 TEST(GroupTle, AnswerWithoutTheColumnsIsNoGroup)

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orvane {
@@ -129,10 +130,10 @@ TEST(OmmCsvReader, LeavesOutAndCountsRowsThatCannotBeReadWhole)
         withField(11, "A1234"),
         withField(11, "-5"),
         withField(11, " 25994"),
-        withField(2, "2026-11-14T06:19:55.2178561"),
+        withField(2, "2026-11-14T06:19:55.2178561234"),
         withField(2, "2026-02-29T06:19:55.217856"),
         withField(2, "2026-11-14 06:19:55.217856"),
-        withField(2, "2026-11-14T06:19:55.217856Z"),
+        withField(2, "2026-11-14T06:19:55.217856ZZ"),
         withField(2, "2026-11-14T24:00:00.000000"),
         withField(2, ""),
         withField(3, ""),
@@ -157,6 +158,31 @@ TEST(OmmCsvReader, LeavesOutAndCountsRowsThatCannotBeReadWhole)
         EXPECT_EQ(answer->records[0].objectName, "TERRA") << row;
         EXPECT_EQ(answer->records[1].objectName, "AQUA") << row;
     }
+}
+
+// The first row left out is named with the reason, counting the header as row 1.
+TEST(OmmCsvReader, NamesWhyTheFirstRowLeftOutCouldNotBeRead)
+{
+    const std::pair<std::string, const char*> cases[] = {
+        {Terra + ",EXTRA", "row 3: it has 18 fields, the header 17"},
+        {"\"TERRA\"X" + Terra.substr(5), "row 3: it is not well-formed CSV"},
+        {Terra.substr(0, Terra.find(",2026")) + ",2026-11-14 06:19:55" +
+             Terra.substr(Terra.find(",14.61")),
+         "row 3: EPOCH \"2026-11-14 06:19:55\" cannot be read"},
+        {Terra.substr(0, Terra.find(",25994")) + ",\"25\r\n994\"" + Terra.substr(Terra.find(",999")),
+         "row 3: NORAD_CAT_ID \"25??994\" cannot be read"},
+        {Terra.substr(0, Terra.find(",14.61")) + "," + std::string(50, '9') + "x" +
+             Terra.substr(Terra.find(",.00035")),
+         "row 3: MEAN_MOTION \"9999999999999999999999999999999999999999...\" cannot be read"},
+    };
+    for (const auto& [row, why] : cases) {
+        const auto answer =
+            ReadOmmCsv(Header + "\r\n" + Aqua + "\r\n" + row + "\r\n" + row + "\r\n" + Aqua);
+        ASSERT_TRUE(answer) << row;
+        EXPECT_EQ(answer->unreadableRows, 2u) << row;
+        EXPECT_EQ(answer->firstUnreadable, why) << row;
+    }
+    EXPECT_EQ(ReadOmmCsv(Header + "\r\n" + Terra)->firstUnreadable, "");
 }
 
 TEST(OmmCsvReader, AnAnswerWithoutTheColumnsIsNoCsvAnswer)

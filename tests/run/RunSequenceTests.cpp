@@ -237,6 +237,51 @@ TEST_F(RunSequenceTest, RunReportsItsStepsInOrder)
     EXPECT_TRUE(FileExists(Folder("groups") + "fav.tle"));
 }
 
+// Names typed in More groups follow the ticked groups; a bad name is refused before anything is
+// asked, a name whose file a ticked group writes is not asked again, and a group the service does
+// not have tells the user what to do.
+TEST_F(RunSequenceTest, MoreGroupsFollowTheTickedOnes)
+{
+    const std::string stations = ReadRealTestData("celestrak_stations_2026-11-14_crlf.csv");
+    server.Serve(ActivePath, ActiveList());
+    server.Serve("/NORAD/elements/gp.php?GROUP=oneweb&FORMAT=csv", stations);
+    server.Serve("/NORAD/elements/supplemental/sup-gp.php?FILE=Kuiper&FORMAT=csv", stations);
+    RunSequence run(Setup(false, server.HostPort()), events);
+    ASSERT_TRUE(run.FetchActiveList());
+    events = {};
+    RunChoices choices;
+    choices.tickedGroups = {"Oneweb"};
+    choices.moreGroups = "oneweb, iridium-33-debris ../a sup:Kuiper";
+    choices.groupFolder = Folder("groups");
+    choices.historicFolder = Folder("historic");
+    run.Run(choices);
+
+    const std::vector<std::string> groupEvents(events.events.begin(),
+                                               events.events.begin() +
+                                                   static_cast<std::ptrdiff_t>(events.IndexOf(
+                                                       "status: Groups complete")));
+    EXPECT_EQ(groupEvents,
+              (std::vector<std::string>{
+                  "status!: Getting selected groups from " + server.HostPort(), "log: Get groups",
+                  "log: *** More groups: \"../a\" is no group name",
+                  "status!: Getting group: Oneweb", "log: Getting group Oneweb",
+                  "log: Group oneweb: 4 satellites numbered 100000 or more are in oneweb.csv only",
+                  "status!: Getting group: iridium-33-debris",
+                  "log: Getting group iridium-33-debris",
+                  "log: *** Group iridium-33-debris FAILED: the service has no such group (HTTP "
+                  "404); untick it or remove it from More groups",
+                  "status!: Getting group: sup:Kuiper", "log: Getting group sup:Kuiper",
+                  "log: Group sup-kuiper: 4 satellites numbered 100000 or more are in "
+                  "sup-kuiper.csv only"}));
+    EXPECT_EQ(server.RequestCount(), 1 + 3);
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(Folder("groups")))
+        files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"oneweb.csv", "oneweb.tle", "sup-kuiper.csv",
+                                               "sup-kuiper.tle"}));
+}
+
 // A whole run against a service that answers CSV, its Active List the real one of June 2026 with
 // the six-digit stations of November after it: the group, favourites and historic files of five-
 // and six-digit satellites come out as the service's TLE lines, six-digit ones in Alpha-5.

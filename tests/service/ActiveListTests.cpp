@@ -76,7 +76,13 @@ protected:
     // A downloaded answer that is no list, after which the cache of cachedSets stays in use.
     std::string DownloadedBadListKeepingCache(std::size_t cachedSets) const
     {
-        return Downloading() + BadList() + HintAndCount(cachedSets);
+        return Downloading() + BadList() + Unstored() + HintAndCount(cachedSets);
+    }
+
+    static std::string Unstored()
+    {
+        return "log: Active List: the service counts the answer as delivered all the same and "
+               "sends it again after its next update, within two hours|";
     }
 
     static std::string BadList()
@@ -325,42 +331,56 @@ TestAnswer Answer(int status, std::string body)
     return answer;
 }
 
-// The service's answer to a second download of unchanged data.
-const std::string NotUpdatedAnswer =
-    "GP data has not updated since your last successful\r\ndownload of GROUP=active at "
-    "2026-10-10 13:58:55 UTC.\r\nData is updated once every 2 hours.";
-
-TEST_F(ActiveListTest, NotUpdatedKeepsTheStaleCacheInUseAsFresh)
+// "Not updated", naming the address's last download of the Active List at time (UTC).
+std::string NotUpdatedSince(const std::string& time)
 {
-    const std::string cached = SyntheticActiveList(300'001);
-    const std::size_t sets = SyntheticActiveListSets(300'001);
-    WriteCache(cached, 1.0);
-    server.Answer(ActiveTarget, Answer(403, NotUpdatedAnswer));
+    return "GP data has not updated since your last successful\r\ndownload of GROUP=active at " +
+           time + " UTC.\r\nData is updated once every 2 hours.";
+}
 
-    EXPECT_TRUE(LoadActiveList(ctx, service));
+class NotUpdatedListTest : public ActiveListTest, public ::testing::WithParamInterface<bool> {};
+
+// The cache stored from an answer the service sent at 14:02:11 is current when "not updated"
+// names that download, and stale, though still used, when it names one a minute later.
+TEST_P(NotUpdatedListTest, KeepsTheCacheInUseAndCurrentOnlyForOrvanesOwnDownload)
+{
+    const bool own = GetParam();
+    const std::string cached = SyntheticActiveList(1'000'001);
+    const std::size_t sets = SyntheticActiveListSets(1'000'001);
+    TestAnswer answer = Answer(200, cached);
+    answer.headers = {{"Date", "Wed, 16 Dec 2026 14:02:11 GMT"}};
+    server.Answer(ActiveTarget, answer);
+    ASSERT_TRUE(LoadActiveList(ctx, service));
+    SetFileTimeUTC(Cache(), CacheTime);
+    now = CacheTime + 1.0;
+    server.Answer(ActiveTarget,
+                  Answer(403, NotUpdatedSince(own ? "2026-12-16 14:02:11" : "2026-12-16 14:03:00")));
+    ui.events.clear();
+    ServiceGuard secondRun;
+    CatalogueIndex secondIndex;
+    RunContext second{ui, secondIndex, http, server.HostPort(), "", [this] { return now; },
+                      dir.Path(), "", "tle"};
+
+    EXPECT_TRUE(LoadActiveList(second, secondRun));
 
     EXPECT_EQ(Events(), Downloading() +
-                            "log: Active List is up to date (the service has nothing newer)|" +
+                            (own ? "log: Active List is up to date (the service has nothing newer)|"
+                                 : "log: *** Active List is older than the service's last answer "
+                                   "to this address (14:03 UTC); the service sends it again after "
+                                   "its next update, within two hours|") +
                             HintAndCount(sets));
-    EXPECT_EQ(ui.failures, 0);
-    EXPECT_EQ(index.Count(), sets);
+    EXPECT_EQ(ui.failures, own ? 0 : 1);
+    EXPECT_EQ(secondIndex.Count(), sets);
     EXPECT_EQ(ReadBytes(Cache()), cached);
-    EXPECT_NEAR(FileTimeUTC(Cache()), now, 0.001 / 86'400);
-
-    // The next start, seven hours on, reuses the cache without asking.
-    ServiceGuard nextRun;
-    now += 7.0 / 24;
-    CatalogueIndex nextIndex;
-    RunContext next{ui, nextIndex, http, server.HostPort(), "", [this] { return now; }, dir.Path(),
-                    ""};
-    EXPECT_TRUE(LoadActiveList(next, nextRun));
-    EXPECT_EQ(server.RequestCount(), 1);
-    EXPECT_EQ(nextIndex.Count(), sets);
+    EXPECT_NEAR(FileTimeUTC(Cache()), own ? now : CacheTime, 0.001 / 86'400);
 }
+
+INSTANTIATE_TEST_SUITE_P(Downloads, NotUpdatedListTest, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Own" : "Later"; });
 
 TEST_F(ActiveListTest, NotUpdatedWithoutACacheIsAFailure)
 {
-    server.Answer(ActiveTarget, Answer(403, NotUpdatedAnswer));
+    server.Answer(ActiveTarget, Answer(403, NotUpdatedSince("2026-10-10 13:58:55")));
 
     EXPECT_FALSE(LoadActiveList(ctx, service));
 
@@ -410,7 +430,7 @@ TEST_F(ActiveListTest, ADownloadThatCannotBeCachedIsLoggedAndUsed)
     EXPECT_TRUE(LoadActiveList(ctx, service));
 
     EXPECT_EQ(Events(), Downloading() + "log: *** Cannot write " + dir.File("missing") + "/" +
-                            ActiveListCacheName + ": No such file or directory|" +
+                            ActiveListCacheName + ": No such file or directory|" + Unstored() +
                             "log: Active List downloaded|status!: Active List downloaded|" +
                             HintAndCount(SyntheticActiveListSets(1'000'001)));
     EXPECT_EQ(index.Count(), SyntheticActiveListSets(1'000'001));

@@ -2,6 +2,8 @@
 
 #include "service/ActiveList.h"
 #include "service/GroupDownload.h"
+#include "service/GroupTable.h"
+#include "service/ServiceClock.h"
 #include "elements/GroupTle.h"
 #include "support/RealTestData.h"
 #include "utils/DateTime.h"
@@ -10,8 +12,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <iterator>
+#include <regex>
 #include <functional>
+#include <span>
 
 namespace orvane::test {
 namespace {
@@ -22,6 +29,20 @@ using ::testing::StartsWith;
 const std::string GloOpsTarget = "/NORAD/elements/gp.php?GROUP=glo-ops&FORMAT=tle";
 const std::string WeatherTarget = "/NORAD/elements/gp.php?GROUP=weather&FORMAT=tle";
 constexpr TDateTime OneSecond = 1.0 / 86'400;
+
+// The thirteen groups the list always offered, first in the table.
+const std::span<const GroupEntry> Thirteen = std::span(GroupTable).first(13);
+
+// How the service is asked for a group, as its documentation spells its queries.
+std::string TargetOf(const GroupEntry& group, const std::string& format)
+{
+    const char* path = "/NORAD/elements/gp.php?GROUP=";
+    if (group.kind == GroupKind::Special)
+        path = "/NORAD/elements/gp.php?SPECIAL=";
+    if (group.kind == GroupKind::Supplemental)
+        path = "/NORAD/elements/supplemental/sup-gp.php?FILE=";
+    return path + std::string(group.query) + "&FORMAT=" + format;
+}
 
 class GroupDownloadTest : public RetrievalFixture {
 protected:
@@ -83,11 +104,6 @@ TEST_P(GroupBodySizeTest, SavesOnlyABodyLargerThan300Bytes)
 
 INSTANTIATE_TEST_SUITE_P(Sizes, GroupBodySizeTest, ::testing::Values(300, 301));
 
-// The service's answer to a second download of unchanged data, as it breaks its lines.
-const std::string NotUpdatedAnswer =
-    "GP data has not updated since your last successful\r\ndownload of GROUP=glo-ops at "
-    "2026-10-10 13:58:55 UTC.\r\nData is updated once every 2 hours.";
-
 TestAnswer Answer(int status, std::string body)
 {
     TestAnswer answer;
@@ -106,7 +122,9 @@ struct GroupAnswerCase {
 const GroupAnswerCase AnswerCases[] = {
     {"NoSuchGroup",
      [](HttpTestServer& server) { server.Answer(GloOpsTarget, Answer(404, "No GP data found")); },
-     "*** Group glo-ops FAILED: the service has no such group (HTTP 404)", false},
+     "*** Group glo-ops FAILED: the service has no such group (HTTP 404); untick it or remove it "
+     "from More groups",
+     false},
     {"Forbidden",
      [](HttpTestServer& server) { server.Answer(GloOpsTarget, Answer(403, "Forbidden")); },
      "*** Group glo-ops FAILED: HOST refused the last request (HTTP 403)", true},
@@ -207,13 +225,11 @@ TEST_F(GroupDownloadTest, AfterARefusalNoFurtherRequestGoesOutAndOnlyDueGroupsAr
 {
     server.Answer(GloOpsTarget, Answer(429, "Too many requests"));
     WriteEarlierFile("weather", weather, 0.1); // fresh: needs no request
-    for (const char* group : GroupNames)
-        if (std::string(group) != "GLO-ops")
-            server.Serve(std::string("/NORAD/elements/gp.php?GROUP=") + AsciiLowerCase(group) +
-                             "&FORMAT=tle",
-                         weather);
+    for (const GroupEntry& group : Thirteen)
+        if (group.caption != "GLO-ops")
+            server.Serve(TargetOf(group, "tle"), weather);
 
-    for (const char* group : GroupNames)
+    for (const GroupEntry& group : Thirteen)
         GetGroup(ctx, service, group, dir.Path());
 
     // Groups before the refusal are fetched; after it the service hears nothing more.
@@ -239,48 +255,118 @@ TEST_F(GroupDownloadTest, ANewRunAsksAgainAfterARefusal)
     EXPECT_EQ(server.RequestCount(GloOpsTarget), 2);
 }
 
-class NotUpdatedTest : public GroupDownloadTest,
-                       public ::testing::WithParamInterface<std::string> {};
+// The moment the tests' service answered a download, and how its Date header writes it.
+const std::string ServiceAnswered = "2026-12-16 14:02:11";
+const std::string ServiceAnsweredHeader = "Wed, 16 Dec 2026 14:02:11 GMT";
 
-TEST_P(NotUpdatedTest, KeepsTheFileAsFreshAndTheNextRunAsksNothing)
+TestAnswer Dated(std::string body, const std::string& dateHeader)
 {
-    const std::string earlier = ReadRealTestData("celestrak_glo-ops_2014-09_crlf.txt");
-    WriteEarlierFile("glo-ops", earlier, 1.0);
-    now += 0.25 / 86'400; // a clock between whole milliseconds
-    server.Answer(GloOpsTarget, Answer(403, GetParam()));
-    server.Serve(WeatherTarget, weather);
+    TestAnswer answer = Answer(200, std::move(body));
+    answer.headers = {{"Date", dateHeader}};
+    return answer;
+}
 
-    EXPECT_TRUE(GetGroup(ctx, service, "GLO-ops", dir.Path()));
-    EXPECT_TRUE(GetGroup(ctx, service, "Weather", dir.Path()));
+// "Not updated", naming the address's last download of the group at time (UTC).
+std::string NotUpdatedSince(const std::string& group, const std::string& time)
+{
+    return "GP data has not updated since your last successful\r\ndownload of GROUP=" + group +
+           " at " + time + " UTC.\r\nData is updated once every 2 hours.";
+}
 
-    EXPECT_THAT(ui.LogLines(),
-                ElementsAre("Getting group GLO-ops",
-                            "Group glo-ops is up to date (the service has nothing newer)",
-                            "Getting group Weather"));
-    EXPECT_EQ(ui.failures, 0);
-    EXPECT_EQ(ReadBytes(GroupFile("glo-ops")), earlier);
-    EXPECT_NEAR(FileTimeUTC(GroupFile("glo-ops")), now, 0.001 / 86'400);
+std::string Delivered(const std::string& group)
+{
+    return "Group " + group + ": the service counts the answer as delivered all the same and "
+           "sends it again after its next update, within two hours";
+}
 
-    // The next run, seven hours on, counts the file as fresh.
+std::string OlderThan(const std::string& group, const std::string& hourAndMinute)
+{
+    return "*** Group " + group + " is older than the service's last answer to this address (" +
+           hourAndMinute + " UTC); the service sends it again after its next update, within two "
+           "hours";
+}
+
+struct OwnDownloadCase {
+    const char* name;
+    int computerClockAhead; // seconds; negative: behind the service
+    int namedAfterOwn;      // seconds from Orvane's download to the one the answer names
+    bool current;
+};
+
+void PrintTo(const OwnDownloadCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class OwnDownloadTest : public GroupDownloadTest,
+                        public ::testing::WithParamInterface<OwnDownloadCase> {};
+
+// Only the service's clock decides: the file's time, written by a computer whose clock is five
+// minutes off, would call another program's download Orvane's own, or Orvane's own another's.
+TEST_P(OwnDownloadTest, NotUpdatedMakesTheFileCurrentOnlyWhenItNamesOrvanesDownload)
+{
+    server.Answer(GloOpsTarget, Dated(gloOps, ServiceAnsweredHeader));
+    ASSERT_TRUE(GetGroup(ctx, service, "GLO-ops", dir.Path()));
+    const ServiceTime own = *ParseUtcText(ServiceAnswered);
+    const TDateTime written = EncodeDateTime({.year = 2026, .month = 12, .day = 16, .hour = 14,
+                                              .minute = 2, .second = 11}) +
+                              GetParam().computerClockAhead * OneSecond;
+    SetFileTimeUTC(GroupFile("glo-ops"), written);
+
+    const ServiceTime named = own + std::chrono::seconds(GetParam().namedAfterOwn);
+    server.Answer(GloOpsTarget, Answer(403, NotUpdatedSince("glo-ops", UtcText(named))));
+    now = written + 9.0 / 24;
+    ui.events.clear();
     ServiceGuard nextRun;
-    now += 7.0 / 24;
     EXPECT_TRUE(GetGroup(ctx, nextRun, "GLO-ops", dir.Path()));
-    EXPECT_EQ(server.RequestCount(GloOpsTarget), 1);
+
+    EXPECT_EQ(ReadBytes(GroupFile("glo-ops")), gloOps);
+    if (GetParam().current) {
+        EXPECT_THAT(ui.LogLines(),
+                    ElementsAre("Getting group GLO-ops",
+                                "Group glo-ops is up to date (the service has nothing newer)"));
+        EXPECT_NEAR(FileTimeUTC(GroupFile("glo-ops")), now, 0.001 / 86'400);
+        EXPECT_EQ(ui.failures, 0);
+    } else {
+        EXPECT_THAT(ui.LogLines(), ElementsAre("Getting group GLO-ops",
+                                               OlderThan("glo-ops", HourAndMinute(named))));
+        EXPECT_NEAR(FileTimeUTC(GroupFile("glo-ops")), written, 0.001 / 86'400);
+        EXPECT_EQ(ui.failures, 1);
+    }
+    EXPECT_EQ(server.RequestCount(GloOpsTarget), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    LineBreaks, NotUpdatedTest,
-    ::testing::Values(NotUpdatedAnswer,
-                      "GP data has not updated since your last successful\ndownload of "
-                      "GROUP=glo-ops at 2026-03-26 08:10:22 UTC.\nData is updated once every 2 "
-                      "hours.\n",
-                      "GP data has not updated since your last successful download of "
-                      "GROUP=glo-ops at 2026-10-10 13:58:55 UTC. Data is updated once every 2 "
-                      "hours."));
+    Clocks, OwnDownloadTest,
+    ::testing::Values(OwnDownloadCase{"OwnClockBehind", -300, 0, true},
+                      OwnDownloadCase{"OwnClockAhead", 300, 0, true},
+                      OwnDownloadCase{"OwnStampedAsItEnded", -300, 1, true},
+                      OwnDownloadCase{"EarlierOneClockBehind", -300, -3600, true},
+                      OwnDownloadCase{"LaterOneClockBehind", -300, 2, false},
+                      OwnDownloadCase{"LaterOneClockAhead", 300, 120, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Files from before Orvane kept the service's times, or from an answer without a Date header,
+// prove nothing either.
+TEST_F(GroupDownloadTest, NotUpdatedForAFileWithoutTheServicesTimeLeavesItStale)
+{
+    const std::string earlier = ReadRealTestData("celestrak_glo-ops_2014-09_crlf.txt");
+    server.Serve(GloOpsTarget, earlier);
+    GetGroup(ctx, service, "GLO-ops", dir.Path());
+    const TDateTime written = FileTimeUTC(GroupFile("glo-ops"));
+    now = written + 1.0;
+    server.Answer(GloOpsTarget, Answer(403, NotUpdatedSince("glo-ops", ServiceAnswered)));
+
+    ServiceGuard nextRun;
+    EXPECT_TRUE(GetGroup(ctx, nextRun, "GLO-ops", dir.Path()));
+
+    EXPECT_EQ(ui.LogLines().back(), OlderThan("glo-ops", "14:02"));
+    EXPECT_EQ(FileTimeUTC(GroupFile("glo-ops")), written);
+}
 
 TEST_F(GroupDownloadTest, NotUpdatedWithoutAnEarlierFileIsAFailure)
 {
-    server.Answer(GloOpsTarget, Answer(403, NotUpdatedAnswer));
+    server.Answer(GloOpsTarget, Answer(403, NotUpdatedSince("glo-ops", ServiceAnswered)));
     server.Serve(WeatherTarget, weather);
 
     EXPECT_FALSE(GetGroup(ctx, service, "GLO-ops", dir.Path()));
@@ -315,21 +401,22 @@ TEST_F(GroupDownloadTest, AMissingGroupFolderFailsTheGroup)
     server.Serve(GloOpsTarget, gloOps);
 
     EXPECT_FALSE(GetGroup(ctx, service, "GLO-ops", dir.File("missing")));
-    EXPECT_THAT(ui.LogLines(), ElementsAre("Getting group GLO-ops", "*** Group glo-ops FAILED"));
+    EXPECT_THAT(ui.LogLines(),
+                ElementsAre("Getting group GLO-ops", "*** Group glo-ops FAILED",
+                            "Group glo-ops: the service counts the answer as delivered all the "
+                            "same and sends it again after its next update, within two hours"));
     EXPECT_TRUE(service.MayAsk()); // the service did nothing wrong
 }
 
 TEST_F(GroupDownloadTest, SeveralGroupsShareOneConnection)
 {
-    for (const char* group : GroupNames)
-        server.Serve(std::string("/NORAD/elements/gp.php?GROUP=") + AsciiLowerCase(group) +
-                         "&FORMAT=tle",
-                     weather);
+    for (const GroupEntry& group : Thirteen)
+        server.Serve(TargetOf(group, "tle"), weather);
 
-    for (const char* group : GroupNames)
-        EXPECT_TRUE(GetGroup(ctx, service, group, dir.Path())) << group;
+    for (const GroupEntry& group : Thirteen)
+        EXPECT_TRUE(GetGroup(ctx, service, group, dir.Path())) << group.caption;
 
-    EXPECT_EQ(server.RequestCount(), static_cast<int>(GroupNames.size()));
+    EXPECT_EQ(server.RequestCount(), static_cast<int>(Thirteen.size()));
     EXPECT_EQ(server.ConnectionCount(), 1);
     EXPECT_EQ(ReadBytes(GroupFile("gps-ops")), weather);
 }
@@ -341,6 +428,14 @@ namespace orvane::test {
 namespace {
 
 const std::string StationsCsvTarget = "/NORAD/elements/gp.php?GROUP=stations&FORMAT=csv";
+
+std::size_t CountOf(const std::string& text, const std::string& part)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
 
 class CsvGroupTest : public GroupDownloadTest {
 protected:
@@ -392,7 +487,140 @@ TEST_F(CsvGroupTest, UnreadableRowsAreLeftOutAndCounted)
     EXPECT_THAT(ReadBytes(GroupFile("stations")), StartsWith("CSS (TIANHE)"));
     EXPECT_THAT(ui.events,
                 ElementsAre("log: Getting group Stations",
-                            "log: *** 2 rows of the stations answer could not be read"));
+                            "log: *** Group stations: 2 of 18 rows of the answer could not be "
+                            "read (row 2: NORAD_CAT_ID \"2554X\" cannot be read)"));
+}
+
+// The answer with the EPOCH of its first rows written with a blank for the "T".
+std::string WithUnreadableEpochs(const std::string& csv, std::size_t rows)
+{
+    std::string answer;
+    std::size_t start = 0;
+    for (std::size_t row = 0; start < csv.size(); ++row) {
+        const std::size_t end = csv.find('\n', start) + 1;
+        std::string line = csv.substr(start, end - start);
+        if (row >= 1 && row <= rows)
+            line = std::regex_replace(line, std::regex(",(\\d{4}-\\d\\d-\\d\\d)T"), ",$1 ");
+        answer += line;
+        start = end;
+    }
+    return answer;
+}
+
+// An answer of more unreadable rows than readable ones would leave less than the files hold.
+TEST_F(CsvGroupTest, AnAnswerMostlyUnreadableKeepsBothFiles)
+{
+    const std::string earlierTle = ReadRealTestData("celestrak_stations_2026-05_crlf.tle");
+    const struct {
+        std::size_t unreadable;
+        bool kept;
+    } cases[] = {{18, true}, {10, true}, {9, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.unreadable);
+        ui.events.clear();
+        WriteEarlierFile("stations", earlierTle, 1.0);
+        WriteBytes(dir.File("stations.csv"), stations);
+        SetFileTimeUTC(dir.File("stations.csv"), FileTimeUTC(GroupFile("stations")));
+        const TDateTime earlierTime = FileTimeUTC(GroupFile("stations"));
+        const std::string answer = WithUnreadableEpochs(stations, c.unreadable);
+        ctx.alpha5Groups = true;
+        server.Serve(StationsCsvTarget, answer);
+        ServiceGuard run;
+
+        EXPECT_TRUE(GetGroup(ctx, run, "Stations", dir.Path()));
+
+        const std::string unreadable =
+            std::to_string(c.unreadable) +
+            " of 18 rows of the answer could not be read (row 2: EPOCH \"2026-11-14 "
+            "04:10:44.607360\" cannot be read)";
+        if (c.kept) {
+            EXPECT_THAT(ui.LogLines(),
+                        ElementsAre("Getting group Stations",
+                                    "*** Group stations FAILED: " + unreadable,
+                                    Delivered("stations")));
+            EXPECT_EQ(ReadBytes(GroupFile("stations")), earlierTle);
+            EXPECT_EQ(ReadBytes(dir.File("stations.csv")), stations);
+            EXPECT_EQ(FileTimeUTC(GroupFile("stations")), earlierTime);
+            EXPECT_EQ(FileTimeUTC(dir.File("stations.csv")), earlierTime);
+        } else {
+            EXPECT_THAT(ui.LogLines(), ElementsAre("Getting group Stations",
+                                                   "*** Group stations: " + unreadable));
+            EXPECT_EQ(ReadBytes(GroupFile("stations")), GroupTleOfCsv(answer, true)->text);
+            EXPECT_EQ(ReadBytes(dir.File("stations.csv")), answer);
+        }
+    }
+}
+
+// The service counts an answer it sent as delivered, stored or not: its "not updated" then names
+// that answer, which the file Orvane kept is not.
+TEST_F(CsvGroupTest, AnAnswerThatCouldNotBeSavedLeavesTheOldFileStale)
+{
+    server.Answer(StationsCsvTarget, Dated(stations, "Mon, 14 Dec 2026 06:00:00 GMT"));
+    ASSERT_TRUE(GetGroup(ctx, service, "Stations", dir.Path()));
+    const std::string earlier = ReadBytes(GroupFile("stations"));
+    const TDateTime earlierTime = FileTimeUTC(GroupFile("stations"));
+
+    // Nine hours on, a folder stands where stations.csv goes.
+    std::filesystem::remove(dir.File("stations.csv"));
+    std::filesystem::create_directory(dir.File("stations.csv"));
+    now = earlierTime + 9.0 / 24;
+    ui.events.clear();
+    server.Answer(StationsCsvTarget, Dated(stations, "Mon, 14 Dec 2026 15:00:00 GMT"));
+    ServiceGuard failingRun;
+    EXPECT_TRUE(GetGroup(ctx, failingRun, "Stations", dir.Path()));
+
+    now += 10.0 / (24 * 60);
+    server.Answer(StationsCsvTarget,
+                  Answer(403, NotUpdatedSince("stations", "2026-12-14 15:00:00")));
+    ServiceGuard nextRun;
+    EXPECT_TRUE(GetGroup(ctx, nextRun, "Stations", dir.Path()));
+
+    EXPECT_THAT(ui.LogLines(),
+                ElementsAre("Getting group Stations", "*** Group stations FAILED",
+                            Delivered("stations"), "Getting group Stations",
+                            OlderThan("stations", "15:00")));
+    EXPECT_EQ(ReadBytes(GroupFile("stations")), earlier);
+    EXPECT_EQ(FileTimeUTC(GroupFile("stations")), earlierTime);
+}
+
+// Ticking or unticking Alpha-5 numbers rewrites a fresh group file from the CSV file beside it,
+// without a request and with the time of the download; a file not made from it stays.
+TEST_F(CsvGroupTest, TheAlpha5ChoiceActsOnTheNextRun)
+{
+    server.Serve(StationsCsvTarget, stations);
+    ASSERT_TRUE(GetGroup(ctx, service, "Stations", dir.Path()));
+    const TDateTime downloaded = FileTimeUTC(GroupFile("stations"));
+    now = downloaded + 0.1;
+
+    for (const bool alpha5 : {true, false}) {
+        SCOPED_TRACE(alpha5);
+        ui.events.clear();
+        ctx.alpha5Groups = alpha5;
+        EXPECT_TRUE(GetGroup(ctx, service, "Stations", dir.Path()));
+
+        EXPECT_EQ(ReadBytes(GroupFile("stations")), GroupTleOfCsv(stations, alpha5)->text);
+        EXPECT_EQ(FileTimeUTC(GroupFile("stations")), downloaded);
+        if (alpha5) {
+            EXPECT_THAT(ui.LogLines(),
+                        ElementsAre("Getting group Stations",
+                                    "Group stations: written anew from stations.csv with "
+                                    "Alpha-5 numbers"));
+        } else {
+            EXPECT_THAT(ui.LogLines(),
+                        ElementsAre("Getting group Stations",
+                                    "Group stations: written anew from stations.csv without "
+                                    "Alpha-5 numbers",
+                                    "Group stations: 4 satellites numbered 100000 or more are in "
+                                    "stations.csv only"));
+        }
+    }
+
+    const std::string tleAnswer = ReadRealTestData("celestrak_stations_2026-05_crlf.tle");
+    WriteBytes(GroupFile("stations"), tleAnswer);
+    ctx.alpha5Groups = true;
+    GetGroup(ctx, service, "Stations", dir.Path());
+    EXPECT_EQ(ReadBytes(GroupFile("stations")), tleAnswer);
+    EXPECT_EQ(server.RequestCount(), 1);
 }
 
 // The age of <group>.tle decides; a fresh one keeps both files as they are.
@@ -406,6 +634,78 @@ TEST_F(CsvGroupTest, AFreshTleFileKeepsBothFiles)
 
     EXPECT_EQ(server.RequestCount(), 0);
     EXPECT_EQ(ReadBytes(dir.File("stations.csv")), "csv");
+}
+
+// Every entry of the list is asked as the table spells it and written to its own two files.
+TEST_F(CsvGroupTest, EveryGroupIsAskedAsTheTableSaysAndWrittenToItsFiles)
+{
+    for (const GroupEntry& group : GroupTable)
+        server.Serve(TargetOf(group, "csv"), stations);
+
+    for (const GroupEntry& group : GroupTable)
+        EXPECT_TRUE(GetGroup(ctx, service, group, dir.Path())) << group.caption;
+
+    std::vector<std::string> asked;
+    std::vector<std::string> expected;
+    for (const ReceivedRequest& request : server.Requests())
+        asked.push_back(request.target);
+    for (const GroupEntry& group : GroupTable)
+        expected.push_back(TargetOf(group, "csv"));
+    EXPECT_EQ(asked, expected);
+    const std::string tle = GroupTleOfCsv(stations, false)->text;
+    for (const GroupEntry& group : GroupTable) {
+        SCOPED_TRACE(group.caption);
+        EXPECT_EQ(ReadBytes(dir.File(std::string(group.fileStem) + ".csv")), stations);
+        EXPECT_EQ(ReadBytes(GroupFile(std::string(group.fileStem))), tle);
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}),
+              2 * static_cast<std::ptrdiff_t>(GroupTable.size()));
+    EXPECT_EQ(ui.failures, 0);
+
+    // The entries whose query is not their caption in lower case, spelt out.
+    const auto askedFor = [&](const std::string& target) {
+        return std::find(asked.begin(), asked.end(), target) != asked.end();
+    };
+    EXPECT_TRUE(askedFor("/NORAD/elements/gp.php?GROUP=iridium-NEXT&FORMAT=csv"));
+    EXPECT_FALSE(askedFor("/NORAD/elements/gp.php?GROUP=iridium&FORMAT=csv"));
+    EXPECT_TRUE(askedFor("/NORAD/elements/gp.php?SPECIAL=gpz-plus&FORMAT=csv"));
+    EXPECT_TRUE(askedFor("/NORAD/elements/supplemental/sup-gp.php?FILE=oneweb&FORMAT=csv"));
+    EXPECT_TRUE(FileExists(GroupFile("iridium")));
+    EXPECT_TRUE(FileExists(GroupFile("sup-oneweb")));
+}
+
+// Real rows of the operators' Starlink data of 2026-09-29 (the first with the lines the service
+// gave for it in TLE); the file holds one set for each fit of the operator's ephemeris, so one
+// satellite may come several times: here STARLINK-2606 again an hour on.
+TEST_F(CsvGroupTest, AnOperatorsFileKeepsEverySetOfOneSatellite)
+{
+    const std::string header =
+        "OBJECT_NAME,OBJECT_ID,EPOCH,MEAN_MOTION,ECCENTRICITY,INCLINATION,RA_OF_ASC_NODE,"
+        "ARG_OF_PERICENTER,MEAN_ANOMALY,EPHEMERIS_TYPE,CLASSIFICATION_TYPE,NORAD_CAT_ID,"
+        "ELEMENT_SET_NO,REV_AT_EPOCH,BSTAR,MEAN_MOTION_DOT,MEAN_MOTION_DDOT,RMS,DATA_SOURCE\r\n";
+    const auto starlink2606 = [](const char* epoch) {
+        return std::string("STARLINK-2606,2021-038AK,2026-09-29T") + epoch +
+               ",15.31702978,.000124,53.1571,117.8503,105.0679,184.2086,0,C,48386,272,1,"
+               "-.21121E-3,-.65675E-4,0,0.269,SpaceX-E\r\n";
+    };
+    const std::string starlink3068 =
+        "STARLINK-3068,2021-082AA,2026-09-29T08:03:42.000019,14.97508869,.000256,69.9992,"
+        "122.4133,269.0914,172.6485,0,C,49154,272,1,.25342E-3,.29605E-4,0,0.288,SpaceX-E\r\n";
+    const std::string answer =
+        header + starlink2606("07:45:42.000019") + starlink3068 + starlink2606("08:45:42.000019");
+    server.Serve("/NORAD/elements/supplemental/sup-gp.php?FILE=starlink&FORMAT=csv", answer);
+
+    EXPECT_TRUE(GetGroup(ctx, service, "Starlink (operator data)", dir.Path()));
+
+    EXPECT_EQ(ReadBytes(dir.File("sup-starlink.csv")), answer);
+    const std::string tle = ReadBytes(GroupFile("sup-starlink"));
+    EXPECT_THAT(tle, StartsWith("STARLINK-2606           \r\n"
+                                "1 48386C 21038AK  26272.32340278 -.00006568  00000+0 -21121-3 0  2721\r\n"
+                                "2 48386  53.1571 117.8503 0001240 105.0679 184.2086 15.31702978    16\r\n"
+                                "STARLINK-3068           \r\n"));
+    EXPECT_EQ(CountOf(tle, "\r\n1 48386C 21038AK  26272.36"), 1u);
+    EXPECT_EQ(CountOf(tle, "\r\n"), 9u);
+    EXPECT_THAT(ui.LogLines(), ElementsAre("Getting group Starlink (operator data)"));
 }
 
 TEST(ElementsQuery, AsksForCsvUnlessTheSettingSaysTle)

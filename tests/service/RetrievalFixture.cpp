@@ -1,5 +1,8 @@
 #include "RetrievalFixture.h"
 
+#include "service/GroupDownload.h"
+#include "service/GroupTable.h"
+
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -12,6 +15,14 @@ std::vector<std::string> RetrievalFixture::Entries() const
     for (std::size_t i = 0; i < index.Count(); ++i)
         entries.push_back(index.Entry(i));
     return entries;
+}
+
+bool GetGroup(RunContext& ctx, ServiceGuard& service, std::string_view caption,
+              const std::string& groupFolder)
+{
+    const GroupEntry* group = FindGroupByCaption(caption);
+    EXPECT_NE(group, nullptr) << caption;
+    return group != nullptr && orvane::GetGroup(ctx, service, *group, groupFolder);
 }
 
 void SetFileTimeUTC(const std::string& path, TDateTime time)

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orvane::test {
@@ -36,6 +37,10 @@ protected:
 template <class Param>
 class RetrievalFixtureWithParam : public RetrievalFixture,
                                   public ::testing::WithParamInterface<Param> {};
+
+// The group the list shows under caption, as a run gets it.
+bool GetGroup(RunContext& ctx, ServiceGuard& service, std::string_view caption,
+              const std::string& groupFolder);
 
 // Sets the last-write time of a file, given as a UTC date-time.
 void SetFileTimeUTC(const std::string& path, TDateTime time);

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "service/ServiceClock.h"
+
+#include <optional>
+#include <string>
+
+namespace orvane {
+
+// Orvane's own record, beside the files it downloads, of the service's time of the answer each
+// file holds. It is named so that no program looking for element sets (*.tle, *.txt, *.csv) takes
+// it for one.
+inline constexpr const char* AnswerTimesName = "Orvane.answers";
+
+// The service's time of the answer stored at path, as kept in the record of its folder; none when
+// none was kept or the record cannot be read.
+std::optional<ServiceTime> KeptAnswerTime(const std::string& path);
+
+// Keeps time as the service's time of the answer now stored at path, or, with none, forgets what
+// was kept for it. The record is replaced whole or not at all; throws IoError when it cannot be.
+void KeepAnswerTime(const std::string& path, std::optional<ServiceTime> time);
+
+} // namespace orvane

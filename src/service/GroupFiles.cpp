@@ -1,0 +1,83 @@
+#include "service/GroupFiles.h"
+
+#include "elements/GroupTle.h"
+#include "platform/Files.h"
+#include "platform/IoError.h"
+#include "utils/Paths.h"
+#include "utils/Utils.h"
+
+namespace orvane {
+
+namespace {
+
+void LogSixDigitLeftOut(RunContext& ctx, const std::string& subject, const GroupTle& group,
+                        const std::string& csvPath)
+{
+    if (group.sixDigitLeftOut == 0)
+        return;
+    const std::size_t count = group.sixDigitLeftOut;
+    ctx.ui.AddToLog(subject + ": " + std::to_string(count) +
+                    (count == 1 ? " satellite numbered 100000 or more is"
+                                : " satellites numbered 100000 or more are") +
+                    " in " + ExtractFileName(csvPath) + " only");
+}
+
+} // namespace
+
+std::string CsvBeside(const std::string& path)
+{
+    return path.substr(0, path.size() - ExtractFileName(path).size()) + ExtractBaseName(path) +
+           ".csv";
+}
+
+bool WriteGroupFiles(RunContext& ctx, const std::string& subject, const std::string& path,
+                     const std::string& csv)
+{
+    const auto group = GroupTleOfCsv(csv, ctx.alpha5Groups);
+    if (!group) {
+        ctx.ui.LogFailure(subject + " FAILED: the answer lacks columns an element set needs");
+        return false;
+    }
+    if (const auto worse = WorseThanKeeping(*group)) {
+        ctx.ui.LogFailure(subject + " FAILED: " + *worse);
+        return false;
+    }
+    const std::string csvPath = CsvBeside(path);
+    // The CSV file first: should the run end before <group>.tle is written, the old one, whose
+    // age decides, has the group asked again on the next run; should the CSV file not be
+    // written, <group>.tle stays the one made from the CSV file beside it.
+    platform::WriteFileAtomically(csvPath, csv);
+    platform::WriteFileAtomically(path, group->text);
+    if (group->unreadableRows > 0)
+        ctx.ui.LogFailure(subject + ": " + UnreadableRowsText(*group));
+    LogSixDigitLeftOut(ctx, subject, *group, csvPath);
+    return true;
+}
+
+void ApplyAlpha5Choice(RunContext& ctx, const std::string& subject, const std::string& path)
+{
+    const std::string csvPath = CsvBeside(path);
+    if (!IsFile(path) || !IsFile(csvPath))
+        return;
+    try {
+        const std::string csv = platform::ReadWholeFile(csvPath);
+        const auto chosen = GroupTleOfCsv(csv, ctx.alpha5Groups);
+        if (!chosen)
+            return;
+        const std::string current = platform::ReadWholeFile(path);
+        if (current == chosen->text || current != GroupTleOfCsv(csv, !ctx.alpha5Groups)->text)
+            return;
+        const TDateTime downloaded = FileTimeUTC(path);
+        platform::WriteFileAtomically(path, chosen->text);
+        ctx.ui.AddToLog(subject + ": written anew from " + ExtractFileName(csvPath) +
+                        (ctx.alpha5Groups ? " with" : " without") + " Alpha-5 numbers");
+        LogSixDigitLeftOut(ctx, subject, *chosen, csvPath);
+        if (!platform::SetLastWriteTime(path, DecodeDateTime(downloaded)))
+            ctx.ui.LogFailure("Cannot keep the last-write time of " + path);
+    } catch (const IoError& error) {
+        ctx.ui.LogFailure(subject + ": cannot be written anew from " + ExtractFileName(csvPath) +
+                          ": " + error.Reason());
+    }
+}
+
+} // namespace orvane
