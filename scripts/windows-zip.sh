@@ -3,7 +3,8 @@
 # first when missing, which takes long) and packs what a Windows user needs into
 # build-windows-program/Orvane-<version>-win64.zip: Orvane.exe and curl.exe, which need no DLL, the
 # README as text, the licences of Qt and curl, and the definition of the scheduled task that
-# refreshes the element sets every eight hours. Prints the zip's path.
+# refreshes the element sets every eight hours, in the UTF-16 that Task Scheduler reads. Prints the
+# zip's path.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 prefix=$(scripts/windows-toolchain.sh)
@@ -19,7 +20,8 @@ rm -rf "$build/zip"
 mkdir -p "$staging/licences"
 cp "$build/src/app/Orvane.exe" "$build/src/app/curl.exe" "$staging/"
 sed 's/$/\r/' README.md >"$staging/README.txt"
-cp packaging/windows/Orvane-task.xml "$staging/"
+cmake -DSOURCE=packaging/windows/Orvane-task.xml -DOUTPUT="$staging/Orvane-task.xml" \
+  -P cmake/windows/TaskDefinitionUtf16.cmake >&2
 cp -r "$prefix/licences/qtbase" "$staging/licences/Qt"
 cp -r "$prefix/licences/curl" "$staging/licences/curl"
 

@@ -51,10 +51,12 @@ VIAddVersionKey "LegalCopyright" "Copyright 2024 ${PUBLISHER}"
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "English"
 
-; Runs schtasks with the arguments given and leaves its exit code in $0.
+; Runs schtasks with the arguments given and leaves its exit code in $0 ("error" when it could not
+; be started) and what it printed in $1.
 !macro Schtasks ARGUMENTS
-  nsExec::ExecToLog '"$SYSDIR\schtasks.exe" ${ARGUMENTS}'
+  nsExec::ExecToStack '"$SYSDIR\schtasks.exe" ${ARGUMENTS}'
   Pop $0
+  Pop $1
 !macroend
 
 ; A folder setting the program's window would fill with its own folder, which here is the
@@ -103,11 +105,18 @@ Section "Orvane" SectionProgram
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" $0
 SectionEnd
 
+; Without the task nothing refreshes the element sets, and nothing else would tell the user: a
+; failure is shown with what schtasks said and how to register the task by hand (silently only as
+; the exit code 2).
 Section "Refresh the element sets every eight hours" SectionTask
   ; /F replaces the task of an older version.
   !insertmacro Schtasks '/Create /XML "$INSTDIR\Orvane-task.xml" /TN "${TASK_NAME}" /F'
   ${If} $0 != 0
-    MessageBox MB_OK|MB_ICONEXCLAMATION "The scheduled task could not be created (schtasks ended with $0). Orvane is installed; see the README for creating the task by hand." /SD IDOK
+    ; What schtasks says ends with a line break.
+    ${If} $1 == ""
+      StrCpy $1 "(nothing)$\r$\n"
+    ${EndIf}
+    MessageBox MB_OK|MB_ICONEXCLAMATION "The scheduled task that refreshes the element sets every eight hours could not be registered. schtasks (exit code $0) said:$\r$\n$\r$\n$1$\r$\nOrvane itself is installed. To register the task by hand, run in a command prompt:$\r$\n$\r$\nschtasks /Create /XML $\"$INSTDIR\Orvane-task.xml$\" /TN ${TASK_NAME}" /SD IDOK
     SetErrorLevel 2
   ${EndIf}
 SectionEnd

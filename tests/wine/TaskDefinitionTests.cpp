@@ -1,6 +1,9 @@
-// The scheduled task that the installer registers and the zip carries: Wine's Task Scheduler keeps
-// neither triggers nor actions, so the definition itself is checked here, against the format
-// Windows documents and for what it must do.
+// The scheduled task that the installer registers and the zip carries, as they ship it: Wine's Task
+// Scheduler keeps neither triggers nor actions and reads any encoding, so the definition itself is
+// checked here, for the bytes Windows' schtasks accepts, against the format Windows documents and
+// for what it must do.
+#include "support/TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <libxml/parser.h>
@@ -10,6 +13,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace orvane::test {
 namespace {
@@ -70,9 +74,36 @@ protected:
     Document task_ = Load(ORVANE_TASK_DEFINITION);
 };
 
+// schtasks /Create /XML on Windows reads UTF-16 LE with its byte-order mark and answers a UTF-8 file
+// with "unable to switch the encoding"; Task Scheduler writes its own files so.
+TEST_F(TaskDefinition, IsUtf16LittleEndianWithByteOrderMarkAndCrLfLines)
+{
+    const std::string bytes = ReadBytes(ORVANE_TASK_DEFINITION);
+    ASSERT_EQ(bytes.size() % 2, 0u) << "not whole UTF-16 code units";
+    ASSERT_GE(bytes.size(), 2u);
+    EXPECT_EQ(bytes.substr(0, 2), "\xFF\xFE");
+    std::u16string text;
+    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
+        text += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                      static_cast<unsigned char>(bytes[i + 1]) << 8);
+
+    EXPECT_TRUE(text.starts_with(u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n"));
+    EXPECT_TRUE(text.ends_with(u"</Task>\r\n"));
+    const auto count = [&text](std::u16string_view what) {
+        std::size_t n = 0;
+        for (std::size_t at = text.find(what); at != std::u16string::npos; at = text.find(what, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count(u"\n"), count(u"\r\n")) << "a line ends without CR";
+    EXPECT_EQ(count(u"\r"), count(u"\r\n")) << "a CR without LF";
+}
+
 TEST_F(TaskDefinition, FollowsTheTaskSchedulerFormat)
 {
     ASSERT_TRUE(task_) << "not well-formed XML: " << ORVANE_TASK_DEFINITION;
+    ASSERT_TRUE(task_->encoding);
+    EXPECT_STREQ(reinterpret_cast<const char*>(task_->encoding), "UTF-16");
     EXPECT_EQ(SchemaErrors(task_.get(), ORVANE_TASK_SCHEMA), "");
 }
 

@@ -1,22 +1,26 @@
-// The Windows installer as users run it, silently (/S), in a throw-away Wine prefix: what it
-// installs and registers, the installed program's automatic run, an upgrade over an older version
-// and the uninstaller. Wine's Task Scheduler keeps a task's name, description and settings but
+// The Windows installer as users run it, silently (/S) and with its windows, in a throw-away Wine
+// prefix: what it installs and registers, what it tells the user when the task cannot be
+// registered, the installed program's automatic run, an upgrade over an older version and the
+// uninstaller. Wine's Task Scheduler keeps a task's name, description and settings but
 // neither its triggers nor its actions: the task file and the exit codes are checked here, the
 // definition itself by the task definition tests.
 #include "WineSupport.h"
 
 #include "platform/Process.h"
 #include "support/HttpTestServer.h"
+#include "support/ScopedVariable.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace orvane::test {
@@ -28,6 +32,7 @@ const std::string UninstallKey = "HKCU\\Software\\Microsoft\\Windows\\CurrentVer
 const std::string SettingsKey = "HKCU\\Software\\Brenmoor\\Orvane";
 const std::string OlderVersion = ORVANE_OLDER_VERSION;
 const std::string TaskFile = "C:\\windows\\system32\\tasks\\Orvane";
+const std::string Schtasks = "C:\\windows\\system32\\schtasks.exe";
 
 // The files an installation holds, licences aside.
 const std::set<std::string> InstalledFiles = {"Orvane-task.xml", "Orvane.exe", "README.txt",
@@ -51,6 +56,32 @@ std::string Utf16(const std::string& ascii)
     }
     return wide;
 }
+
+// Wine's schtasks registers whatever it is given: in its place a stand-in that fails as Windows'
+// own does, until the end of the scope.
+class FailingSchtasks {
+public:
+    explicit FailingSchtasks(std::string path)
+        : path_(std::move(path)),
+          overrides_("WINEDLLOVERRIDES",
+                     (std::string(std::getenv("WINEDLLOVERRIDES")) + ";schtasks.exe=n").c_str())
+    {
+        fs::copy_file(path_, saved_.Path() + "/schtasks.exe");
+        fs::copy_file(ORVANE_FAILING_SCHTASKS, path_, fs::copy_options::overwrite_existing);
+    }
+    ~FailingSchtasks()
+    {
+        fs::copy_file(saved_.Path() + "/schtasks.exe", path_, fs::copy_options::overwrite_existing);
+    }
+    FailingSchtasks(const FailingSchtasks&) = delete;
+    FailingSchtasks& operator=(const FailingSchtasks&) = delete;
+
+private:
+    std::string path_;
+    TempDir saved_;
+    // Wine starts its own schtasks, whatever file is there, unless told otherwise.
+    ScopedVariable overrides_;
+};
 
 class WineInstaller : public ::testing::Test {
 protected:
@@ -150,6 +181,27 @@ TEST_F(WineInstaller, SilentInstallGivesTheProgramItsEntriesTaskAndDataFolder)
     EXPECT_TRUE(fs::is_directory(Unix(DataFolder())));
     for (const char* value : {"SaveGroupPath", "HistoricPath"})
         EXPECT_EQ(RegQuery(SettingsKey, value), (RegValue{"REG_SZ", DataFolder() + "\\"})) << value;
+}
+
+// Without the task nothing refreshes the element sets, so the user learns why it is missing and
+// how to register it by hand; a silent install still ends by itself.
+TEST_F(WineInstaller, TellsTheUserWhenTheTaskCannotBeRegistered)
+{
+    const FailingSchtasks schtasks(Unix(Schtasks));
+
+    EXPECT_EQ(Install(ORVANE_WINDOWS_INSTALLER), 2);
+    EXPECT_EQ(NamesIn(Unix(ProgramFolder())), InstalledFiles);
+
+    const Output shown =
+        Wine({ORVANE_CLICK_THROUGH_INSTALLER, WindowsPath(ORVANE_WINDOWS_INSTALLER)});
+    EXPECT_EQ(shown.status, 2);
+    for (const std::string& words :
+         {std::string("The scheduled task that refreshes the element sets every eight hours "
+                      "could not be registered."),
+          std::string("ERROR: The task XML is malformed. (1,2)::ERROR: incorrect document syntax"),
+          "schtasks /Create /XML \"" + ProgramFolder() + "\\Orvane-task.xml\" /TN Orvane"})
+        EXPECT_NE(shown.text.find(words), std::string::npos) << words << "\nin:\n" << shown.text;
+    EXPECT_FALSE(fs::exists(Unix(TaskFile)));
 }
 
 // The program itself takes a folder a sibling program offers when nothing is stored: the installer
