@@ -67,6 +67,13 @@ void ApplyAlpha5Choice(RunContext& ctx, const std::string& subject, const std::s
         const std::string current = platform::ReadWholeFile(path);
         if (current == chosen->text || current != GroupTleOfCsv(csv, !ctx.alpha5Groups)->text)
             return;
+        // The download would not have been written with this choice either: an empty file
+        // with the download's time would pass for a current one.
+        if (const auto worse = WorseThanKeeping(*chosen)) {
+            ctx.ui.LogFailure(subject + ": not written anew from " + ExtractFileName(csvPath) +
+                              ": " + *worse);
+            return;
+        }
         const TDateTime downloaded = FileTimeUTC(path);
         platform::WriteFileAtomically(path, chosen->text);
         ctx.ui.AddToLog(subject + ": written anew from " + ExtractFileName(csvPath) +

@@ -623,6 +623,41 @@ TEST_F(CsvGroupTest, TheAlpha5ChoiceActsOnTheNextRun)
     EXPECT_EQ(server.RequestCount(), 1);
 }
 
+// Unticking Alpha-5 numbers never empties a group file whose satellites all need them: the file
+// keeps its sets and its time, and the log says why it was not written anew.
+TEST_F(CsvGroupTest, TheAlpha5ChoiceNeverEmptiesAGroupFile)
+{
+    const std::size_t headerEnd = stations.find("\r\n") + 2;
+    const std::string header = stations.substr(0, headerEnd);
+    std::string sixDigitOnly = header;
+    for (std::size_t start = headerEnd; start < stations.size();) {
+        const std::size_t end = stations.find("\r\n", start) + 2;
+        const std::string row = stations.substr(start, end - start);
+        if (GroupTleOfCsv(header + row, false)->sixDigitLeftOut == 1)
+            sixDigitOnly += row;
+        start = end;
+    }
+    server.Serve(StationsCsvTarget, sixDigitOnly);
+    ctx.alpha5Groups = true;
+    ASSERT_TRUE(GetGroup(ctx, service, "Stations", dir.Path()));
+    const std::string written = ReadBytes(GroupFile("stations"));
+    ASSERT_EQ(written, GroupTleOfCsv(sixDigitOnly, true)->text);
+    const TDateTime downloaded = FileTimeUTC(GroupFile("stations"));
+
+    now = downloaded + 0.1;
+    ui.events.clear();
+    ctx.alpha5Groups = false;
+    EXPECT_TRUE(GetGroup(ctx, service, "Stations", dir.Path()));
+
+    EXPECT_EQ(ReadBytes(GroupFile("stations")), written);
+    EXPECT_EQ(FileTimeUTC(GroupFile("stations")), downloaded);
+    EXPECT_THAT(ui.LogLines(),
+                ElementsAre("Getting group Stations",
+                            "*** Group stations: not written anew from stations.csv: all 4 "
+                            "satellites of the answer are numbered 100000 or more"));
+    EXPECT_EQ(server.RequestCount(), 1);
+}
+
 // The age of <group>.tle decides; a fresh one keeps both files as they are.
 TEST_F(CsvGroupTest, AFreshTleFileKeepsBothFiles)
 {
