@@ -188,7 +188,7 @@ void RunSequence::UpdateHistoricFiles(const RunChoices& choices)
     UpdateHistoricData(IncludeTrailingPathDelimiter(choices.historicFolder), activeList_,
                        {useSecondary, setup_.hosts.secondary, setup_.currentDir,
                         setup_.programDir, setup_.hosts.proxy},
-                       events_);
+                       events_, setup_.now);
 }
 
 bool RunSequence::CanAsk(const char* valueName, const std::string& hostValue)
