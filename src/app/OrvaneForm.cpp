@@ -17,6 +17,7 @@
 #include "settings/CorvathInfo.h"
 #include "settings/SettingsTable.h"
 #include "utils/CommaText.h"
+#include "utils/ControlCharacters.h"
 #include "utils/Paths.h"
 #include "utils/Utils.h"
 
@@ -326,7 +327,10 @@ void TFormOrvane::StoreEditedFavourites()
 
 void TFormOrvane::AddToLog(const std::string& message)
 {
-    const std::string line = orvane::FormatDateTime("mmm-dd hh:nn:ss: ", FSetup.now()) + message;
+    // Every line of the memo, the log file and the scheduler's log is made here; a file name or
+    // a name from an answer must not break it in two or forge a line of its own.
+    const std::string line = orvane::FormatDateTime("mmm-dd hh:nn:ss: ", FSetup.now()) +
+                             orvane::EscapeControlCharacters(message);
     ui->MemoProcessLog->appendPlainText(QString::fromStdString(line));
     FLogChanged = true;
     FDrawing.Changed();
@@ -376,7 +380,7 @@ int TFormOrvane::ExitStatus() const
 // The status bar draws a new text at once, so the text is set only when the changes are drawn.
 void TFormOrvane::SetStatusText(const std::string& text, bool repaint)
 {
-    FStatusText = QString::fromStdString(text);
+    FStatusText = QString::fromStdString(orvane::EscapeControlCharacters(text));
     FStatusChanged = true;
     FDrawing.Changed();
     if (repaint)
@@ -473,8 +477,10 @@ void TFormOrvane::SetStatusHint(const std::string& hint)
 void TFormOrvane::MessageBoxTimed(const std::string& text, const std::string& caption,
                                   int timeoutMs)
 {
-    QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(caption),
-                    QString::fromStdString(text), QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::NoIcon,
+                    QString::fromStdString(orvane::EscapeControlCharacters(caption)),
+                    QString::fromStdString(orvane::EscapeControlCharacters(text)),
+                    QMessageBox::Ok, this);
     QTimer::singleShot(timeoutMs, Qt::PreciseTimer, &box, &QMessageBox::close);
     box.exec();
 }

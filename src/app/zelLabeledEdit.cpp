@@ -7,6 +7,8 @@
 #include <QResizeEvent>
 #include <QSignalBlocker>
 
+#include <limits>
+
 TzelLabeledEdit::TzelLabeledEdit(QWidget* parent)
     : QWidget(parent)
     , FLabel(new QLabel(this))
@@ -14,6 +16,9 @@ TzelLabeledEdit::TzelLabeledEdit(QWidget* parent)
 {
     FLabel->setObjectName("EditLabel");
     FEdit->setObjectName("Edit");
+    // A stored value is shown whole, however long: the line edit's own limit would cut it, in
+    // the middle of a name, and store the cut text at the close. Values are checked where used.
+    FEdit->setMaxLength(std::numeric_limits<int>::max());
     FLabel->setBuddy(FEdit);
     setFocusProxy(FEdit);
     setFocusPolicy(FEdit->focusPolicy());

@@ -2,37 +2,22 @@
 
 #include "archive/ElementLineCheck.h"
 #include "elements/ElementSet.h"
+#include "elements/EpochInstant.h"
 #include "utils/ErrorText.h"
 #include "utils/Paths.h"
 #include "utils/Utils.h"
 
-#include <charconv>
-#include <cmath>
-#include <optional>
+#include <chrono>
 #include <string_view>
 
 namespace orvane {
 
 namespace {
 
-// An epoch field as a number with "." as decimal separator, whatever the locale. Blanks around
-// it and a leading sign are allowed; anything else that is not part of the number makes it none.
-std::optional<double> ParseEpoch(std::string_view text)
-{
-    while (!text.empty() && text.front() == ' ')
-        text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ')
-        text.remove_suffix(1);
-    if (text.starts_with('+') && !text.substr(1).starts_with('-'))
-        text.remove_prefix(1);
-
-    double value = 0;
-    const auto [end, error] =
-        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
+// How far a set's epoch may lie ahead of the computer's clock: sets are published for epochs up
+// to a day or so ahead, and a clock may be slightly wrong. A set much further ahead comes from a
+// broken source or a misread century, and once in a file it would keep out every real set.
+constexpr std::chrono::days LargestLead{3};
 
 } // namespace
 
@@ -58,14 +43,17 @@ bool AppendIfNewer(const std::string& catalogueNumber, const std::string& line1,
 
     // From here on this source has answered for the file, whatever follows.
     try {
-        const auto newEpoch = ParseEpoch(EpochText(line1));
-        const auto oldEpoch = ParseEpoch(EpochText(file.lines[file.lines.size() - 2]));
+        const auto newEpoch = TleEpochInstant(EpochText(line1));
+        const auto oldEpoch = TleEpochInstant(EpochText(file.lines[file.lines.size() - 2]));
         if (!newEpoch || !oldEpoch)
             return true;
 
         const std::string logLine = source + " update " + name;
         if (!(*oldEpoch < *newEpoch)) {
             updates.Log(name + " is up to date");
+        } else if (*newEpoch > InstantOf(updates.Now()) + LargestLead) {
+            updates.LogFailure(name + ": the element set from " + source + " is dated " +
+                               IsoUtcText(*newEpoch) + ", after the computer's clock");
         } else if (file.appendable) {
             updates.Append(file, OwnFormText({line1, line2}), logLine);
         } else {

@@ -136,11 +136,11 @@ void VisitHistoricFile(const std::vector<ElementSetSource*>& sources, const std:
 } // namespace
 
 void UpdateHistoricData(const std::string& folder, const std::vector<ElementSetSource*>& sources,
-                        UserInterface& ui)
+                        UserInterface& ui, const Clock& now)
 {
     std::vector<std::string> paths;
     ListFiles(folder + "*.txt", paths);
-    HistoricUpdates updates(ui);
+    HistoricUpdates updates(ui, now);
     for (std::size_t done = 0; done < paths.size(); ++done) {
         ui.ShowProgress(HistoricStep, done, paths.size());
         VisitHistoricFile(sources, paths[done], updates);
@@ -159,11 +159,12 @@ void UpdateHistoricData(const std::string& folder, const std::vector<ElementSetS
 }
 
 void UpdateHistoricData(const std::string& folder, const CatalogueIndex& activeList,
-                        const SecondarySourceSettings& secondary, UserInterface& ui)
+                        const SecondarySourceSettings& secondary, UserInterface& ui,
+                        const Clock& now)
 {
     SecondarySource eumetsat(secondary);
     ActiveListSource catalogue(activeList);
-    UpdateHistoricData(folder, {&eumetsat, &catalogue}, ui);
+    UpdateHistoricData(folder, {&eumetsat, &catalogue}, ui, now);
 }
 
 bool UpdateFromActiveList(const CatalogueIndex& activeList, const std::string& catalogueNumber,

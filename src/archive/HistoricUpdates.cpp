@@ -27,7 +27,11 @@ std::string WriteFailure(const std::string& path, const std::string& reason)
 
 } // namespace
 
-HistoricUpdates::HistoricUpdates(UserInterface& ui) : ui_(ui) {}
+HistoricUpdates::HistoricUpdates(UserInterface& ui, orvane::Clock now)
+    : ui_(ui)
+    , now_(std::move(now))
+{
+}
 
 HistoricUpdates::~HistoricUpdates()
 {

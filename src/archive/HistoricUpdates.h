@@ -3,7 +3,9 @@
 #include "archive/HistoricFile.h"
 #include "platform/Files.h"
 #include "platform/IoError.h"
+#include "utils/DateTime.h"
 #include "utils/UserInterface.h"
+#include "utils/Utils.h"
 
 #include <chrono>
 #include <future>
@@ -26,11 +28,14 @@ class HistoricUpdates {
 public:
     static constexpr std::chrono::milliseconds MaxLineWait{400};
 
-    explicit HistoricUpdates(UserInterface& ui);
+    // now is the computer's clock, which no appended set may be far ahead of.
+    explicit HistoricUpdates(UserInterface& ui, orvane::Clock now = NowUTC);
     // Carries out what is pending, however the step ended, and logs its lines.
     ~HistoricUpdates();
     HistoricUpdates(const HistoricUpdates&) = delete;
     HistoricUpdates& operator=(const HistoricUpdates&) = delete;
+
+    TDateTime Now() const { return now_(); }
 
     // Logs line after the lines given before it.
     void Log(const std::string& line);
@@ -78,6 +83,7 @@ private:
                   const std::string& failure);
 
     UserInterface& ui_;
+    orvane::Clock now_;
     // Two batches take turns: one collects writes while the other is committed, so that what
     // a commit leaves to finish in the background overlaps the next commit.
     platform::FileReplacementBatch batches_[2];

@@ -3,6 +3,7 @@
 #include "cli/SettingsCommands.h"
 #include "platform/VersionInfo.h"
 #include "service/GroupTable.h"
+#include "utils/ControlCharacters.h"
 
 namespace orvane {
 
@@ -100,7 +101,8 @@ int RunCommand(const std::vector<std::string>& arguments, std::ostream& out, std
         return takes(1) ? PrintSetting(rest.front(), out, err) : 2;
     if (command == "--set")
         return StoreSettings(rest, err);
-    err << "Orvane: unknown command \"" << command << "\" (Orvane --help lists the commands)\n";
+    err << "Orvane: unknown command \"" << EscapeControlCharacters(command)
+        << "\" (Orvane --help lists the commands)\n";
     return 2;
 }
 

@@ -65,6 +65,9 @@ CheckedSetting CheckMoreGroups(const std::string& value)
     std::string problem = groups.problems.front();
     if (const std::string_view field = "More groups: "; problem.starts_with(field))
         problem.erase(0, field.size());
+    // What the run would do about it; here the value is simply not stored.
+    if (const std::string_view consequence = "; none is asked"; problem.ends_with(consequence))
+        problem.erase(problem.size() - consequence.size());
     return Refused(problem);
 }
 

@@ -3,6 +3,7 @@
 #include "cli/SettingChecks.h"
 #include "settings/RegistryVariables.h"
 #include "settings/SettingsTable.h"
+#include "utils/ControlCharacters.h"
 #include "utils/Paths.h"
 
 #include <optional>
@@ -28,7 +29,7 @@ const SettingDefinition* FindSettingNamed(const std::string& name)
 
 int Wrong(std::ostream& err, const std::string& message)
 {
-    err << "Orvane: " << message << '\n';
+    err << "Orvane: " << EscapeControlCharacters(message) << '\n';
     return WrongInput;
 }
 
@@ -42,7 +43,7 @@ bool ReportProblems(std::ostream& err)
 {
     const std::vector<std::string> problems = TakeSettingsProblems();
     for (const std::string& problem : problems)
-        err << "Orvane: " << problem << '\n';
+        err << "Orvane: " << EscapeControlCharacters(problem) << '\n';
     return !problems.empty();
 }
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <numeric>
+#include <span>
 #include <stdexcept>
 #include <utility>
 
@@ -116,6 +117,7 @@ bool CatalogueIndex::AppendActiveList(std::string listBytes)
             continue;
         const std::size_t start = out;
         put(TrimControl(nameLine));
+        BlankControlCharacters(std::span(text.data() + start, out - start));
         put("|");
         put(line1);
         put("|");
@@ -285,7 +287,9 @@ std::string CatalogueIndex::MakeEntry(std::string_view key, std::string_view nam
     const std::string_view name = TrimControl(nameLine);
     std::string entry;
     entry.reserve(key.size() + name.size() + line1.size() + line2.size() + 3);
-    entry.append(key).append("=").append(name).append("|").append(line1).append("|").append(line2);
+    entry.append(key).append("=").append(name);
+    BlankControlCharacters(std::span(entry).subspan(key.size() + 1));
+    entry.append("|").append(line1).append("|").append(line2);
     return entry;
 }
 

@@ -25,10 +25,11 @@ public:
     void Append(std::string_view entry);
 
     // Appends one entry for every element set (name line, line 1, line 2) of a list given as the
-    // bytes of its file, read by the text-file rules: from the last set to the first, so that where
-    // a number occurs twice the later set is found, and leaving out sets whose key (characters 3
-    // to 7 of line 2) is no number (Alpha-5 keys such as "A1357" are numbers). False, with nothing appended, when the number of lines is no
-    // multiple of three.
+    // bytes of its file, read by the text-file rules, each name trimmed and its control
+    // characters made blanks (BlankControlCharacters): from the last set to the first, so that
+    // where a number occurs twice the later set is found, and leaving out sets whose key
+    // (characters 3 to 7 of line 2) is no number (Alpha-5 keys such as "A1357" are numbers).
+    // False, with nothing appended, when the number of lines is no multiple of three.
     bool AppendActiveList(std::string listBytes);
 
     // Takes a list in the service's CSV form, whose rows are read only when asked for by Find.
@@ -60,7 +61,7 @@ public:
     // Cuts a value at every "|"; an empty value gives no fields.
     static std::vector<std::string> Split(std::string_view value);
 
-    // Builds the entry for one element set, the name trimmed.
+    // Builds the entry for one element set, the name trimmed and its control characters blanks.
     static std::string MakeEntry(std::string_view key, std::string_view nameLine,
                                  std::string_view line1, std::string_view line2);
 

@@ -42,4 +42,12 @@ std::string_view TrimControl(std::string_view text)
     return text;
 }
 
+void BlankControlCharacters(std::span<char> name)
+{
+    for (char& ch : name) {
+        if (static_cast<unsigned char>(ch) < 32 || ch == 127)
+            ch = ' ';
+    }
+}
+
 } // namespace orvane

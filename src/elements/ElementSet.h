@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -29,5 +30,9 @@ std::string FormatCatalogueNumber(int number);
 
 // The text without its leading and trailing characters of code 32 or below (a view into it).
 std::string_view TrimControl(std::string_view text);
+
+// Turns the control characters of a name (codes below 32, and DEL) into blanks, so that a name
+// from an answer carries no line break or terminal escape sequence into a file.
+void BlankControlCharacters(std::span<char> name);
 
 } // namespace orvane

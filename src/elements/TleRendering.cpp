@@ -1,6 +1,7 @@
 #include "elements/TleRendering.h"
 
 #include "elements/Alpha5.h"
+#include "elements/ElementSet.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -153,10 +154,7 @@ std::string TleNameLine(std::string_view objectName)
             --end;
         line.resize(end);
     }
-    for (char& ch : line) {
-        if (static_cast<unsigned char>(ch) < 32 || ch == 127)
-            ch = ' ';
-    }
+    BlankControlCharacters(line);
     line.resize(NameWidth, ' ');
     return line;
 }

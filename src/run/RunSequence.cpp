@@ -155,6 +155,13 @@ void RunSequence::GetGroups(const RunChoices& choices)
     const std::size_t count = groups.groups.size();
     for (std::size_t done = 0; done < count; ++done) {
         const NamedGroup& group = groups.groups[done];
+        if (group.fromMoreGroups && !elementsService_.MayAskMoreGroups()) {
+            // The ticked groups come first, so only typed names are left.
+            events_.LogFailure(MoreGroupsNotAskedText(
+                elementsService_.NotFoundAnswers(),
+                {groups.groups.begin() + static_cast<std::ptrdiff_t>(done), groups.groups.end()}));
+            break;
+        }
         events_.ShowProgress(GroupsStep, done, count);
         events_.SetStatusText("Getting group: " + group.caption, true);
         WatchedReports watched(events_);
@@ -188,7 +195,7 @@ void RunSequence::UpdateHistoricFiles(const RunChoices& choices)
     UpdateHistoricData(IncludeTrailingPathDelimiter(choices.historicFolder), activeList_,
                        {useSecondary, setup_.hosts.secondary, setup_.currentDir,
                         setup_.programDir, setup_.hosts.proxy},
-                       events_);
+                       events_, setup_.now);
 }
 
 bool RunSequence::CanAsk(const char* valueName, const std::string& hostValue)

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <string>
+#include <utility>
 
 namespace orvane {
 
@@ -64,7 +66,22 @@ std::optional<NamedGroup> GroupOfName(std::string_view written)
         return std::nullopt;
     return NamedGroup{std::string(written),
                       supplemental ? GroupKind::Supplemental : GroupKind::Group,
-                      std::string(name), stem};
+                      std::string(name), stem, true};
+}
+
+// Why the value is beyond the bounds of More groups; none when it is within them.
+std::optional<std::string> OutOfBounds(const std::vector<std::string_view>& names)
+{
+    if (names.size() > MostMoreGroupsNames)
+        return "More groups: " + std::to_string(names.size()) + " names, more than the " +
+               std::to_string(MostMoreGroupsNames) + " a run may ask; none is asked";
+    for (const std::string_view name : names) {
+        if (name.size() > LongestMoreGroupsName)
+            return "More groups: \"" + std::string(name.substr(0, LongestMoreGroupsName)) +
+                   "...\" (" + std::to_string(name.size()) + " characters) is longer than " +
+                   std::to_string(LongestMoreGroupsName) + " characters; none is asked";
+    }
+    return std::nullopt;
 }
 
 void AddUnlessItsFileIsTaken(std::vector<NamedGroup>& groups, NamedGroup group)
@@ -89,7 +106,12 @@ RunGroups GroupsOfRun(const std::vector<std::string>& tickedCaptions, std::strin
         else
             run.problems.push_back("Groups: \"" + caption + "\" is no group of the list");
     }
-    for (const std::string_view written : NamesOf(moreGroups)) {
+    const std::vector<std::string_view> names = NamesOf(moreGroups);
+    if (auto problem = OutOfBounds(names)) {
+        run.problems.push_back(std::move(*problem));
+        return run;
+    }
+    for (const std::string_view written : names) {
         if (auto group = GroupOfName(written))
             AddUnlessItsFileIsTaken(run.groups, std::move(*group));
         else
@@ -97,6 +119,15 @@ RunGroups GroupsOfRun(const std::vector<std::string>& tickedCaptions, std::strin
                                    "\" is no group name");
     }
     return run;
+}
+
+std::string MoreGroupsNotAskedText(int notFoundAnswers, const std::vector<NamedGroup>& notAsked)
+{
+    std::string names;
+    for (const NamedGroup& group : notAsked)
+        names += (names.empty() ? "" : ", ") + group.caption;
+    return "More groups: " + std::to_string(notFoundAnswers) +
+           " answers of this run were 404 (no such group); not asked: " + names;
 }
 
 } // namespace orvane

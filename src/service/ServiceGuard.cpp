@@ -7,6 +7,8 @@ FailedRequest ServiceGuard::Judge(const HttpError& error, const std::string& hos
     const FailedRequest failure = ClassifyFailure(error);
     if (failure == FailedRequest::Refusal && refusal_.empty())
         refusal_ = RefusalCause(host, error);
+    if (failure == FailedRequest::NoSuchGroup)
+        ++notFound_;
     return failure;
 }
 

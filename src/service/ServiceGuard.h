@@ -16,11 +16,21 @@ public:
     // Why the service is not asked any more; empty while it may be.
     const std::string& Refusal() const { return refusal_; }
 
-    // Classifies the failure of a request to host, remembering a refusal.
+    // Names typed in More groups are asked only until the service has answered this often that
+    // it has no such group: a long list of mistyped names would collect errors for the address.
+    static constexpr int MostNotFoundAnswers = 3;
+
+    // The answers of the run that the service has no such group (404).
+    int NotFoundAnswers() const { return notFound_; }
+
+    bool MayAskMoreGroups() const { return notFound_ < MostNotFoundAnswers; }
+
+    // Classifies the failure of a request to host, remembering a refusal and counting a 404.
     FailedRequest Judge(const HttpError& error, const std::string& host);
 
 private:
     std::string refusal_;
+    int notFound_ = 0;
 };
 
 } // namespace orvane

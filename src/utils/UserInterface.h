@@ -10,7 +10,9 @@ class ActivityReports {
 public:
     virtual ~ActivityReports() = default;
 
-    // Appends a time-stamped line to the activity log and shows it at once.
+    // Appends a time-stamped line to the activity log and shows it at once. The message may hold
+    // any text (file names, names and errors from answers): whoever shows it shows its control
+    // characters escaped (EscapeControlCharacters), so that it stays one line.
     virtual void AddToLog(const std::string& message) = 0;
 
     // Logs a failure as the line "*** " + message and counts the run as failed. Whether a run

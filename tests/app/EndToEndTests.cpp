@@ -209,6 +209,29 @@ TEST_F(ScheduledRunTest, FirstRunFetchesEverythingAndTheNextWithinEightHoursReus
     EXPECT_EQ(messages[9], "*** iss.txt is up to date");
 }
 
+// A file name is shown, never obeyed: a line feed in it cannot start a line of its own in the
+// log, the log file or standard error, and an escape sequence reaches no terminal.
+TEST_F(ScheduledRunTest, AHistoricFileNameCannotForgeALogLine)
+{
+    server_.Serve(ActivePath, GeneratedActiveList().body);
+    WriteBytes(Folder("historic") + "evil\n*** FORGED\x1b[2K.txt",
+               ReadRealTestData("history_iss_25544_2024-12.txt"));
+
+    const Ending ending = RunUntilItEnds({"/AUTO"});
+
+    ASSERT_TRUE(ending.byItself);
+    EXPECT_EQ(ending.exitCode, 0);
+    const std::vector<std::string> messages = LoggedMessages();
+    EXPECT_NE(std::find(messages.begin(), messages.end(),
+                        "CelesTrak update evil\\n*** forged\\x1b[2k.txt"),
+              messages.end());
+    for (const std::string& line : LoggedLines())
+        EXPECT_FALSE(line.starts_with("***")) << line;
+    ExpectLogOnStandardError(ending);
+    EXPECT_EQ(ending.standardError.find("\n***"), std::string::npos) << ending.standardError;
+    EXPECT_EQ(ending.standardError.find('\x1b'), std::string::npos) << ending.standardError;
+}
+
 // The lines of the README's block for setting up a station without a display.
 std::vector<std::string> ReadmeStationCommands()
 {

@@ -228,6 +228,23 @@ TEST_F(MainWindowTest, FirstStartStoresEverySettingWhenTheWindowIsDestroyed)
     EXPECT_EQ(StoredText("MyFavourites"), "25544,43689");
 }
 
+// A line edit cuts its text at 32,767 characters; a longer stored value, cut in the middle of a
+// name, would have been stored back cut at the close.
+TEST_F(MainWindowTest, AStoredValueLongerThanALineEditHoldsIsShownAndStoredBackWhole)
+{
+    std::string moreGroups;
+    while (moreGroups.size() <= 40'000)
+        moreGroups += "iridium-33-debris-" + std::to_string(moreGroups.size()) + " ";
+    StoreText("MoreGroups", moreGroups);
+
+    auto window = OpenWindow();
+    EXPECT_EQ(Find<TzelLabeledEdit>(window.get(), "LabeledEditMoreGroups")->text().toStdString(),
+              moreGroups);
+    window.reset();
+
+    EXPECT_EQ(StoredText("MoreGroups"), moreGroups);
+}
+
 TEST_F(MainWindowTest, EmptySettingsAreFilledFromTheSiblingPrograms)
 {
     const std::string corvathFolder = JoinPath(temp_.Path(), "corvath tle");

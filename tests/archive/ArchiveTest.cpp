@@ -57,7 +57,7 @@ ArchiveTest::ArchiveTest() : secondary{false, "127.0.0.1:9", current.Path(), pro
 
 void ArchiveTest::RunStep(const std::string& folder)
 {
-    UpdateHistoricData(folder, index, secondary, ui);
+    UpdateHistoricData(folder, index, secondary, ui, clock);
 }
 
 std::string ArchiveTest::Folder() const

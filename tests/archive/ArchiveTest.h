@@ -56,7 +56,10 @@ protected:
     RecordingUserInterface ui;
     CatalogueIndex index;
     SecondarySourceSettings secondary;
-    HistoricUpdates updates{ui};
+    // The computer's clock as the step reads it: later than every set of the test data.
+    TDateTime now = EncodeDateTime({2027, 1, 2, 12, 0, 0, 0});
+    Clock clock = [this] { return now; };
+    HistoricUpdates updates{ui, clock};
 };
 
 } // namespace orvane::test

@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(HistoricAppendTest, AppendCutShortAtEveryByteIsRepairedByTheNextRun)
 {
     const std::string history = CrLfText(History("25544", 3));
-    const std::string torn = CrLfText({SyntheticLine1("25544", "24999.50000000"), NewLine2});
+    const std::string torn = CrLfText({SyntheticLine1("25544", "24366.50000000"), NewLine2});
     const std::string path = historic.File("iss.txt");
     AddToIndex(NewLine1, NewLine2);
     for (std::size_t length = 0; length <= torn.size(); ++length) {
@@ -144,7 +144,7 @@ class UnfinishedPairTest : public HistoricAppendTest,
 TEST_P(UnfinishedPairTest, IsCutFromTheOwnFormAndRewrittenAwayFromAnyOther)
 {
     const std::string path = historic.File("iss.txt");
-    const std::string unfinished = SyntheticLine1("25544", "24999.50000000").substr(0, 30);
+    const std::string unfinished = SyntheticLine1("25544", "24366.50000000").substr(0, 30);
     WriteBytes(path, GetParam().bytes + unfinished);
     const std::uint64_t before = InodeOf(path);
 
@@ -196,11 +196,11 @@ std::string WithDigitChanged(std::string line, std::size_t column)
 INSTANTIATE_TEST_SUITE_P(
     Ends, KeptEndTest,
     ::testing::Values(
-        KeptEndCase{"PairOfAnotherSatellite", SyntheticLine1("25545", "24999.5000000")},
+        KeptEndCase{"PairOfAnotherSatellite", SyntheticLine1("25545", "24366.5000000")},
         KeptEndCase{"Line1WithAWrongCheckDigit",
-                    CrLfText({WithDigitChanged(SyntheticLine1("25544", "24999.50000000"), 69)})},
+                    CrLfText({WithDigitChanged(SyntheticLine1("25544", "24366.50000000"), 69)})},
         KeptEndCase{"WholePairWithAWrongCheckDigit",
-                    CrLfText({SyntheticLine1("25544", "24999.50000000"),
+                    CrLfText({SyntheticLine1("25544", "24366.50000000"),
                               WithDigitChanged(NewLine2, 69)})},
         KeptEndCase{"EmptyLine", "\r\n"},
         KeptEndCase{"NameLine", "ISS (ZARYA)"},
@@ -286,7 +286,8 @@ TEST_F(HistoricAppendTest, PairAnotherProgramAppendedMeanwhileIsKept)
         const std::string path = historic.File("iss.txt");
         WriteBytes(path, Joined(History("25544", 2), lineBreak));
         const HistoricFile read = ReadHistoric(path);
-        const std::string theirs = Joined({SyntheticLine1("25544", "24500.50000000"), NewLine2}, lineBreak);
+        const std::string theirs =
+            Joined({SyntheticLine1("25544", "24300.50000000"), NewLine2}, lineBreak);
         std::ofstream(path, std::ios::binary | std::ios::app) << theirs;
         ui.events.clear();
 

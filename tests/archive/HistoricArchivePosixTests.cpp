@@ -4,6 +4,8 @@
 #include "ArchiveTest.h"
 
 #include "archive/HistoricArchive.h"
+#include "elements/ElementSet.h"
+#include "elements/EpochInstant.h"
 #include "elements/TextFile.h"
 #include "support/ForkedChild.h"
 #include "utils/Paths.h"
@@ -15,6 +17,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <thread>
 
@@ -372,12 +375,13 @@ TEST_F(HistoricArchivePosixTest, StepsKilledAtRandomMomentsLeaveOnlyWholePairs)
         const std::string bytes = ReadBytes(historic.File(number + ".txt"));
         const auto lines = SplitTextLines(bytes);
         ASSERT_EQ(lines.size() % 2, 0u) << number;
-        double previous = 0;
+        std::optional<EpochInstant> previous;
         for (std::size_t pair = 0; pair < lines.size(); pair += 2) {
             EXPECT_EQ(lines[pair].substr(0, 7), "1 " + number);
             EXPECT_EQ(lines[pair + 1], SyntheticLine2(number));
-            const double epoch = std::stod(lines[pair].substr(18, 14));
-            EXPECT_GT(epoch, previous) << number << " pair " << pair / 2;
+            const auto epoch = TleEpochInstant(EpochText(lines[pair]));
+            ASSERT_TRUE(epoch) << number << " pair " << pair / 2;
+            EXPECT_TRUE(!previous || *previous < *epoch) << number << " pair " << pair / 2;
             previous = epoch;
         }
         EXPECT_EQ(lines[lines.size() - 2],

@@ -79,8 +79,73 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(EpochCase{"24001.50000000", "24001.50000001", true},
                       EpochCase{"24001.50000000", "24001.50000000", false},
                       EpochCase{"24001.50000000", "24001.49999999", false},
-                      // Across the change of century the later set is the smaller number.
-                      EpochCase{"99365.90000000", "00001.10000000", false}));
+                      // Epochs are moments: across the change of century the later set is
+                      // the smaller number, and a set of 1999 is older than one of 2026.
+                      EpochCase{"99365.90000000", "00001.10000000", true},
+                      EpochCase{"26318.25000000", "99152.50000000", false},
+                      EpochCase{"99152.50000000", "26318.25000000", true},
+                      EpochCase{"24366.90000000", "25001.10000000", true},
+                      EpochCase{"25001.10000000", "24366.90000000", false}));
+
+struct LeadCase {
+    const char* newEpoch;
+    bool appended;
+
+    friend std::ostream& operator<<(std::ostream& out, const LeadCase& c)
+    {
+        return out << c.newEpoch;
+    }
+};
+
+class ClockLeadTest : public HistoricArchiveTest, public ::testing::WithParamInterface<LeadCase> {};
+
+// A set dated far beyond the computer's clock comes from a broken source; appended, it would make
+// every real set after it look older.
+TEST_P(ClockLeadTest, ASetMoreThanThreeDaysAheadOfTheClockIsAFailureNotAnAppend)
+{
+    now = EncodeDateTime({2026, 11, 14, 6, 0, 0, 0});
+    const std::vector<std::string> lines = {SyntheticLine1("25544", "26317.25000000"),
+                                            SyntheticLine2("25544")};
+    const std::string path = WriteHistoric("ISS.txt", lines);
+    const std::string newLine1 = SyntheticLine1("25544", GetParam().newEpoch);
+    AddToIndex(newLine1, SyntheticLine2("25544"));
+
+    RunStep(Folder());
+
+    if (GetParam().appended) {
+        EXPECT_EQ(ReadBytes(path),
+                  CrLfText(lines) + newLine1 + "\r\n" + SyntheticLine2("25544") + "\r\n");
+        EXPECT_THAT(ui.LogLines(), ElementsAre("CelesTrak update iss.txt"));
+        EXPECT_EQ(ui.failures, 0);
+    } else {
+        EXPECT_EQ(ReadBytes(path), CrLfText(lines));
+        EXPECT_THAT(ui.LogLines(), ElementsAre(::testing::StartsWith(
+                                       "*** iss.txt: the element set from CelesTrak is dated ")));
+        EXPECT_EQ(ui.failures, 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Leads, ClockLeadTest,
+                         ::testing::Values(LeadCase{"26318.50000000", true},
+                                           LeadCase{"26321.25000000", true},
+                                           LeadCase{"26321.25000001", false},
+                                           // A year 56 read as 2056, not as 1956.
+                                           LeadCase{"56001.00000000", false}));
+
+// The message says when the refused set is dated.
+TEST_F(HistoricArchiveTest, TheRefusedSetIsNamedWithItsDate)
+{
+    now = EncodeDateTime({2026, 11, 14, 6, 0, 0, 0});
+    WriteHistoric("noaa20.txt",
+                  {SyntheticLine1("43013", "26317.25000000"), SyntheticLine2("43013")});
+    AddToIndex(SyntheticLine1("43013", "26330.75000000"), SyntheticLine2("43013"));
+
+    RunStep(Folder());
+
+    EXPECT_THAT(ui.LogLines(), ElementsAre("*** noaa20.txt: the element set from CelesTrak is "
+                                           "dated 2026-11-26T18:00:00Z, after the computer's "
+                                           "clock"));
+}
 
 // Under a decimal comma a locale-bound reading would stop both epochs at the point, and take the
 // file as up to date.

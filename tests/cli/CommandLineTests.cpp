@@ -122,6 +122,12 @@ TEST_F(CommandLineTest, RefusesWrongNamesAndValuesAndStoresNothing)
             all += (all.empty() ? "" : ", ") + std::string(group.caption);
         return all;
     }();
+    const std::string manyNames = [] {
+        std::string names;
+        for (int i = 0; i <= 100; ++i)
+            names += "g" + std::to_string(i) + ",";
+        return names;
+    }();
     const struct {
         std::vector<std::string> arguments;
         std::string error;
@@ -132,6 +138,11 @@ TEST_F(CommandLineTest, RefusesWrongNamesAndValuesAndStoresNothing)
          "Groups: no group \"Iridum\"; the groups are " + captions},
         {{"--set", "MoreGroups=iridium-33-debris,a/b"},
          "MoreGroups: \"a/b\" is no group name"},
+        {{"--set", "MoreGroups=" + std::string(40, 'a') + "b"},
+         "MoreGroups: \"" + std::string(40, 'a') + "...\" (41 characters) is longer than 40 "
+         "characters"},
+        {{"--set", "MoreGroups=" + manyNames},
+         "MoreGroups: 101 names, more than the 100 a run may ask"},
         {{"--set", "MyFavourites=25544,899"},
          "MyFavourites: \"899\" is not a catalogue number from 900 to 339999"},
         {{"--set", "MyFavourites=2554a"},

@@ -23,6 +23,8 @@ TEST(CatalogueIndex, EntryTrimsTheNameAndKeepsTheElementLinesVerbatim)
 {
     EXPECT_EQ(CatalogueIndex::MakeEntry("25544", "  ISS (ZARYA)        \t", Iss1 + "  ", Iss2 + " "),
               "25544=ISS (ZARYA)|" + Iss1 + "  |" + Iss2 + " ");
+    EXPECT_EQ(CatalogueIndex::MakeEntry("25544", "\x1b[1mISS\nZARYA\x7f\x1b[0m", Iss1, Iss2),
+              "25544=[1mISS ZARYA  [0m|" + Iss1 + "|" + Iss2);
 }
 
 TEST(CatalogueIndex, LookUpFindsTheFirstEntryWithTheWholeKey)

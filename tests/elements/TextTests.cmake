@@ -1,4 +1,4 @@
 orvane_add_test(orvane_text_tests
-  SOURCES CatalogueIndexTests.cpp ElementSetTests.cpp IntegerTextTests.cpp
+  SOURCES CatalogueIndexTests.cpp ElementSetTests.cpp EpochInstantTests.cpp IntegerTextTests.cpp
     TextFileTests.cpp
   LIBS orvane_elements)

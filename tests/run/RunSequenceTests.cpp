@@ -310,6 +310,39 @@ TEST_F(RunSequenceTest, MoreGroupsFollowTheTickedOnes)
                                                "sup-kuiper.tle"}));
 }
 
+// Mistyped names must not collect errors for the address: after three answers that the service
+// has no such group, the names typed after them are not asked, and one line names them.
+TEST_F(RunSequenceTest, MoreGroupsAreNotAskedAfterThreeAnswersOfNoSuchGroup)
+{
+    const std::string stations = ReadRealTestData("celestrak_stations_2026-11-14_crlf.csv");
+    server.Serve(ActivePath, ActiveList());
+    server.Serve("/NORAD/elements/gp.php?GROUP=glo-ops&FORMAT=csv", stations);
+    server.Serve("/NORAD/elements/gp.php?GROUP=oneweb&FORMAT=csv", stations);
+    RunSequence run(Setup(false, server.HostPort()), events);
+    ASSERT_TRUE(run.FetchActiveList());
+    events = {};
+    RunChoices choices;
+    choices.tickedGroups = {"GLO-ops"};
+    choices.moreGroups = "gone-1 oneweb gone-2 gone-3 oneweb-2 sup:Kuiper";
+    choices.groupFolder = Folder("groups");
+    choices.historicFolder = Folder("historic");
+    run.Run(choices);
+
+    EXPECT_EQ(server.RequestCount(), 1 + 5);
+    const std::size_t third = events.IndexOf("log: Getting group gone-3");
+    ASSERT_LT(third + 2, events.events.size());
+    EXPECT_EQ(events.events[third + 2],
+              "log: *** More groups: 3 answers of this run were 404 (no such group); not asked: "
+              "oneweb-2, sup:Kuiper");
+    EXPECT_EQ(events.events[third + 3], "status: Groups complete");
+
+    // The next run by hand starts counting anew.
+    choices.tickedGroups = {};
+    choices.moreGroups = "gone-4";
+    run.Run(choices);
+    EXPECT_EQ(server.RequestCount(), 1 + 5 + 1);
+}
+
 // A whole run against a service that answers CSV, its Active List the real one of June 2026 with
 // the six-digit stations of November after it: the group, favourites and historic files of five-
 // and six-digit satellites come out as the service's TLE lines, six-digit ones in Alpha-5.

@@ -1,5 +1,6 @@
 #include "RetrievalFixture.h"
 
+#include "service/ActiveList.h"
 #include "service/Favourites.h"
 #include "support/SyntheticElementSets.h"
 #include "support/TleAsOmmCsv.h"
@@ -68,6 +69,21 @@ TEST_F(SaveFavouritesTest, WritesSixDigitSatellitesFromACsvListInAlpha5)
                                      sixDigit->line1 + "\r\n" + sixDigit->line2 + "\r\n");
     EXPECT_THAT(sixDigit->line1, StartsWith("1 A1357U "));
     EXPECT_THAT(sixDigit->line2, StartsWith("2 A1357 "));
+}
+
+// A name of a TLE answer is cleaned as one of a CSV answer is: an escape sequence or a bell in it
+// must not reach the favourites file, nor the terminal of whoever looks at it.
+TEST_F(SaveFavouritesTest, ControlCharactersInANameOfATleAnswerBecomeBlanks)
+{
+    server.Serve("/NORAD/elements/gp.php?GROUP=active&FORMAT=tle",
+                 SyntheticElementSet("25544", "\x1b[31mISS\x1b[0m (ZARYA)\x07") +
+                     SyntheticActiveList(1'000'001));
+    ASSERT_TRUE(LoadActiveList(ctx, service));
+
+    EXPECT_TRUE(SaveFavourites(ctx, {"25544"}, File()));
+
+    EXPECT_EQ(ReadBytes(File()), "[31mISS [0m (ZARYA)\r\n" + SyntheticLine1("25544") + "\r\n" +
+                                     SyntheticLine2("25544") + "\r\n");
 }
 
 TEST_F(SaveFavouritesTest, RewritesTheFileWhenNoneIsFound)

@@ -76,5 +76,51 @@ TEST(RunGroupsTest, TickedGroupsThenMoreGroupsEachFileOnceAndNoBadName)
     }
 }
 
+// Names separated by blanks: count of them, each of length characters ("g-1", "g-2", ... padded
+// with "x").
+std::string Names(std::size_t count, std::size_t length)
+{
+    std::string names;
+    for (std::size_t i = 1; i <= count; ++i) {
+        std::string name = "g-" + std::to_string(i);
+        name.resize(length, 'x');
+        names += name + " ";
+    }
+    return names;
+}
+
+// A value beyond the bounds was not typed as a list of groups: it is one problem, whatever it
+// holds, and no name of it is asked, not even the good ones; the ticked groups still are.
+TEST(RunGroupsTest, MoreGroupsBeyondItsBoundsIsOneProblemAndAsksNothing)
+{
+    const std::string longName = std::string(LongestMoreGroupsName + 1, 'a');
+    const struct {
+        const char* name;
+        std::string moreGroups;
+        std::size_t groups;
+        std::vector<std::string> problems;
+    } cases[] = {
+        {"as many names as allowed, as long as allowed",
+         Names(MostMoreGroupsNames, LongestMoreGroupsName), MostMoreGroupsNames + 1, {}},
+        {"one name too many", Names(MostMoreGroupsNames + 1, 5), 1,
+         {"More groups: 101 names, more than the 100 a run may ask; none is asked"}},
+        {"a megabyte of bad names gives one line", Names(100'000, 10), 1,
+         {"More groups: 100000 names, more than the 100 a run may ask; none is asked"}},
+        {"one character too long, named by its start", "iridium " + longName + " a/b", 1,
+         {"More groups: \"" + longName.substr(1) + "...\" (41 characters) is longer than 40 "
+          "characters; none is asked"}},
+        {"separators do not count", std::string(100'000, ',') + "iridium-33-debris", 2, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RunGroups run = GroupsOfRun({"Iridium"}, c.moreGroups);
+        EXPECT_EQ(run.groups.size(), c.groups);
+        EXPECT_THAT(run.problems, ElementsAreArray(c.problems));
+        EXPECT_FALSE(run.groups.front().fromMoreGroups);
+        for (std::size_t i = 1; i < run.groups.size(); ++i)
+            EXPECT_TRUE(run.groups[i].fromMoreGroups);
+    }
+}
+
 } // namespace
 } // namespace orvane
