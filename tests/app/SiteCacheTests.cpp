@@ -1,5 +1,7 @@
 // The site cache as a site runs it: nginx with the shipped configuration in front of both services,
-// and twenty computers running the built program unattended at the same moment.
+// twenty computers asking at the same moment, and its installation with the README's commands. Each
+// test runs a copy of the shipped files in which only the lines a site changes (port, folders,
+// the services' addresses) and, where a test must wait for them, the times are replaced.
 #include "ScheduledProgram.h"
 #include "StoredSettings.h"
 
