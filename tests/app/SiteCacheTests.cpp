@@ -725,6 +725,10 @@ TEST(SiteCacheInstall, SystemNginxTakesTheFileInDebiansLayoutWithTheReadmesComma
                                      {"/run/", install.File("run/")}};
     WriteBytes(etc + "nginx.conf", Replaced(ReadBytes("/etc/nginx/nginx.conf"), debianFolders));
     std::filesystem::copy_file("/etc/nginx/mime.types", etc + "mime.types");
+    for (const auto& module : std::filesystem::directory_iterator("/etc/nginx/modules-enabled"))
+        std::filesystem::copy(module.path(), etc + "modules-enabled/" +
+                                                 module.path().filename().string(),
+                              std::filesystem::copy_options::copy_symlinks);
     // The folders built into Debian's nginx for its temporary files, here the test's.
     std::string temporary;
     for (const char* kind : {"client_body", "proxy", "fastcgi", "uwsgi", "scgi"})
