@@ -28,6 +28,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <utility>
@@ -693,12 +694,19 @@ public:
     std::string CacheFolder() const { return temp_.File("var/cache/orvane-nginx"); }
     int Port() const { return port_; }
 
-    // A README line as it runs here: the test's folders for the machine's, without sudo.
+    // A README line as it runs here: the test's folders for the machine's, without sudo. A line
+    // that would still reach a folder of the machine (a README changed and the test not) is
+    // not run, the test being root on many machines.
     std::string AsRunHere(const std::string& command, const Replacements& folders) const
     {
-        return Replaced(command, folders + Replacements{{"/path/to/contrib/nginx/", Contrib()},
-                                                        {"/etc/resolv.conf", File("resolv.conf")},
-                                                        {"sudo ", ""}});
+        const std::string here =
+            Replaced(command, folders + Replacements{{"/path/to/contrib/nginx/", Contrib()},
+                                                     {"/etc/resolv.conf", File("resolv.conf")},
+                                                     {"sudo ", ""}});
+        for (const char* machine : {" /etc/", " /var/", " /run/", " /path/"})
+            if (here.find(machine) != std::string::npos)
+                throw std::runtime_error("names a folder of the machine: " + here);
+        return here;
     }
 
 private:
