@@ -607,7 +607,7 @@ private:
 
 // Computers waiting behind the lock for an answer slower than an Orvane's stall limit (a minute
 // without data) are passed on before that limit fails them. Times are a tenth of the real ones,
-// the stall limit's and the lock's alike: 6 s without data, a lock of 1.5 s, an answer taking 10 s.
+// the stall limit's and the lock's alike: 6 s without data, a lock of 3 s, an answer taking 10 s.
 TEST(SiteCacheLock, ComputersWaitingForASlowAnswerAreNotFailedByTheirOwnStallLimit)
 {
     constexpr std::chrono::seconds StallLimit{6};
@@ -615,10 +615,9 @@ TEST(SiteCacheLock, ComputersWaitingForASlowAnswerAreNotFailedByTheirOwnStallLim
     const std::string body = SyntheticActiveList(100'000);
     SlowService service{authority, body, 100ms, body.size() / 100 + 1};
     const SiteCache cache{ServicesAt(service.HostPort(), authority.CaCertificatePath()) +
-                          Replacements{{"proxy_cache_lock_timeout 15s;",
-                                        "proxy_cache_lock_timeout 1500ms;"},
-                                       {"proxy_cache_lock_age 15s;",
-                                        "proxy_cache_lock_age 1500ms;"}}};
+                          Replacements{{"proxy_cache_lock_timeout 30s;",
+                                        "proxy_cache_lock_timeout 3s;"},
+                                       {"proxy_cache_lock_age 30s;", "proxy_cache_lock_age 3s;"}}};
     ASSERT_TRUE(cache.Running()) << cache.Diagnosis();
 
     const std::vector<Received> received =
