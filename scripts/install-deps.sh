@@ -10,7 +10,7 @@ packages=(
   libcurl4-openssl-dev libssl-dev curl openssl ca-certificates
   libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev python3-sgp4
   locales-all xvfb strace
-  nginx  # the site cache of contrib/nginx, tested in front of a local service
+  nginx  # the site cache of contrib/nginx, tested in front of a local service and in its layout
 )
 if [[ "${1:-}" == "--windows" ]]; then
   packages+=(g++-mingw-w64-x86-64 wine64 wine googletest)
