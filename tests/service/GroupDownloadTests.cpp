@@ -87,9 +87,21 @@ TEST_F(GroupDownloadTest, AnOlderFileIsFetchedByTheLowerCaseNameAndSavedByteForB
 class GroupBodySizeTest : public GroupDownloadTest,
                           public ::testing::WithParamInterface<std::size_t> {};
 
+// The file's first element set, its name line padded with blanks to make size bytes: a whole
+// answer of that size.
+std::string FirstSetOfSize(const std::string& text, std::size_t size)
+{
+    std::size_t end = 0;
+    for (int line = 0; line < 3; ++line)
+        end = text.find('\n', end) + 1;
+    std::string set = text.substr(0, end);
+    return set.insert(set.find('\n'), size - set.size(), ' ');
+}
+
 TEST_P(GroupBodySizeTest, SavesOnlyABodyLargerThan300Bytes)
 {
-    const std::string body = gloOps.substr(0, GetParam());
+    const std::string body = FirstSetOfSize(gloOps, GetParam());
+    ASSERT_EQ(body.size(), GetParam());
     server.Serve(GloOpsTarget, body);
 
     const bool saved = GetParam() > 300;
@@ -149,6 +161,17 @@ const GroupAnswerCase AnswerCases[] = {
      },
      "*** Group glo-ops FAILED: HOST did not answer the last request (Transferred a partial file)",
      true},
+    // Refused here, not by the service: the next group is asked.
+    {"DecompressionBomb",
+     [](HttpTestServer& server) {
+         TestAnswer answer;
+         answer.body = std::string(65 * 1024 * 1024, 'a');
+         answer.compressible = true;
+         server.Answer(GloOpsTarget, answer);
+     },
+     "*** Group glo-ops FAILED: GET https://HOST/NORAD/elements/gp.php?GROUP=glo-ops&FORMAT=tle "
+     "failed: the body unpacks to more than 67108864 bytes",
+     false},
 };
 
 struct GroupFailureCase {
@@ -402,7 +425,9 @@ TEST_F(GroupDownloadTest, AMissingGroupFolderFailsTheGroup)
 
     EXPECT_FALSE(GetGroup(ctx, service, "GLO-ops", dir.File("missing")));
     EXPECT_THAT(ui.LogLines(),
-                ElementsAre("Getting group GLO-ops", "*** Group glo-ops FAILED",
+                ElementsAre("Getting group GLO-ops",
+                            "*** Group glo-ops FAILED: Cannot create file \"" +
+                                dir.File("missing/glo-ops.tle") + "\". No such file or directory",
                             "Group glo-ops: the service counts the answer as delivered all the "
                             "same and sends it again after its next update, within two hours"));
     EXPECT_TRUE(service.MayAsk()); // the service did nothing wrong
@@ -576,7 +601,9 @@ TEST_F(CsvGroupTest, AnAnswerThatCouldNotBeSavedLeavesTheOldFileStale)
     EXPECT_TRUE(GetGroup(ctx, nextRun, "Stations", dir.Path()));
 
     EXPECT_THAT(ui.LogLines(),
-                ElementsAre("Getting group Stations", "*** Group stations FAILED",
+                ElementsAre("Getting group Stations",
+                            "*** Group stations FAILED: Cannot write file \"" +
+                                dir.File("stations.csv") + "\". Is a directory",
                             Delivered("stations"), "Getting group Stations",
                             OlderThan("stations", "15:00")));
     EXPECT_EQ(ReadBytes(GroupFile("stations")), earlier);
