@@ -1,6 +1,7 @@
 #include "RetrievalFixture.h"
 
 #include "service/ActiveList.h"
+#include "service/BodyLimit.h"
 #include "service/GroupDownload.h"
 #include "service/GroupTable.h"
 #include "service/ServiceClock.h"
@@ -683,6 +684,42 @@ TEST_F(CsvGroupTest, TheAlpha5ChoiceNeverEmptiesAGroupFile)
                             "*** Group stations: not written anew from stations.csv: all 4 "
                             "satellites of the answer are numbered 100000 or more"));
     EXPECT_EQ(server.RequestCount(), 1);
+}
+
+// A CSV file beside the group's file larger than any download (put there by someone else) is
+// not read into memory, only up to the largest answer: the files stay and the log says why.
+TEST_F(CsvGroupTest, TheAlpha5ChoiceReadsNoCsvFileLargerThanAnAnswer)
+{
+    const struct {
+        std::uintmax_t size;
+        bool read;
+    } cases[] = {{2ull << 30, false}, {LargestBodyBytes + 1, false}, {LargestBodyBytes, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        ui.events.clear();
+        WriteBytes(GroupFile("stations"), GroupTleOfCsv(stations, true)->text);
+        const TDateTime downloaded = FileTimeUTC(GroupFile("stations"));
+        now = downloaded + 0.1;
+        // The answer, then zeros: a sparse file that takes no room on the disk.
+        WriteBytes(dir.File("stations.csv"), stations);
+        std::filesystem::resize_file(dir.File("stations.csv"), c.size);
+        ctx.alpha5Groups = false;
+
+        EXPECT_TRUE(GetGroup(ctx, service, "Stations", dir.Path()));
+
+        EXPECT_EQ(std::filesystem::file_size(dir.File("stations.csv")), c.size);
+        if (c.read) {
+            EXPECT_EQ(ReadBytes(GroupFile("stations")), GroupTleOfCsv(stations, false)->text);
+        } else {
+            EXPECT_EQ(ReadBytes(GroupFile("stations")), GroupTleOfCsv(stations, true)->text);
+            EXPECT_EQ(FileTimeUTC(GroupFile("stations")), downloaded);
+            EXPECT_THAT(ui.LogLines(),
+                        ElementsAre("Getting group Stations",
+                                    "*** Group stations: not written anew from stations.csv: it "
+                                    "is larger than any answer (64 MB)"));
+        }
+    }
+    EXPECT_EQ(server.RequestCount(), 0);
 }
 
 // The age of <group>.tle decides; a fresh one keeps both files as they are.
