@@ -61,14 +61,13 @@ std::string TleProblem(std::string_view text)
     std::size_t number = 0;
     std::string_view set[3];
     for (std::size_t start = 0; start < text.size();) {
-        std::size_t end = start;
-        while (end < text.size() && !IsLineBreak(text[end]))
-            ++end;
+        const std::size_t end = std::min(text.find_first_of("\r\n", start), text.size());
         const std::string_view line = text.substr(start, end - start);
         const bool ended = end < text.size();
-        start = end + (ended && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n'
-                           ? 2
-                           : 1);
+        // CR, LF and CR LF each end a line, as the files are read back.
+        start = end + 1;
+        if (ended && text[end] == '\r' && start < text.size() && text[start] == '\n')
+            ++start;
 
         const std::size_t place = number++ % 3;
         set[place] = line;
