@@ -206,6 +206,15 @@ std::optional<ElementSet> CatalogueIndex::Find(std::int32_t catalogueNumber) con
     return set;
 }
 
+std::string CatalogueIndex::WhyNoElementSet(std::int32_t catalogueNumber) const
+{
+    if (std::string why = csvList_.WhyNoRecord(catalogueNumber); !why.empty())
+        return why;
+    if (csvList_.Record(catalogueNumber))
+        return "a value does not fit the element lines";
+    return {};
+}
+
 void CatalogueIndex::Reserve(std::size_t entries)
 {
     // At most half the slots in use keeps the probe sequences short; a table that must grow at

@@ -52,6 +52,11 @@ public:
     // TLE form.
     std::optional<ElementSet> Find(std::int32_t catalogueNumber) const;
 
+    // For a catalogue number Find gives none of: why, when the CSV list holds it all the same,
+    // the reader's reason its row cannot be read whole or that a value does not fit the element
+    // lines; empty when the list does not hold the number.
+    std::string WhyNoElementSet(std::int32_t catalogueNumber) const;
+
     // The whole text of entry i, of those appended as text.
     std::string Entry(std::size_t i) const;
 

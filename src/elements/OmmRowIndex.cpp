@@ -151,17 +151,34 @@ bool OmmRowIndex::Load(std::string csvBytes)
     return true;
 }
 
-std::optional<OmmRecord> OmmRowIndex::Record(std::int32_t catalogueNumber) const
+std::optional<OmmCsvAnswer> OmmRowIndex::ReadRow(std::int32_t catalogueNumber) const
 {
     const auto after = std::upper_bound(numbered_.begin(), numbered_.end(),
                                         Numbered{catalogueNumber, UINT32_MAX});
     if (after == numbered_.begin() || std::prev(after)->number != catalogueNumber)
         return std::nullopt;
     const Row& row = rows_[std::prev(after)->row];
-    auto answer = ReadOmmCsv(header_ + text_.substr(row.offset, row.size));
+    return ReadOmmCsv(header_ + text_.substr(row.offset, row.size));
+}
+
+std::optional<OmmRecord> OmmRowIndex::Record(std::int32_t catalogueNumber) const
+{
+    auto answer = ReadRow(catalogueNumber);
     if (!answer || answer->records.size() != 1)
         return std::nullopt;
     return std::move(answer->records[0]);
+}
+
+std::string OmmRowIndex::WhyNoRecord(std::int32_t catalogueNumber) const
+{
+    const auto answer = ReadRow(catalogueNumber);
+    if (!answer || answer->records.size() == 1)
+        return {};
+    // The reader counts rows of the text it was given, the header and this row: its "row 2: "
+    // says nothing about the list.
+    const std::string& why = answer->firstUnreadable;
+    const std::size_t afterRow = why.find(": ");
+    return afterRow == std::string::npos ? why : why.substr(afterRow + 2);
 }
 
 } // namespace orvane

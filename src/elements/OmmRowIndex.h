@@ -1,5 +1,6 @@
 #pragma once
 
+#include "elements/OmmCsvReader.h"
 #include "elements/OmmRecord.h"
 
 #include <cstddef>
@@ -26,6 +27,10 @@ public:
     // has it or its row cannot be read whole.
     std::optional<OmmRecord> Record(std::int32_t catalogueNumber) const;
 
+    // Why Record finds no record of a catalogue number that a row has, as the reader says it,
+    // e.g. "MEAN_MOTION \"NaN\" cannot be read"; empty when it finds one or no row has it.
+    std::string WhyNoRecord(std::int32_t catalogueNumber) const;
+
 private:
     struct Row {
         std::size_t offset = 0;
@@ -39,6 +44,10 @@ private:
 
         auto operator<=>(const Numbered&) const = default;
     };
+
+    // The reader's answer for the header and the later row of a catalogue number; none when no
+    // row has it.
+    std::optional<OmmCsvAnswer> ReadRow(std::int32_t catalogueNumber) const;
 
     std::string text_;
     std::string header_;

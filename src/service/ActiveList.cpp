@@ -2,9 +2,9 @@
 
 #include "service/HttpClient.h"
 #include "service/StoredAnswers.h"
+#include "elements/ElementAnswer.h"
 #include "elements/OmmCsvReader.h"
 #include "elements/OmmRowIndex.h"
-#include "elements/TextFile.h"
 #include "platform/Files.h"
 #include "platform/IoError.h"
 #include "settings/ServiceOrigin.h"
@@ -32,13 +32,25 @@ std::string CachePath(const RunContext& ctx)
     return JoinPath(ctx.currentDir, ActiveListCacheName);
 }
 
-// Whether the body can be indexed whole: the lines of a TLE list make whole element sets, every
-// row of a CSV list has the header's number of fields and a readable NORAD_CAT_ID and EPOCH.
-bool IsWholeList(const std::string& body)
+// Why the body must not replace the cache: it is no element-set list, or a CSV list whose rows
+// cannot all be indexed (each needs the header's number of fields and a readable NORAD_CAT_ID
+// and EPOCH); empty when it may.
+std::string WhyNoWholeList(const std::string& body)
 {
-    if (StartsWithOmmCsvHeader(body))
-        return OmmRowIndex().Load(body);
-    return CountTextLines(body) % 3 == 0;
+    const ElementAnswer answer = JudgeElementAnswer(body);
+    if (!answer.IsList())
+        return answer.problem;
+    if (answer.csv && !OmmRowIndex().Load(body))
+        return "the header or a row cannot be indexed";
+    return {};
+}
+
+void ReportBadAnswer(RunContext& ctx, const std::string& problem)
+{
+    const std::string failure = std::string(ActiveListSubject) +
+                                " FAILED: the answer is no element-set list (" + problem + ")";
+    ctx.ui.Notify(failure, "Error");
+    ctx.ui.LogFailure(failure);
 }
 
 void ReportBadList(RunContext& ctx)
@@ -108,9 +120,9 @@ std::optional<std::string> DownloadActiveList(RunContext& ctx, ServiceGuard& ser
     const std::string date = ctx.http.AnswerDate();
     if (body.size() <= SaveThresholdBytes)
         return std::nullopt;
-    // An answer that cannot be indexed must not replace a good list.
-    if (!IsWholeList(body)) {
-        ReportBadList(ctx);
+    // A login page, an error page or a cut answer must not replace a good list.
+    if (const std::string problem = WhyNoWholeList(body); !problem.empty()) {
+        ReportBadAnswer(ctx, problem);
         NoteUnstoredAnswer(ctx, ActiveListSubject);
         return std::nullopt;
     }

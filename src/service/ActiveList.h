@@ -45,10 +45,11 @@ bool IsFileLargerThan(const std::string& path, std::int32_t threshold);
 bool LoadActiveList(RunContext& ctx, ServiceGuard& service);
 
 // Requests the Active List, unless the service refused a request earlier in the run (that is
-// logged). A body larger than 1,000,000 bytes that makes a whole list (TLE or CSV) is cached, with
-// the service's time of the answer (NoteStoredAnswer), and given back, also when the cache cannot
-// be written (that is logged); one that does not is reported as a bad list and leaves the cache
-// alone. Nothing otherwise.
+// logged). A body larger than 1,000,000 bytes that JudgeElementAnswer takes for an element-set
+// list, and that in the CSV form can be indexed whole, is cached, with the service's time of the
+// answer (NoteStoredAnswer), and given back, also when the cache cannot be written (that is
+// logged); any other leaves the cache alone and is reported in a box and a failure line, "Active
+// List FAILED: the answer is no element-set list (" + why + ")". Nothing otherwise.
 std::optional<std::string> DownloadActiveList(RunContext& ctx, ServiceGuard& service);
 
 } // namespace orvane

@@ -1,5 +1,6 @@
 #include "service/Favourites.h"
 
+#include "elements/ElementSet.h"
 #include "elements/FavouriteNumbers.h"
 #include "elements/TextFile.h"
 #include "platform/IoError.h"
@@ -19,9 +20,15 @@ bool SaveFavourites(RunContext& ctx, const std::vector<std::string>& lines,
     std::vector<std::string> output;
     for (const std::string& line : lines) {
         const auto number = FavouriteNumber(line);
-        const auto set = number ? ctx.activeList.Find(*number) : std::nullopt;
+        if (!number)
+            continue;
+        const auto set = ctx.activeList.Find(*number);
         if (set && set->line1.starts_with('1') && set->line2.starts_with('2'))
             output.insert(output.end(), {set->name, set->line1, set->line2});
+        else if (const std::string why = ctx.activeList.WhyNoElementSet(*number); !why.empty())
+            // Left out silently, the satellite would seem to have left the Active List.
+            ctx.ui.LogFailure("Favourite " + FormatCatalogueNumber(*number) +
+                              ": its element set cannot be written (" + why + ")");
     }
 
     // The file is rewritten even when some numbers were not found, so that it never holds

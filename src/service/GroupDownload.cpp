@@ -4,7 +4,7 @@
 #include "service/GroupFiles.h"
 #include "service/HttpClient.h"
 #include "service/StoredAnswers.h"
-#include "elements/OmmCsvReader.h"
+#include "elements/ElementAnswer.h"
 #include "platform/Files.h"
 #include "utils/Paths.h"
 
@@ -57,7 +57,15 @@ void DownloadGroup(RunContext& ctx, ServiceGuard& service, const GroupEntry& gro
         if (body.size() <= static_cast<std::size_t>(GroupThresholdBytes))
             return;
         fetched = true;
-        if (StartsWithOmmCsvHeader(body)) {
+        // A login or error page sent with success must not replace the group's files.
+        const ElementAnswer answer = JudgeElementAnswer(body);
+        if (!answer.IsList()) {
+            ctx.ui.LogFailure(subject + " FAILED: the answer is no element-set list (" +
+                              answer.problem + ")");
+            NoteUnstoredAnswer(ctx, subject);
+            return;
+        }
+        if (answer.csv) {
             if (!WriteGroupFiles(ctx, subject, path, body)) {
                 NoteUnstoredAnswer(ctx, subject);
                 return;
@@ -79,13 +87,13 @@ void DownloadGroup(RunContext& ctx, ServiceGuard& service, const GroupEntry& gro
             ctx.ui.LogFailure(subject + " FAILED: " + service.Refusal());
             break;
         case FailedRequest::Other:
-            ctx.ui.LogFailure(subject + " FAILED");
+            ctx.ui.LogFailure(subject + " FAILED: " + error.what());
             break;
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         // One group's failure must not keep the other groups, the favourites and the archive
         // from their turn; the group is simply tried again on the next run.
-        ctx.ui.LogFailure(subject + " FAILED");
+        ctx.ui.LogFailure(subject + " FAILED: " + error.what());
         if (fetched)
             NoteUnstoredAnswer(ctx, subject);
     }

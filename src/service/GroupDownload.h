@@ -19,11 +19,12 @@ std::string GroupFilePath(const std::string& groupFolder, const GroupEntry& grou
 bool GetGroup(RunContext& ctx, ServiceGuard& service, const GroupEntry& group,
               const std::string& groupFolder);
 
-// Requests the group in the form ctx asks for and saves a body larger than 300 bytes: a TLE answer
-// to path (<stem>.tle), a CSV answer, told by its header line, by WriteGroupFiles (every set of
-// the answer is kept, several of one satellite included). Keeps the service's time of an answer
-// stored, and judges a "not updated" answer by it. Logs a failure ("Group <stem> ..."), an answer
-// fetched but not stored, or that the group was not asked after a refusal.
+// Requests the group in the form ctx asks for and saves a body larger than 300 bytes that
+// JudgeElementAnswer takes for an element-set list: a TLE answer to path (<stem>.tle), a CSV
+// answer by WriteGroupFiles (every set of the answer is kept, several of one satellite included).
+// Any other body leaves the group's files as they were. Keeps the service's time of an answer
+// stored, and judges a "not updated" answer by it. Logs a failure ("Group <stem> FAILED: " and
+// why), an answer fetched but not stored, or that the group was not asked after a refusal.
 void DownloadGroup(RunContext& ctx, ServiceGuard& service, const GroupEntry& group,
                    const std::string& path);
 

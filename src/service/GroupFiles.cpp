@@ -1,5 +1,7 @@
 #include "service/GroupFiles.h"
 
+#include "service/BodyLimit.h"
+
 #include "elements/GroupTle.h"
 #include "platform/Files.h"
 #include "platform/IoError.h"
@@ -60,7 +62,15 @@ void ApplyAlpha5Choice(RunContext& ctx, const std::string& subject, const std::s
     if (!IsFile(path) || !IsFile(csvPath))
         return;
     try {
-        const std::string csv = platform::ReadWholeFile(csvPath);
+        // No download writes more than the client takes; a larger file was put there by someone
+        // else, and reading it whole could take more memory than the computer has.
+        const std::string csv = platform::ReadFileHead(csvPath, LargestBodyBytes + 1);
+        if (csv.size() > LargestBodyBytes) {
+            ctx.ui.LogFailure(subject + ": not written anew from " + ExtractFileName(csvPath) +
+                              ": it is larger than any answer (" +
+                              std::to_string(LargestBodyBytes / (1024 * 1024)) + " MB)");
+            return;
+        }
         const auto chosen = GroupTleOfCsv(csv, ctx.alpha5Groups);
         if (!chosen)
             return;

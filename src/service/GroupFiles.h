@@ -21,7 +21,8 @@ bool WriteGroupFiles(RunContext& ctx, const std::string& subject, const std::str
 // Writes the group's file at path anew from <group>.csv beside it when it was written from that
 // file with the other Alpha-5 choice than ctx.alpha5Groups, keeping its last-write time, so that
 // the choice acts at once and the eight-hour rule still counts from the download. Nothing
-// otherwise: no CSV file, or a group file that did not come from it.
+// otherwise: no CSV file, or a group file that did not come from it. A CSV file larger than a
+// download can be (LargestBodyBytes) is not read but logged as a failure, both files kept.
 void ApplyAlpha5Choice(RunContext& ctx, const std::string& subject, const std::string& path);
 
 } // namespace orvane

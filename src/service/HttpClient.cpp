@@ -1,5 +1,6 @@
 #include "service/HttpClient.h"
 
+#include "service/BodyLimit.h"
 #include "service/ProxyAddress.h"
 
 #include <curl/curl.h>
@@ -87,10 +88,6 @@ std::string EncodeUrl(const std::string& url)
     const std::unique_ptr<char, CurlStringDeleter> owner(encoded);
     return encoded;
 }
-
-// Far more than any answer of the services (the Active List is a few megabytes), and little
-// enough to hold in memory: a body that unpacks to more is refused while it arrives.
-constexpr std::size_t LargestBodyBytes = 64 * 1024 * 1024;
 
 struct Body {
     std::string bytes;

@@ -73,10 +73,15 @@ protected:
         return Downloading() + "log: Active List downloaded|status!: Active List downloaded|";
     }
 
-    // A downloaded answer that is no list, after which the cache of cachedSets stays in use.
-    std::string DownloadedBadListKeepingCache(std::size_t cachedSets) const
+    // A downloaded answer that is no list (for reason), after which the cache of cachedSets
+    // stays in use.
+    std::string DownloadedBadListKeepingCache(std::size_t cachedSets,
+                                              const std::string& reason) const
     {
-        return Downloading() + BadList() + Unstored() + HintAndCount(cachedSets);
+        const std::string failure =
+            "Active List FAILED: the answer is no element-set list (" + reason + ")";
+        return Downloading() + "box: Error: " + failure + "|log: *** " + failure + "|" +
+               Unstored() + HintAndCount(cachedSets);
     }
 
     static std::string Unstored()
@@ -449,7 +454,8 @@ TEST_F(ActiveListTest, ALargeAnswerThatIsNoListLeavesTheGoodCacheInUse)
     EXPECT_TRUE(LoadActiveList(ctx, service));
 
     EXPECT_EQ(ReadBytes(Cache()), cached);
-    EXPECT_EQ(Events(), DownloadedBadListKeepingCache(SyntheticActiveListSets(300'001)));
+    EXPECT_EQ(Events(),
+              DownloadedBadListKeepingCache(SyntheticActiveListSets(300'001), "line 1 is HTML"));
 }
 
 // The real Active List in the CSV form, CR LF, as the service answers it: over 1,000,000 bytes.
@@ -519,7 +525,8 @@ TEST_P(BadCsvListTest, LeavesTheGoodCacheInUse)
     EXPECT_TRUE(LoadActiveList(ctx, service));
 
     EXPECT_EQ(ReadBytes(Cache()), cached);
-    EXPECT_EQ(Events(), DownloadedBadListKeepingCache(SyntheticActiveListSets(300'001)));
+    EXPECT_EQ(Events(), DownloadedBadListKeepingCache(SyntheticActiveListSets(300'001),
+                                                      "the header or a row cannot be indexed"));
 }
 
 INSTANTIATE_TEST_SUITE_P(

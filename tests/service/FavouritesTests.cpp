@@ -86,6 +86,42 @@ TEST_F(SaveFavouritesTest, ControlCharactersInANameOfATleAnswerBecomeBlanks)
                                      SyntheticLine2("25544") + "\r\n");
 }
 
+// The CSV text with the field of the given column replaced in the row that begins with name.
+std::string WithField(std::string csv, const std::string& name, std::size_t column,
+                      const std::string& value)
+{
+    std::size_t start = csv.find("\n" + name + ",") + 1;
+    for (std::size_t i = 0; i < column; ++i)
+        start = csv.find(',', start) + 1;
+    return csv.replace(start, csv.find(',', start) - start, value);
+}
+
+// A satellite the list holds but whose set has no TLE form must not vanish from the file unsaid.
+TEST_F(SaveFavouritesTest, NamesAFavouriteInTheListWhoseSetCannotBeWritten)
+{
+    std::string csv = OmmCsvOfElementSets({
+        {"ISS (ZARYA)", SyntheticLine1("25544"), SyntheticLine2("25544")},
+        {"FAR FUTURE", SyntheticLine1("33591"), SyntheticLine2("33591")},
+        {"NO MOTION", SyntheticLine1("43689"), SyntheticLine2("43689")},
+    });
+    csv = WithField(csv, "FAR FUTURE", 2, "9999-06-29T12:00:00.000000"); // EPOCH
+    csv = WithField(csv, "NO MOTION", 3, "NaN");                         // MEAN_MOTION
+    ASSERT_TRUE(index.LoadCsvList(csv));
+    const auto iss = index.Find(25544);
+    ASSERT_TRUE(iss);
+
+    EXPECT_TRUE(SaveFavourites(ctx, {"33591", "25544", "43689", "00005"}, File()));
+
+    EXPECT_EQ(ReadBytes(File()), "ISS (ZARYA)\r\n" + iss->line1 + "\r\n" + iss->line2 + "\r\n");
+    EXPECT_THAT(ui.LogLines(),
+                ElementsAre("Get your favourites",
+                            "*** Favourite 33591: its element set cannot be written (a value does "
+                            "not fit the element lines)",
+                            "*** Favourite 43689: its element set cannot be written (MEAN_MOTION "
+                            "\"NaN\" cannot be read)",
+                            "Favourites saved"));
+}
+
 TEST_F(SaveFavouritesTest, RewritesTheFileWhenNoneIsFound)
 {
     Index("43689", "METOP-C");

@@ -1,6 +1,7 @@
 #include "RetrievalFixture.h"
 
 #include "service/ActiveList.h"
+#include "service/BodyLimit.h"
 #include "service/GroupDownload.h"
 #include "service/GroupTable.h"
 #include "service/ServiceClock.h"
@@ -87,9 +88,21 @@ TEST_F(GroupDownloadTest, AnOlderFileIsFetchedByTheLowerCaseNameAndSavedByteForB
 class GroupBodySizeTest : public GroupDownloadTest,
                           public ::testing::WithParamInterface<std::size_t> {};
 
+// The file's first element set, its name line padded with blanks to make size bytes: a whole
+// answer of that size.
+std::string FirstSetOfSize(const std::string& text, std::size_t size)
+{
+    std::size_t end = 0;
+    for (int line = 0; line < 3; ++line)
+        end = text.find('\n', end) + 1;
+    std::string set = text.substr(0, end);
+    return set.insert(set.find('\n'), size - set.size(), ' ');
+}
+
 TEST_P(GroupBodySizeTest, SavesOnlyABodyLargerThan300Bytes)
 {
-    const std::string body = gloOps.substr(0, GetParam());
+    const std::string body = FirstSetOfSize(gloOps, GetParam());
+    ASSERT_EQ(body.size(), GetParam());
     server.Serve(GloOpsTarget, body);
 
     const bool saved = GetParam() > 300;
@@ -149,6 +162,17 @@ const GroupAnswerCase AnswerCases[] = {
      },
      "*** Group glo-ops FAILED: HOST did not answer the last request (Transferred a partial file)",
      true},
+    // Refused here, not by the service: the next group is asked.
+    {"DecompressionBomb",
+     [](HttpTestServer& server) {
+         TestAnswer answer;
+         answer.body = std::string(65 * 1024 * 1024, 'a');
+         answer.compressible = true;
+         server.Answer(GloOpsTarget, answer);
+     },
+     "*** Group glo-ops FAILED: GET https://HOST/NORAD/elements/gp.php?GROUP=glo-ops&FORMAT=tle "
+     "failed: the body unpacks to more than 67108864 bytes",
+     false},
 };
 
 struct GroupFailureCase {
@@ -402,7 +426,9 @@ TEST_F(GroupDownloadTest, AMissingGroupFolderFailsTheGroup)
 
     EXPECT_FALSE(GetGroup(ctx, service, "GLO-ops", dir.File("missing")));
     EXPECT_THAT(ui.LogLines(),
-                ElementsAre("Getting group GLO-ops", "*** Group glo-ops FAILED",
+                ElementsAre("Getting group GLO-ops",
+                            "*** Group glo-ops FAILED: Cannot create file \"" +
+                                dir.File("missing/glo-ops.tle") + "\". No such file or directory",
                             "Group glo-ops: the service counts the answer as delivered all the "
                             "same and sends it again after its next update, within two hours"));
     EXPECT_TRUE(service.MayAsk()); // the service did nothing wrong
@@ -576,7 +602,9 @@ TEST_F(CsvGroupTest, AnAnswerThatCouldNotBeSavedLeavesTheOldFileStale)
     EXPECT_TRUE(GetGroup(ctx, nextRun, "Stations", dir.Path()));
 
     EXPECT_THAT(ui.LogLines(),
-                ElementsAre("Getting group Stations", "*** Group stations FAILED",
+                ElementsAre("Getting group Stations",
+                            "*** Group stations FAILED: Cannot write file \"" +
+                                dir.File("stations.csv") + "\". Is a directory",
                             Delivered("stations"), "Getting group Stations",
                             OlderThan("stations", "15:00")));
     EXPECT_EQ(ReadBytes(GroupFile("stations")), earlier);
@@ -656,6 +684,42 @@ TEST_F(CsvGroupTest, TheAlpha5ChoiceNeverEmptiesAGroupFile)
                             "*** Group stations: not written anew from stations.csv: all 4 "
                             "satellites of the answer are numbered 100000 or more"));
     EXPECT_EQ(server.RequestCount(), 1);
+}
+
+// A CSV file beside the group's file larger than any download (put there by someone else) is
+// not read into memory, only up to the largest answer: the files stay and the log says why.
+TEST_F(CsvGroupTest, TheAlpha5ChoiceReadsNoCsvFileLargerThanAnAnswer)
+{
+    const struct {
+        std::uintmax_t size;
+        bool read;
+    } cases[] = {{2ull << 30, false}, {LargestBodyBytes + 1, false}, {LargestBodyBytes, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        ui.events.clear();
+        WriteBytes(GroupFile("stations"), GroupTleOfCsv(stations, true)->text);
+        const TDateTime downloaded = FileTimeUTC(GroupFile("stations"));
+        now = downloaded + 0.1;
+        // The answer, then zeros: a sparse file that takes no room on the disk.
+        WriteBytes(dir.File("stations.csv"), stations);
+        std::filesystem::resize_file(dir.File("stations.csv"), c.size);
+        ctx.alpha5Groups = false;
+
+        EXPECT_TRUE(GetGroup(ctx, service, "Stations", dir.Path()));
+
+        EXPECT_EQ(std::filesystem::file_size(dir.File("stations.csv")), c.size);
+        if (c.read) {
+            EXPECT_EQ(ReadBytes(GroupFile("stations")), GroupTleOfCsv(stations, false)->text);
+        } else {
+            EXPECT_EQ(ReadBytes(GroupFile("stations")), GroupTleOfCsv(stations, true)->text);
+            EXPECT_EQ(FileTimeUTC(GroupFile("stations")), downloaded);
+            EXPECT_THAT(ui.LogLines(),
+                        ElementsAre("Getting group Stations",
+                                    "*** Group stations: not written anew from stations.csv: it "
+                                    "is larger than any answer (64 MB)"));
+        }
+    }
+    EXPECT_EQ(server.RequestCount(), 0);
 }
 
 // The age of <group>.tle decides; a fresh one keeps both files as they are.

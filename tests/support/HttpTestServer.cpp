@@ -136,6 +136,15 @@ void HttpTestServer::State::Handle(const httplib::Request& request, httplib::Res
         response.set_header(name, value);
 
     const char* type = answer.compressible ? CompressibleType : PlainType;
+    if (answer.withoutLength) {
+        response.set_chunked_content_provider(
+            type, [body = std::move(answer.body)](std::size_t, httplib::DataSink& sink) {
+                sink.write(body.data(), body.size());
+                sink.done();
+                return true;
+            });
+        return;
+    }
     if (!answer.closeMidBody && !answer.stall) {
         response.set_content(answer.body, type);
         return;

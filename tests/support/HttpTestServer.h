@@ -25,6 +25,10 @@ struct TestAnswer {
     // After the headers and the first half of the body, the connection is closed.
     bool closeMidBody = false;
 
+    // Sent in chunks without announcing a length: whatever the body holds looks whole to the
+    // client, as an answer does that a server cut short and ended without a Content-Length.
+    bool withoutLength = false;
+
     // After the headers and the first half of the body, nothing more is sent until the server
     // is destroyed.
     bool stall = false;
