@@ -187,7 +187,7 @@ void RunSequence::UpdateHistoricFiles(const RunChoices& choices)
         choices.useSecondarySource && CanAsk("SecondaryHost", setup_.hosts.secondary);
     UpdateHistoricData(IncludeTrailingPathDelimiter(choices.historicFolder), activeList_,
                        {useSecondary, setup_.hosts.secondary, setup_.currentDir,
-                        setup_.programDir, setup_.hosts.proxy},
+                        setup_.programDir, setup_.hosts.proxy, {}},
                        events_);
 }
 
