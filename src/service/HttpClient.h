@@ -32,7 +32,8 @@ public:
     int Status() const { return status_; }
     // The body that came with the status.
     const std::string& Body() const { return body_; }
-    // Why no answer came, e.g. "Timeout was reached"; empty unless Kind::Transport.
+    // Why no answer came, e.g. "Couldn't connect to server" or "no answer within 2 minutes";
+    // empty unless Kind::Transport.
     const std::string& TransportCause() const { return transportCause_; }
 
 private:
@@ -41,6 +42,11 @@ private:
     std::string body_;
     std::string transportCause_;
 };
+
+// How long one request may take in all, however its answer trickles in: the Active List is a few
+// megabytes, every other answer of the services far less.
+inline constexpr std::chrono::seconds ActiveListRequestLimit = std::chrono::minutes(5);
+inline constexpr std::chrono::seconds FileRequestLimit = std::chrono::minutes(2);
 
 // One blocking HTTP client for the whole run: one connection reused per host, cookies kept in
 // memory, redirects not followed, compressed transfer asked for. HTTPS certificates are verified
@@ -52,8 +58,9 @@ public:
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
-    // The decoded body of url (URL-encoded first); throws HttpError.
-    std::string Get(const std::string& url);
+    // The decoded body of url (URL-encoded first); throws HttpError, also when the whole
+    // request takes longer than limit.
+    std::string Get(const std::string& url, std::chrono::seconds limit = FileRequestLimit);
 
     // The Date header of the answer the last Get gave back (the server's clock when it answered);
     // empty when it had none or the last Get failed.
@@ -62,7 +69,8 @@ public:
     // Certificate authorities for https URLs instead of the system's or CURL_CA_BUNDLE's.
     void SetCaBundle(const std::string& path);
 
-    // How long a transfer may deliver nothing before it is given up: 60 s unless set (tests).
+    // How long a transfer may go slower than 500 bytes a second before it is given up: 60 s
+    // unless set (tests).
     void SetStallLimit(std::chrono::seconds limit);
 
     // Sends every later request through proxy, e.g. "http://proxy.example:3128", which may carry
