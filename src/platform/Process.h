@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <stop_token>
 #include <string>
 #include <utility>
@@ -28,5 +29,20 @@ using EnvironmentChanges = std::vector<std::pair<std::string, std::string>>;
 int RunAndWait(const std::string& program, const std::vector<std::string>& arguments,
                int showState, int timeoutMs, const EnvironmentChanges& environment = {},
                std::stop_token stop = {});
+
+// What a program run for its output gave.
+struct ProgramOutput {
+    bool started = false;    // false when it could not be started
+    int exitCode = -1;       // as RunAndWait gives it
+    std::string output;      // what it wrote to its standard output, at most the limit
+    bool outputCut = false;  // it wrote more, and was ended with its group at the limit
+};
+
+// Runs program hidden as RunAndWait does, reading what it writes to its standard output through
+// a pipe (never a file); its standard error goes nowhere. Once it has written more than
+// outputLimit bytes it is ended with its group, however fast it writes.
+ProgramOutput RunForOutput(const std::string& program, const std::vector<std::string>& arguments,
+                           int timeoutMs, std::size_t outputLimit,
+                           const EnvironmentChanges& environment = {}, std::stop_token stop = {});
 
 } // namespace orvane::platform

@@ -103,39 +103,94 @@ TEST(RunAndWait, AStopEndsTheProgramAtOnceAndGivesMinusOne)
     EXPECT_LT(Clock::now() - start, milliseconds(300 + 200));
 }
 
-#ifndef _WIN32
-TEST(RunAndWait, ProgramKilledBySignalGivesMinusOne)
+// The output comes through a pipe and is bounded however much the program writes.
+TEST(RunForOutput, GivesWhatTheProgramWroteUpToTheLimit)
 {
-    EXPECT_EQ(RunAndWait("/bin/sh", {"-c", "kill -9 $$"}, ShowHidden, 10000), -1);
+    constexpr std::size_t limit = 64 * 1024;
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        int exitCode;
+        std::size_t bytes;
+        bool cut;
+    };
+    const Case cases[] = {
+        {"a little", {"write", "1000"}, 0, 1000, false},
+        {"nothing", {"write", "0"}, 0, 0, false},
+        {"just the limit", {"write", std::to_string(limit)}, 0, limit, false},
+        {"one byte more", {"write", std::to_string(limit + 1)}, -1, limit, true},
+        {"without end", {"flood"}, -1, limit, true},
+        {"past the time-out", {"sleep", "60000"}, -1, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto start = Clock::now();
+        const ProgramOutput run = RunForOutput(Child, c.arguments, 1000, limit);
+        EXPECT_LT(Clock::now() - start, milliseconds(5000));
+        EXPECT_TRUE(run.started);
+        EXPECT_EQ(run.output, std::string(c.bytes, 'x'));
+        EXPECT_EQ(run.outputCut, c.cut);
+        // A program that wrote too much may have ended by itself before it was ended.
+        if (!c.cut) {
+            EXPECT_EQ(run.exitCode, c.exitCode);
+        }
+    }
+    test::TempDir dir;
+    EXPECT_FALSE(RunForOutput(dir.File("no-such-program"), {}, 1000, limit).started);
+}
+
+// What the program leaves behind may keep the output open: that must not hold the caller up.
+TEST(RunForOutput, EndsWhenTheProgramEndsThoughWhatItLeftHoldsTheOutput)
+{
+    test::TempDir dir;
+    const auto start = Clock::now();
+    const ProgramOutput run =
+        RunForOutput(Child, {"leave", dir.File("late.txt"), "30000", "write", "6"}, 10000, 1024);
+    EXPECT_LT(Clock::now() - start, milliseconds(3000));
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.output, "xxxxxx");
 }
 
 // A program that starts another and leaves it behind: however the run ends, the one left behind
-// must not write its file after RunAndWait has returned.
+// must not write its file after the call has returned.
 TEST(RunAndWait, WhatTheProgramLeavesRunningEndsWithIt)
 {
     struct Case {
         const char* name;
-        const char* afterStart; // what the program does once the other runs
+        std::vector<std::string> afterStart; // what the program does once the other runs
         int timeoutMs;
         bool stop;
     };
     const Case cases[] = {
-        {"ends by itself", "exit 0", 10000, false},
-        {"times out", "sleep 60", 300, false},
-        {"is stopped", "sleep 60", 10000, true},
+        {"ends by itself", {"exit", "0"}, 10000, false},
+        {"times out", {"sleep", "60000"}, 300, false},
+        {"is stopped", {"sleep", "60000"}, 10000, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         test::TempDir dir;
         const std::string late = dir.File("late.txt");
         std::stop_source stop;
-        if (c.stop)
+        std::vector<std::string> arguments = {"leave", late, "1000"};
+        arguments.insert(arguments.end(), c.afterStart.begin(), c.afterStart.end());
+        std::thread stopper([&] {
+            if (!c.stop)
+                return;
+            std::this_thread::sleep_for(milliseconds(300));
             stop.request_stop();
-        RunAndWait("/bin/sh", {"-c", "(sleep 1; echo late > '" + late + "') & " + c.afterStart},
-                   ShowHidden, c.timeoutMs, {}, stop.get_token());
+        });
+        RunAndWait(Child, arguments, ShowHidden, c.timeoutMs, {}, stop.get_token());
+        stopper.join();
+        // As long again as the one left behind waits, and more.
         std::this_thread::sleep_for(milliseconds(1500));
         EXPECT_FALSE(std::filesystem::exists(late));
     }
+}
+
+#ifndef _WIN32
+TEST(RunAndWait, ProgramKilledBySignalGivesMinusOne)
+{
+    EXPECT_EQ(RunAndWait("/bin/sh", {"-c", "kill -9 $$"}, ShowHidden, 10000), -1);
 }
 #endif
 
