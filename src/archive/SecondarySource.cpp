@@ -47,10 +47,19 @@ constexpr std::size_t StatusDigits = 3;
 // only (plain HTTP only where the host value names it, for a site's own cache), the URL taken
 // literally, no body of an error status, none of an announced length beyond what is read, an end
 // of its own before it would be stopped at the time-out, and the status after the body.
-const std::vector<std::string> CurlOptions = {
-    "-q",      "--proto",         "=http,https", "--globoff",   "--fail",
-    "--max-filesize", std::to_string(DeliveryBytesRead), "--max-time", "7",
-    "--write-out", "%{http_code}", "-o", "-"};
+const std::vector<std::string> CurlOptions = {"-q",
+                                               "--proto",
+                                               "=http,https",
+                                               "--globoff",
+                                               "--fail",
+                                               "--max-filesize",
+                                               std::to_string(DeliveryBytesRead),
+                                               "--max-time",
+                                               "7",
+                                               "--write-out",
+                                               "%{http_code}",
+                                               "-o",
+                                               "-"};
 
 // The statuses after which the source is taken to refuse this program, not just one file.
 bool IsRefusal(int status)
@@ -58,7 +67,14 @@ bool IsRefusal(int status)
     return status == 403 || status == 429 || status >= 500;
 }
 
-// Why curl, that ended with exitCode, got no answer at all.
+// Whether curl, that ended with exitCode, lost the connection or ran out of time in the answer.
+bool EndedInTheAnswer(int exitCode)
+{
+    constexpr int partialFile = 18, operationTimedOut = 28, receiveError = 56;
+    return exitCode == partialFile || exitCode == operationTimedOut || exitCode == receiveError;
+}
+
+// Why curl, that ended with exitCode, got no answer, or none whole.
 std::string NoAnswerCause(int exitCode)
 {
     switch (exitCode) {
@@ -68,6 +84,8 @@ std::string NoAnswerCause(int exitCode)
         return "its host name was not found";
     case 7:
         return "no connection";
+    case 18:
+        return "the answer was cut short";
     case 22: // an error status without an answer's: the proxy's to its CONNECT
         return "the proxy refused the request";
     case 28:
@@ -174,19 +192,22 @@ bool SecondarySource::Update(const std::string& catalogueNumber, const HistoricF
         const std::optional<Delivery> delivery = DeliveryOf(run);
         if (!delivery)
             return false;
-        if (delivery->status == 0 || IsRefusal(delivery->status)) {
+        const bool success = delivery->status >= 200 && delivery->status <= 299;
+        const bool noAnswer =
+            delivery->status == 0 || (success && EndedInTheAnswer(run.exitCode));
+        if (noAnswer || IsRefusal(delivery->status)) {
             // Each of the six files would wait as long for the same end: the Active List answers
             // for them all.
             silent_ = true;
-            const std::string cause = delivery->status == 0
-                                          ? NoAnswerCause(run.exitCode)
-                                          : "HTTP " + std::to_string(delivery->status);
+            const std::string cause = noAnswer ? NoAnswerCause(run.exitCode)
+                                               : "HTTP " + std::to_string(delivery->status);
             updates.Log(SecondarySourceLabel + " did not answer (" + cause +
                         "); the Active List is asked for the rest of this run");
             return false;
         }
-        // Only the file asked for: an error page or a redirect's body is no delivery.
-        if (delivery->status < 200 || delivery->status > 299)
+        // Only the file asked for, whole: an error page, a redirect's body or an answer curl
+        // refused is no delivery.
+        if (!success || run.exitCode != 0)
             return false;
 
         const std::string& content = delivery->body;

@@ -262,6 +262,9 @@ TEST_F(TwoSecondaryFilesTest, OnlyA2xxAnswerCountsAndASilentSourceIsAskedNoMore)
     late.delay = std::chrono::seconds(20);
     TestAnswer endless = WithStatus(200, sound);
     endless.endless = true;
+    // Both lines arrive, the rest of the announced length never does.
+    TestAnswer cutShort = WithStatus(200, sound + std::string(sound.size() * 2, ' '));
+    cutShort.stall = true;
     TestAnswer redirect = WithStatus(302, sound);
     redirect.headers.emplace_back("Location", "/elsewhere");
     const AnswerCase cases[] = {
@@ -269,6 +272,7 @@ TEST_F(TwoSecondaryFilesTest, OnlyA2xxAnswerCountsAndASilentSourceIsAskedNoMore)
         {"too many requests", WithStatus(429), false, "HTTP 429"},
         {"forbidden", WithStatus(403), false, "HTTP 403"},
         {"too slow", late, false, "no answer within 7 s"},
+        {"cut short by the time-out", cutShort, false, "no answer within 7 s"},
         {"no connection", {}, true, "no connection"},
         {"not found, with a sound set", WithStatus(404, sound), false, ""},
         {"redirected, with a sound set", redirect, false, ""},
