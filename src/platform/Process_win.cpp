@@ -276,7 +276,8 @@ ProgramOutput RunForOutput(const std::string& program, const std::vector<std::st
 
     const std::wstring pipeName = UniquePipeName();
     const OwnedHandle readEnd(ValidOrNull(CreateNamedPipeW(
-        pipeName.c_str(), PIPE_ACCESS_INBOUND | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
+        pipeName.c_str(),
+        PIPE_ACCESS_INBOUND | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
         PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1, 0,
         64 * 1024, 0, nullptr)));
     if (!readEnd.Get())

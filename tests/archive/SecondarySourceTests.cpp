@@ -35,6 +35,8 @@ using ::testing::UnorderedElementsAre;
 
 const std::string Noaa20Remote = "latest_n20_tle.txt";
 const std::string Noaa20Target = "/tle/data_out/" + Noaa20Remote;
+// How the line that the source is given up on ends.
+const std::string GivenUpEnd = "); the Active List is asked for the rest of this run";
 
 // The real curl program fetches from a real HTTPS server on 127.0.0.1 whose certificate comes
 // from the shared test authority, which curl trusts through CURL_CA_BUNDLE.
@@ -61,7 +63,10 @@ protected:
     }
 
     // Where a download that went through a file would have landed.
-    static std::string LocalFile() { return (std::filesystem::current_path() / Noaa20Remote).string(); }
+    static std::string LocalFile()
+    {
+        return (std::filesystem::current_path() / Noaa20Remote).string();
+    }
 
     bool AskSecondary(const std::string& number, const std::string& historicPath)
     {
@@ -234,8 +239,6 @@ protected:
     std::string nppPath;
 };
 
-const std::string GivenUpEnd = "); the Active List is asked for the rest of this run";
-
 struct AnswerCase {
     const char* what;
     TestAnswer answer;   // for NOAA 20's file; for both where the source is given up
@@ -318,7 +321,7 @@ TEST_F(TwoSecondaryFilesTest, OnlyA2xxAnswerCountsAndASilentSourceIsAskedNoMore)
 
 struct StandInCase {
     const char* what;
-    const char* script; // what the stand-in does after recording its call; $1.. are curl's arguments
+    const char* script;  // what the stand-in does after recording its call
     int calls;           // for both files
     const char* givenUp; // the cause the line names; empty: no such line
 };
@@ -333,15 +336,15 @@ TEST_F(TwoSecondaryFilesTest, ACurlThatMisbehavesIsEndedWithAllItStarted)
     const StandInCase cases[] = {
         {"writes without end", "exec cat /dev/zero", 2, ""},
         {"outlives the time-out", "exec sleep 30", 1, "no answer within 7.5 s"},
-        {"leaves a writer behind", "(sleep 1; echo late > '{late}') & printf '%s' {good}", 2, ""},
+        {"leaves a writer behind", "(sleep 1; echo late > {late}) & printf '%s' {good}", 2, ""},
         {"leaves a writer behind and times out",
-         "(sleep 9; echo late > '{late}') & exec sleep 30", 1, "no answer within 7.5 s"},
+         "(sleep 8; echo late > {late}) & exec sleep 30", 1, "no answer within 7.5 s"},
     };
     for (const StandInCase& c : cases) {
         SCOPED_TRACE(c.what);
         std::string body = c.script;
         for (const auto& [name, value] :
-             {std::pair<std::string, std::string>{"{late}", late}, {"{good}", good}})
+             {std::pair<std::string, std::string>{"{late}", ShellQuoted(late)}, {"{good}", good}})
             if (const auto at = body.find(name); at != std::string::npos)
                 body.replace(at, name.size(), value);
         const std::string script = CurlProgramPath(program.Path());
@@ -484,8 +487,7 @@ TEST_P(SecondarySourceProxyTest, CurlGoesThroughTheProxyAndShowsNoPassword)
     } else {
         // However the proxy fails, it would for every file.
         EXPECT_THAT(ui.LogLines(),
-                    ElementsAre(AllOf(StartsWith("EUMETSAT did not answer ("),
-                                      EndsWith("); the Active List is asked for the rest of this run")),
+                    ElementsAre(AllOf(StartsWith("EUMETSAT did not answer ("), EndsWith(GivenUpEnd)),
                                 "CelesTrak update noaa 20.txt"));
         EXPECT_THAT(proxy.PassedRequests(), IsEmpty());
     }
