@@ -4,14 +4,15 @@
 #include "elements/IntegerText.h"
 #include "service/ProxyAddress.h"
 #include "elements/TextFile.h"
-#include "platform/Files.h"
 #include "platform/Process.h"
 #include "settings/ServiceOrigin.h"
 #include "utils/Paths.h"
 #include "utils/Utils.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 namespace orvane {
@@ -36,14 +37,91 @@ const std::string SecondarySourceLabel = "EUMETSAT";
 constexpr int DownloadTimeoutMs = 7500;
 // Two element lines of 69 characters each come to this many bytes before any line break.
 constexpr std::size_t SmallestUsableDelivery = 138;
-// Only the first two lines are used: this much of a delivery is plenty and all that is read.
+// Only the first two lines are used: this much of a delivery is plenty, and curl is ended when it
+// writes more, however long the answer.
 constexpr std::size_t DeliveryBytesRead = 64 * 1024;
+// curl writes the answer's status after the body, as three digits; "000" when no answer came.
+constexpr std::size_t StatusDigits = 3;
 
 // What curl is told before the URL: no user's configuration file (-q must come first), HTTP(S)
 // only (plain HTTP only where the host value names it, for a site's own cache), the URL taken
-// literally, no file over 1 MiB, and an end of its own before it would be stopped at the time-out.
-const std::vector<std::string> CurlOptions = {
-    "-q", "--proto", "=http,https", "--globoff", "--max-filesize", "1048576", "--max-time", "7"};
+// literally, no body of an error status, none of an announced length beyond what is read, an end
+// of its own before it would be stopped at the time-out, and the status after the body.
+const std::vector<std::string> CurlOptions = {"-q",
+                                               "--proto",
+                                               "=http,https",
+                                               "--globoff",
+                                               "--fail",
+                                               "--max-filesize",
+                                               std::to_string(DeliveryBytesRead),
+                                               "--max-time",
+                                               "7",
+                                               "--write-out",
+                                               "%{http_code}",
+                                               "-o",
+                                               "-"};
+
+// The statuses after which the source is taken to refuse this program, not just one file.
+bool IsRefusal(int status)
+{
+    return status == 403 || status == 429 || status >= 500;
+}
+
+// Whether curl, that ended with exitCode, lost the connection or ran out of time in the answer.
+bool EndedInTheAnswer(int exitCode)
+{
+    constexpr int partialFile = 18, operationTimedOut = 28, receiveError = 56;
+    return exitCode == partialFile || exitCode == operationTimedOut || exitCode == receiveError;
+}
+
+// Why curl, that ended with exitCode, got no answer, or none whole.
+std::string NoAnswerCause(int exitCode)
+{
+    switch (exitCode) {
+    case -1:
+        return "no answer within 7.5 s";
+    case 6:
+        return "its host name was not found";
+    case 7:
+        return "no connection";
+    case 18:
+        return "the answer was cut short";
+    case 22: // an error status without an answer's: the proxy's to its CONNECT
+        return "the proxy refused the request";
+    case 28:
+        return "no answer within 7 s";
+    case 35:
+        return "the secure connection failed";
+    case 52:
+        return "an empty answer";
+    case 56:
+        return "the connection broke";
+    case 60:
+        return "its certificate is not trusted";
+    default:
+        return "curl ended with exit code " + std::to_string(exitCode);
+    }
+}
+
+// The answer curl's run gave: its status (0: none came) and its body.
+struct Delivery {
+    int status = 0;
+    std::string body;
+};
+
+// None when the run says nothing sure: it wrote more than is read, or no status at its end.
+std::optional<Delivery> DeliveryOf(const platform::ProgramOutput& run)
+{
+    if (run.exitCode == -1 && !run.outputCut)
+        return Delivery{}; // stopped at the time-out
+    if (run.outputCut || run.output.size() < StatusDigits)
+        return std::nullopt;
+    const std::string digits = run.output.substr(run.output.size() - StatusDigits);
+    if (!std::all_of(digits.begin(), digits.end(),
+                     [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    return Delivery{std::stoi(digits), run.output.substr(0, run.output.size() - StatusDigits)};
+}
 
 // Sends curl through the proxy for url: the one of the settings, else the system's; with
 // neither, curl reads the environment's variables itself. The address goes into curl's
@@ -85,38 +163,54 @@ std::string CurlProgramPath(const std::string& programDir)
 #endif
 }
 
-bool UpdateFromEumetsat(const SecondarySourceSettings& settings,
-                        const std::string& catalogueNumber, const HistoricFile& file,
-                        HistoricUpdates& updates)
+bool SecondarySource::Update(const std::string& catalogueNumber, const HistoricFile& file,
+                             HistoricUpdates& updates)
 {
     try {
-        if (!settings.use)
+        if (!settings_.use || silent_ || settings_.stop.stop_requested())
             return false;
         const std::string remoteName = SecondaryFileName(ParseIntegerOr(catalogueNumber, -1));
         if (remoteName.empty())
             return false;
 
         const std::string url =
-            ServiceOrigin("SecondaryHost", settings.host) + "/tle/data_out/" + remoteName;
-        const std::string localFile = JoinPath(settings.currentDir, remoteName);
+            ServiceOrigin("SecondaryHost", settings_.host) + "/tle/data_out/" + remoteName;
 
         // The wait for curl can be long: what the step did so far is shown before it.
         updates.ShowChecking(AsciiLowerCase(ExtractFileName(file.path)), true);
         updates.Commit();
 
-        // A file left from an earlier call must never pass for this call's download.
-        platform::DeleteFile(localFile);
-        // Only the file curl leaves behind tells whether it succeeded; its exit code says nothing
-        // more that the tests below would not catch.
         std::vector<std::string> arguments = CurlOptions;
         platform::EnvironmentChanges environment;
-        UseProxyFor(url, settings.proxy, arguments, environment);
-        arguments.insert(arguments.end(), {url, "-o", localFile});
-        RunAndWait(CurlProgramPath(settings.programDir), arguments, platform::ShowHidden,
-                   DownloadTimeoutMs, environment);
-        const std::string content = platform::ReadFileHead(localFile, DeliveryBytesRead);
-        platform::DeleteFile(localFile);
+        UseProxyFor(url, settings_.proxy, arguments, environment);
+        arguments.push_back(url);
+        const platform::ProgramOutput run = platform::RunForOutput(
+            CurlProgramPath(settings_.programDir), arguments, DownloadTimeoutMs,
+            DeliveryBytesRead + StatusDigits, environment, settings_.stop);
+        if (!run.started || settings_.stop.stop_requested())
+            return false;
+        const std::optional<Delivery> delivery = DeliveryOf(run);
+        if (!delivery)
+            return false;
+        const bool success = delivery->status >= 200 && delivery->status <= 299;
+        const bool noAnswer =
+            delivery->status == 0 || (success && EndedInTheAnswer(run.exitCode));
+        if (noAnswer || IsRefusal(delivery->status)) {
+            // Each of the six files would wait as long for the same end: the Active List answers
+            // for them all.
+            silent_ = true;
+            const std::string cause = noAnswer ? NoAnswerCause(run.exitCode)
+                                               : "HTTP " + std::to_string(delivery->status);
+            updates.Log(SecondarySourceLabel + " did not answer (" + cause +
+                        "); the Active List is asked for the rest of this run");
+            return false;
+        }
+        // Only the file asked for, whole: an error page, a redirect's body or an answer curl
+        // refused is no delivery.
+        if (!success || run.exitCode != 0)
+            return false;
 
+        const std::string& content = delivery->body;
         if (content.size() < SmallestUsableDelivery)
             return false;
         const auto lines = SplitTextLines(content);

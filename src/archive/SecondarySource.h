@@ -2,6 +2,7 @@
 
 #include "archive/ElementSetSource.h"
 
+#include <stop_token>
 #include <string>
 
 namespace orvane {
@@ -10,9 +11,9 @@ namespace orvane {
 struct SecondarySourceSettings {
     bool use = true;        // the "Use EUMETSAT" option
     std::string host;       // the SecondaryHost value: host[:port], with http:// or https:// at will
-    std::string currentDir; // where the download lands; empty for the process's current directory
     std::string programDir; // folder of the executable, where the curl program is looked for
     std::string proxy;      // the "Proxy" setting; empty for the system's or the environment's
+    std::stop_token stop;   // ends a running curl at once when a stop is requested
 };
 
 // The remote file name for a catalogue number the secondary source publishes; empty otherwise.
@@ -21,24 +22,20 @@ std::string SecondaryFileName(int catalogueNumber);
 // The downloader program in folder: curl.exe on Windows, curl elsewhere.
 std::string CurlProgramPath(const std::string& programDir);
 
-// Asks the secondary source through the curl program for one of its six satellites and offers
-// the delivered set to AppendIfNewer. True when that source answered for the file; never throws.
-bool UpdateFromEumetsat(const SecondarySourceSettings& settings,
-                        const std::string& catalogueNumber, const HistoricFile& file,
-                        HistoricUpdates& updates);
-
-// The secondary source as the historic step asks it.
+// The secondary source as the historic step asks it, through the curl program, for one of its six
+// satellites. A source that did not answer (no connection, a time-out, a refusal) is not asked
+// again by this object, which lives for one run's historic step; one line says so.
 class SecondarySource : public ElementSetSource {
 public:
     explicit SecondarySource(SecondarySourceSettings settings) : settings_(std::move(settings)) {}
+
+    // Offers the delivered set to AppendIfNewer; true when this source answered for the file.
     bool Update(const std::string& catalogueNumber, const HistoricFile& file,
-                HistoricUpdates& updates) override
-    {
-        return UpdateFromEumetsat(settings_, catalogueNumber, file, updates);
-    }
+                HistoricUpdates& updates) override;
 
 private:
     SecondarySourceSettings settings_;
+    bool silent_ = false;
 };
 
 } // namespace orvane

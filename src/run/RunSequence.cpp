@@ -193,8 +193,8 @@ void RunSequence::UpdateHistoricFiles(const RunChoices& choices)
     const bool useSecondary =
         choices.useSecondarySource && CanAsk("SecondaryHost", setup_.hosts.secondary);
     UpdateHistoricData(IncludeTrailingPathDelimiter(choices.historicFolder), activeList_,
-                       {useSecondary, setup_.hosts.secondary, setup_.currentDir,
-                        setup_.programDir, setup_.hosts.proxy},
+                       {useSecondary, setup_.hosts.secondary, setup_.programDir,
+                        setup_.hosts.proxy, {}},
                        events_, setup_.now);
 }
 

@@ -109,7 +109,8 @@ std::optional<std::string> DownloadActiveList(RunContext& ctx, ServiceGuard& ser
     std::string body;
     const auto asked = std::chrono::steady_clock::now();
     try {
-        body = ctx.http.Get(ActiveListUrl(ctx.elementsHost, ctx.elementsFormat));
+        body = ctx.http.Get(ActiveListUrl(ctx.elementsHost, ctx.elementsFormat),
+                            ActiveListRequestLimit);
     } catch (const HttpError& error) {
         if (service.Judge(error, ctx.elementsHost) != FailedRequest::NotUpdated)
             throw;

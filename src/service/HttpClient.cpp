@@ -18,10 +18,20 @@ constexpr const char* UserAgent = "Mozilla/3.0 (compatible; Indy Library)";
 constexpr const char* AcceptHeader = "Accept: text/html, */*";
 
 // An unattended run must end even when the service stops answering: give up on a connection
-// that cannot be made within this time, or that delivers nothing for LowSpeedTimeSeconds.
+// that cannot be made within this time, or that delivers less than a trickle over a minute;
+// the request's own limit ends even a steady trickle.
 constexpr long ConnectTimeoutSeconds = 30;
-constexpr long LowSpeedLimitBytesPerSecond = 1;
+constexpr long LowSpeedLimitBytesPerSecond = 500;
 constexpr long LowSpeedTimeSeconds = 60;
+
+// "2 minutes", "90 seconds", "1 minute".
+std::string DurationText(std::chrono::seconds duration)
+{
+    const auto count = duration.count();
+    if (count % 60 == 0)
+        return std::to_string(count / 60) + (count == 60 ? " minute" : " minutes");
+    return std::to_string(count) + (count == 1 ? " second" : " seconds");
+}
 
 void InitialiseCurlOnce()
 {
@@ -106,9 +116,29 @@ std::size_t AppendToBody(char* data, std::size_t size, std::size_t count, void* 
     return size * count;
 }
 
+// Which of the request's limits ended the transfer on easy that gave result after it took that
+// long; empty when none did.
+std::string TimeOutCause(CURL* easy, CURLcode result, std::chrono::steady_clock::duration took,
+                         std::chrono::seconds limit, std::chrono::seconds stallLimit)
+{
+    if (result != CURLE_OPERATION_TIMEDOUT)
+        return {};
+    if (took >= limit)
+        return "no answer within " + DurationText(limit);
+    // libcurl checks the speed only once the request has gone out; before, it is the connection
+    // that could not be made in time, which libcurl's own text says.
+    curl_off_t sent = 0;
+    if (curl_easy_getinfo(easy, CURLINFO_PRETRANSFER_TIME_T, &sent) != CURLE_OK || sent == 0)
+        return {};
+    return "slower than " + std::to_string(LowSpeedLimitBytesPerSecond) + " bytes a second for " +
+           std::to_string(stallLimit.count()) + " s";
+}
+
 } // namespace
 
 struct HttpClient::Impl {
+    // The transfer runs on a multi handle, whose wait a stop can cut short from another thread.
+    CURLM* multi = nullptr;
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
     char errorText[CURL_ERROR_SIZE] = {};
@@ -116,20 +146,62 @@ struct HttpClient::Impl {
     std::string date;  // of the last answer given back
     std::string proxy; // as given; empty for the system's own
     std::function<void()> beforeRequest;
+    std::stop_token stop;
+    std::chrono::seconds stallLimit{LowSpeedTimeSeconds};
 
     ~Impl()
     {
+        curl_multi_cleanup(multi);
         curl_easy_cleanup(easy);
         curl_slist_free_all(headers);
+    }
+
+    // Runs the transfer set up on easy; CURLE_ABORTED_BY_CALLBACK when a stop cut it short.
+    CURLcode Perform()
+    {
+        if (curl_multi_add_handle(multi, easy) != CURLM_OK)
+            return CURLE_OUT_OF_MEMORY;
+        CURLcode result = CURLE_OK;
+        {
+            const std::stop_callback wake(stop, [this] { curl_multi_wakeup(multi); });
+            result = Transfer();
+        }
+        curl_multi_remove_handle(multi, easy);
+        return result;
+    }
+
+private:
+    CURLcode Transfer()
+    {
+        // A second at most between looks at the stop token when the wake-up is missed; libcurl
+        // shortens the wait to its own next time-out.
+        constexpr int longestWaitMs = 1000;
+        for (;;) {
+            if (stop.stop_requested())
+                return CURLE_ABORTED_BY_CALLBACK;
+            int running = 0;
+            if (curl_multi_perform(multi, &running) != CURLM_OK)
+                return CURLE_OUT_OF_MEMORY;
+            if (running == 0)
+                break;
+            if (curl_multi_poll(multi, nullptr, 0, longestWaitMs, nullptr) != CURLM_OK)
+                return CURLE_OUT_OF_MEMORY;
+        }
+        int queued = 0;
+        while (const CURLMsg* message = curl_multi_info_read(multi, &queued))
+            if (message->msg == CURLMSG_DONE && message->easy_handle == easy)
+                return message->data.result;
+        return CURLE_OK;
     }
 };
 
 HttpClient::HttpClient() : impl_(std::make_unique<Impl>())
 {
     InitialiseCurlOnce();
+    impl_->multi = curl_multi_init();
     impl_->easy = curl_easy_init();
     impl_->headers = curl_slist_append(nullptr, AcceptHeader);
-    if (!impl_->easy || !impl_->headers)
+    if (!impl_->multi || !impl_->easy || !impl_->headers)
         throw HttpError("libcurl cannot create an HTTP client", HttpError::Kind::Local);
 
     CURL* easy = impl_->easy;
@@ -156,23 +228,37 @@ HttpClient::HttpClient() : impl_(std::make_unique<Impl>())
 
 HttpClient::~HttpClient() = default;
 
-std::string HttpClient::Get(const std::string& url)
+std::string HttpClient::Get(const std::string& url, std::chrono::seconds limit)
 {
     const std::string encoded = EncodeUrl(url);
+    if (impl_->stop.stop_requested())
+        throw HttpError("GET " + encoded + " was not made: the run was stopped",
+                        HttpError::Kind::Stopped);
     CURL* easy = impl_->easy;
     impl_->body = Body();
     impl_->date.clear();
     impl_->errorText[0] = '\0';
     curl_easy_setopt(easy, CURLOPT_URL, encoded.c_str());
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS,
+                     static_cast<long>(std::chrono::milliseconds(limit).count()));
     const std::string proxy = UseProxyFor(encoded);
 
     if (impl_->beforeRequest)
         impl_->beforeRequest();
-    const CURLcode result = curl_easy_perform(easy);
+    const auto asked = std::chrono::steady_clock::now();
+    const CURLcode result = impl_->Perform();
+    if (result == CURLE_ABORTED_BY_CALLBACK) {
+        impl_->body = Body();
+        throw HttpError("GET " + encoded + " was aborted: the run was stopped",
+                        HttpError::Kind::Stopped);
+    }
     if (result != CURLE_OK) {
         const bool tooLarge = impl_->body.tooLarge;
+        const std::string cause = TimeOutCause(
+            easy, result, std::chrono::steady_clock::now() - asked, limit, impl_->stallLimit);
         const std::string reason =
             tooLarge ? "the body unpacks to more than " + std::to_string(LargestBodyBytes) + " bytes"
+            : !cause.empty()               ? cause
             : impl_->errorText[0] != '\0' ? impl_->errorText
                                           : curl_easy_strerror(result);
         impl_->body = Body();
@@ -180,7 +266,7 @@ std::string HttpClient::Get(const std::string& url)
         // environment's too.
         throw HttpError(WithoutProxyCredentials("GET " + encoded + " failed: " + reason, proxy),
                         tooLarge ? HttpError::Kind::Local : HttpError::Kind::Transport, 0, {},
-                        curl_easy_strerror(result));
+                        cause.empty() ? curl_easy_strerror(result) : cause);
     }
 
     // The status is read here rather than with CURLOPT_FAILONERROR, which would close the
@@ -244,8 +330,14 @@ void HttpClient::SetBeforeRequest(std::function<void()> call)
     impl_->beforeRequest = std::move(call);
 }
 
+void HttpClient::SetStopToken(std::stop_token stop)
+{
+    impl_->stop = std::move(stop);
+}
+
 void HttpClient::SetStallLimit(std::chrono::seconds limit)
 {
+    impl_->stallLimit = limit;
     curl_easy_setopt(impl_->easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(limit.count()));
 }
 

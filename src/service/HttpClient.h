@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <stop_token>
 #include <string>
 #include <utility>
 
@@ -16,6 +17,7 @@ public:
         Status,    // the server answered with a status outside 200-299
         Transport, // no complete answer came: not connected, reset, timed out, cut off
         Local,     // the request was never made, or its answer was refused here (too large)
+        Stopped,   // a stop was asked for: the request was aborted or never made
     };
 
     HttpError(const std::string& message, Kind kind, int status = 0, std::string body = {},
@@ -30,7 +32,8 @@ public:
     int Status() const { return status_; }
     // The body that came with the status.
     const std::string& Body() const { return body_; }
-    // Why no answer came, e.g. "Timeout was reached"; empty unless Kind::Transport.
+    // Why no answer came, e.g. "Couldn't connect to server" or "no answer within 2 minutes";
+    // empty unless Kind::Transport.
     const std::string& TransportCause() const { return transportCause_; }
 
 private:
@@ -39,6 +42,11 @@ private:
     std::string body_;
     std::string transportCause_;
 };
+
+// How long one request may take in all, however its answer trickles in: the Active List is a few
+// megabytes, every other answer of the services far less.
+inline constexpr std::chrono::seconds ActiveListRequestLimit = std::chrono::minutes(5);
+inline constexpr std::chrono::seconds FileRequestLimit = std::chrono::minutes(2);
 
 // One blocking HTTP client for the whole run: one connection reused per host, cookies kept in
 // memory, redirects not followed, compressed transfer asked for. HTTPS certificates are verified
@@ -50,8 +58,9 @@ public:
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
-    // The decoded body of url (URL-encoded first); throws HttpError.
-    std::string Get(const std::string& url);
+    // The decoded body of url (URL-encoded first); throws HttpError, also when the whole
+    // request takes longer than limit.
+    std::string Get(const std::string& url, std::chrono::seconds limit = FileRequestLimit);
 
     // The Date header of the answer the last Get gave back (the server's clock when it answered);
     // empty when it had none or the last Get failed.
@@ -60,7 +69,8 @@ public:
     // Certificate authorities for https URLs instead of the system's or CURL_CA_BUNDLE's.
     void SetCaBundle(const std::string& path);
 
-    // How long a transfer may deliver nothing before it is given up: 60 s unless set (tests).
+    // How long a transfer may go slower than 500 bytes a second before it is given up: 60 s
+    // unless set (tests).
     void SetStallLimit(std::chrono::seconds limit);
 
     // Sends every later request through proxy, e.g. "http://proxy.example:3128", which may carry
@@ -71,6 +81,10 @@ public:
 
     // Called at the start of every later request, before it blocks the caller.
     void SetBeforeRequest(std::function<void()> call);
+
+    // Once a stop is requested through stop, a request under way is aborted at once and every
+    // later Get throws HttpError of Kind::Stopped without asking.
+    void SetStopToken(std::stop_token stop);
 
 private:
     // Sets up the proxy for url; gives the proxy used, empty when libcurl chooses.

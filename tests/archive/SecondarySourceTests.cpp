@@ -17,6 +17,8 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <thread>
+#include <utility>
 
 namespace orvane::test {
 namespace {
@@ -24,10 +26,17 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::AllOf;
+using ::testing::Contains;
+using ::testing::EndsWith;
 using ::testing::Not;
+using ::testing::StartsWith;
+using ::testing::UnorderedElementsAre;
 
 const std::string Noaa20Remote = "latest_n20_tle.txt";
 const std::string Noaa20Target = "/tle/data_out/" + Noaa20Remote;
+// How the line that the source is given up on ends.
+const std::string GivenUpEnd = "); the Active List is asked for the rest of this run";
 
 // The real curl program fetches from a real HTTPS server on 127.0.0.1 whose certificate comes
 // from the shared test authority, which curl trusts through CURL_CA_BUNDLE.
@@ -53,7 +62,16 @@ protected:
         path = WriteHistoric("NOAA 20.txt", history);
     }
 
-    std::string LocalFile() const { return current.File(Noaa20Remote); }
+    // Where a download that went through a file would have landed.
+    static std::string LocalFile()
+    {
+        return (std::filesystem::current_path() / Noaa20Remote).string();
+    }
+
+    bool AskSecondary(const std::string& number, const std::string& historicPath)
+    {
+        return SecondarySource(secondary).Update(number, ReadHistoric(historicPath), updates);
+    }
 
     HttpTestServer server;
     std::vector<std::string> history;
@@ -121,7 +139,7 @@ TEST_P(SecondarySourceNotAskedTest, CurlNeverRunsAndTheIndexAnswers)
     WriteHistoric("sat.txt", {SyntheticLine1(number, "24001.50000000"), SyntheticLine2(number)});
     AddToIndex(SyntheticLine1(number, "24002.50000000"), SyntheticLine2(number));
 
-    EXPECT_FALSE(UpdateFromEumetsat(secondary, number, ReadHistoric(historic.File("sat.txt")), updates));
+    EXPECT_FALSE(AskSecondary(number, historic.File("sat.txt")));
     RunStep(Folder());
 
     EXPECT_EQ(server.RequestCount(), 0);
@@ -199,6 +217,168 @@ INSTANTIATE_TEST_SUITE_P(
                      }}),
     [](const auto& info) { return std::string(info.param.what); });
 
+// Two files of the six, each with a later set in the index than the secondary source delivers.
+class TwoSecondaryFilesTest : public SecondarySourceTest {
+protected:
+    TwoSecondaryFilesTest()
+    {
+        SetUpNoaa20History();
+        AddToIndex(IndexLine1, IndexLine2);
+        nppPath = WriteHistoric("NPP.txt", History(NppNumber, 2));
+        AddToIndex(SyntheticLine1(NppNumber, "26200.00000000"), SyntheticLine2(NppNumber));
+    }
+
+    // What the secondary source has for NPP: later than its history, older than the index's set.
+    static std::string NppDelivery()
+    {
+        return CrLfText({SyntheticLine1(NppNumber, "25001.00000000"), SyntheticLine2(NppNumber)});
+    }
+
+    static constexpr const char* NppNumber = "37849";
+    static constexpr const char* NppTarget = "/tle/data_out/latest_npp_tle.txt";
+    std::string nppPath;
+};
+
+struct AnswerCase {
+    const char* what;
+    TestAnswer answer;   // for NOAA 20's file; for both where the source is given up
+    bool refusingHost;   // nothing listens at the host
+    const char* givenUp; // the cause the line names; empty: no such line, NPP is delivered
+};
+
+TestAnswer WithStatus(int status, std::string body = "an error page")
+{
+    TestAnswer answer;
+    answer.status = status;
+    answer.body = std::move(body);
+    return answer;
+}
+
+// A time-out, a failed connection or a refusal: the source is not asked for the other file, and
+// one plain line says so. Any other answer that is no 2xx passes only its own file to the index,
+// even with two sound lines in its body.
+TEST_F(TwoSecondaryFilesTest, OnlyA2xxAnswerCountsAndASilentSourceIsAskedNoMore)
+{
+    PutCurlInProgramFolder();
+    const std::string sound = CrLfText(newest);
+    TestAnswer late = WithStatus(200, sound);
+    late.delay = std::chrono::seconds(20);
+    TestAnswer endless = WithStatus(200, sound);
+    endless.endless = true;
+    // Both lines arrive, the rest of the announced length never does.
+    TestAnswer cutShort = WithStatus(200, sound + std::string(sound.size() * 2, ' '));
+    cutShort.stall = true;
+    TestAnswer redirect = WithStatus(302, sound);
+    redirect.headers.emplace_back("Location", "/elsewhere");
+    const AnswerCase cases[] = {
+        {"unavailable", WithStatus(503), false, "HTTP 503"},
+        {"too many requests", WithStatus(429), false, "HTTP 429"},
+        {"forbidden", WithStatus(403), false, "HTTP 403"},
+        {"too slow", late, false, "no answer within 7 s"},
+        {"cut short by the time-out", cutShort, false, "no answer within 7 s"},
+        {"no connection", {}, true, "no connection"},
+        {"not found, with a sound set", WithStatus(404, sound), false, ""},
+        {"redirected, with a sound set", redirect, false, ""},
+        {"endless", endless, false, ""},
+    };
+    for (const AnswerCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool givesUp = *c.givenUp != '\0';
+        HttpTestServer server;
+        server.Answer(Noaa20Target, c.answer);
+        if (givesUp)
+            server.Answer(NppTarget, c.answer);
+        else
+            server.Serve(NppTarget, NppDelivery());
+        secondary.host = c.refusingHost ? RefusingHostPort() : server.HostPort();
+        WriteHistoric("NOAA 20.txt", history);
+        WriteHistoric("NPP.txt", History(NppNumber, 2));
+        ui.events.clear();
+
+        const auto start = std::chrono::steady_clock::now();
+        RunStep(Folder());
+        const auto took = std::chrono::steady_clock::now() - start;
+
+        const std::string noaa20Line = "CelesTrak update noaa 20.txt";
+        if (givesUp) {
+            EXPECT_THAT(ui.LogLines(),
+                        UnorderedElementsAre("EUMETSAT did not answer (" + std::string(c.givenUp) +
+                                                 GivenUpEnd,
+                                             noaa20Line, "CelesTrak update npp.txt"));
+            EXPECT_EQ(server.RequestCount(), c.refusingHost ? 0 : 1);
+        } else {
+            EXPECT_THAT(ui.LogLines(),
+                        UnorderedElementsAre(noaa20Line, "EUMETSAT update npp.txt"));
+            EXPECT_EQ(ReadBytes(nppPath), CrLfText(History(NppNumber, 2)) + NppDelivery());
+            EXPECT_EQ(server.RequestCount(), 2);
+        }
+        EXPECT_EQ(ReadBytes(path), CrLfText(history) + CrLfText({IndexLine1, IndexLine2}));
+        EXPECT_LT(took, std::chrono::seconds(10));
+        EXPECT_FALSE(FileExists(LocalFile()));
+    }
+    EXPECT_EQ(ui.failures, 0);
+}
+
+struct StandInCase {
+    const char* what;
+    const char* script;  // what the stand-in does after recording its call
+    int calls;           // for both files
+    const char* givenUp; // the cause the line names; empty: no such line
+};
+
+// curl stand-ins that misbehave: however much they write, however long they take and whatever they
+// leave behind, the step ends in bounded time and nothing of them outlives it.
+TEST_F(TwoSecondaryFilesTest, ACurlThatMisbehavesIsEndedWithAllItStarted)
+{
+    const std::string calls = current.File("calls");
+    const std::string late = current.File("late");
+    const std::string good = ShellQuoted(NppDelivery()) + "200";
+    const StandInCase cases[] = {
+        {"writes without end", "exec cat /dev/zero", 2, ""},
+        {"outlives the time-out", "exec sleep 30", 1, "no answer within 7.5 s"},
+        {"leaves a writer behind", "(sleep 1; echo late > {late}) & printf '%s' {good}", 2, ""},
+        {"leaves a writer behind and times out",
+         "(sleep 8; echo late > {late}) & exec sleep 30", 1, "no answer within 7.5 s"},
+    };
+    for (const StandInCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string body = c.script;
+        for (const auto& [name, value] :
+             {std::pair<std::string, std::string>{"{late}", ShellQuoted(late)}, {"{good}", good}})
+            if (const auto at = body.find(name); at != std::string::npos)
+                body.replace(at, name.size(), value);
+        const std::string script = CurlProgramPath(program.Path());
+        std::filesystem::remove(script);
+        WriteBytes(script, "#!/bin/sh\necho called >> " + ShellQuoted(calls) + "\n" + body + "\n");
+        std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+        std::filesystem::remove(calls);
+        WriteHistoric("NOAA 20.txt", history);
+        WriteHistoric("NPP.txt", History(NppNumber, 2));
+        ui.events.clear();
+
+        const auto start = std::chrono::steady_clock::now();
+        RunStep(Folder());
+        const auto took = std::chrono::steady_clock::now() - start;
+
+        EXPECT_LT(took, std::chrono::seconds(c.calls == 1 ? 10 : 4));
+        EXPECT_EQ(ReadBytes(calls).size(), std::string("called\n").size() * c.calls);
+        EXPECT_EQ(ReadBytes(path), CrLfText(history) + CrLfText({IndexLine1, IndexLine2}));
+        const auto lines = ui.LogLines();
+        const bool givenUp =
+            std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+                return line.starts_with("EUMETSAT did not answer (");
+            });
+        EXPECT_EQ(givenUp, *c.givenUp != '\0');
+        if (givenUp) {
+            EXPECT_THAT(lines, Contains("EUMETSAT did not answer (" + std::string(c.givenUp) +
+                                        GivenUpEnd));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+        EXPECT_FALSE(FileExists(late)) << "a child of the stand-in outlived its run";
+        EXPECT_FALSE(FileExists(LocalFile()));
+    }
+}
+
 TEST_F(SecondarySourceTest, TheUsersCurlConfigurationIsNotRead)
 {
     PutCurlInProgramFolder();
@@ -208,7 +388,7 @@ TEST_F(SecondarySourceTest, TheUsersCurlConfigurationIsNotRead)
     WriteBytes(curlHome.File(".curlrc"), "header = \"X-From-Curlrc: read\"\n");
     setenv("CURL_HOME", curlHome.Path().c_str(), 1);
 
-    const bool answered = UpdateFromEumetsat(secondary, "43013", ReadHistoric(path), updates);
+    const bool answered = AskSecondary("43013", path);
     unsetenv("CURL_HOME");
 
     EXPECT_TRUE(answered);
@@ -216,18 +396,25 @@ TEST_F(SecondarySourceTest, TheUsersCurlConfigurationIsNotRead)
     EXPECT_EQ(server.Requests()[0].Header("X-From-Curlrc"), "");
 }
 
+// curl's answer comes through a pipe: a file of the remote name in the working folder is never
+// read, nor touched.
 TEST_F(SecondarySourceTest, LocalFileLeftFromEarlierIsNeverTakenForAFailedDownload)
 {
     PutCurlInProgramFolder();
     SetUpNoaa20History();
-    secondary.host = RefusingHostPort();
+    TestAnswer missing;
+    missing.status = 404;
+    server.Answer(Noaa20Target, missing);
     WriteBytes(LocalFile(), CrLfText(newest));
 
-    EXPECT_FALSE(UpdateFromEumetsat(secondary, "43013", ReadHistoric(path), updates));
+    const bool answered = AskSecondary("43013", path);
+    const std::string left = ReadBytes(LocalFile());
+    std::filesystem::remove(LocalFile());
 
+    EXPECT_FALSE(answered);
     EXPECT_EQ(ReadBytes(path), CrLfText(history));
     EXPECT_THAT(ui.LogLines(), IsEmpty());
-    EXPECT_FALSE(FileExists(LocalFile()));
+    EXPECT_EQ(left, CrLfText(newest));
 }
 
 struct ProxyCase {
@@ -298,7 +485,10 @@ TEST_P(SecondarySourceProxyTest, CurlGoesThroughTheProxyAndShowsNoPassword)
         EXPECT_THAT(proxy.PassedRequests(),
                     ElementsAre("CONNECT " + server.HostPort() + " HTTP/1.1"));
     } else {
-        EXPECT_THAT(ui.LogLines(), ElementsAre("CelesTrak update noaa 20.txt"));
+        // However the proxy fails, it would for every file.
+        EXPECT_THAT(ui.LogLines(),
+                    ElementsAre(AllOf(StartsWith("EUMETSAT did not answer ("), EndsWith(GivenUpEnd)),
+                                "CelesTrak update noaa 20.txt"));
         EXPECT_THAT(proxy.PassedRequests(), IsEmpty());
     }
     EXPECT_EQ(server.RequestCount(), param.passes ? 1 : 0);

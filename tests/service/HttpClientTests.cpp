@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <functional>
 #include <stdexcept>
+#include <stop_token>
+#include <thread>
 
 #include <zlib.h>
 
@@ -232,11 +234,100 @@ TEST_F(HttpClientTest, ATransferThatStallsIsGivenUpAfterTheStallLimit)
         client.Get(server.Url("/x"));
         FAIL() << "no error";
     } catch (const HttpError& error) {
-        EXPECT_THAT(error.what(), HasSubstr("Operation too slow"));
+        EXPECT_EQ(error.TransportCause(), "slower than 500 bytes a second for 1 s");
+        EXPECT_THAT(error.what(), HasSubstr(error.TransportCause()));
     }
     // libcurl averages the speed over a few seconds, so the end comes a little after the limit,
     // yet far before the 60 s of a run.
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
+}
+
+// However an answer trickles in, a request ends by one of its limits, and the cause names which.
+TEST_F(HttpClientTest, EveryRequestEndsByItsLimitsNamingWhichEndedIt)
+{
+    using std::chrono::seconds;
+    struct Case {
+        const char* name;
+        TestAnswer answer;
+        seconds limit;
+        seconds stallLimit;
+        const char* cause; // empty: the whole body arrives
+    };
+    TestAnswer drip;
+    drip.body = std::string(10'000, 'x');
+    drip.dripBytesPerSecond = 2;
+    TestAnswer silent;
+    silent.body = "late";
+    silent.delay = std::chrono::seconds(30);
+    TestAnswer steady;
+    steady.body = std::string(3'000, 'x');
+    steady.dripBytesPerSecond = 1'000;
+    const Case cases[] = {
+        {"a drip outlasts the request limit", drip, seconds(3), seconds(60),
+         "no answer within 3 seconds"},
+        {"a drip under the speed floor", drip, seconds(120), seconds(3),
+         "slower than 500 bytes a second for 3 s"},
+        {"a server that never answers", silent, seconds(2), seconds(60),
+         "no answer within 2 seconds"},
+        {"a slow answer above the floor", steady, seconds(120), seconds(2), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HttpTestServer server;
+        server.Answer("/x", c.answer);
+        HttpClient client;
+        client.SetStallLimit(c.stallLimit);
+        const auto start = std::chrono::steady_clock::now();
+        if (*c.cause == '\0') {
+            EXPECT_EQ(client.Get(server.Url("/x"), c.limit), c.answer.body);
+            continue;
+        }
+        try {
+            client.Get(server.Url("/x"), c.limit);
+            ADD_FAILURE() << "no error";
+        } catch (const HttpError& error) {
+            EXPECT_EQ(error.ErrorKind(), HttpError::Kind::Transport);
+            EXPECT_EQ(error.TransportCause(), c.cause);
+            EXPECT_THAT(error.what(), HasSubstr(c.cause));
+        }
+        // libcurl averages the speed over a few seconds, so the floor ends it a little late.
+        EXPECT_LT(std::chrono::steady_clock::now() - start,
+                  std::min(c.limit, c.stallLimit) + seconds(8));
+    }
+}
+
+// The window's Stop: a request under way ends at once, and none is made after it.
+TEST_F(HttpClientTest, AStopAbortsTheRequestUnderWayAndEveryLaterOne)
+{
+    TestAnswer answer;
+    answer.body = std::string(100'000, 'x');
+    answer.stall = true;
+    server.Answer("/stalls", answer);
+    server.Serve("/later", "never asked");
+    std::stop_source stop;
+    client.SetStopToken(stop.get_token());
+
+    std::thread stopper([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        stop.request_stop();
+    });
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        client.Get(server.Url("/stalls"));
+        FAIL() << "no error";
+    } catch (const HttpError& error) {
+        EXPECT_EQ(error.ErrorKind(), HttpError::Kind::Stopped);
+    }
+    stopper.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300 + 200));
+
+    try {
+        client.Get(server.Url("/later"));
+        FAIL() << "no error";
+    } catch (const HttpError& error) {
+        EXPECT_EQ(error.ErrorKind(), HttpError::Kind::Stopped);
+    }
+    EXPECT_EQ(server.RequestCount("/later"), 0);
 }
 
 TestAnswer Status(int status)

@@ -85,6 +85,12 @@ struct HttpTestServer::State {
         return !stopping.wait_for(lock, time, [this] { return stopped; });
     }
 
+    bool Stopped() const
+    {
+        std::lock_guard lock(mutex);
+        return stopped;
+    }
+
     void WaitUntilStopped()
     {
         std::unique_lock lock(mutex);
@@ -142,6 +148,29 @@ void HttpTestServer::State::Handle(const httplib::Request& request, httplib::Res
                 sink.write(body.data(), body.size());
                 sink.done();
                 return true;
+            });
+        return;
+    }
+    if (answer.dripBytesPerSecond > 0) {
+        response.set_chunked_content_provider(
+            type, [this, body = std::move(answer.body), step = answer.dripBytesPerSecond,
+                   sent = std::size_t{0}](std::size_t, httplib::DataSink& sink) mutable {
+                if (sent >= body.size()) {
+                    sink.done();
+                    return true;
+                }
+                const std::size_t size = std::min<std::size_t>(step, body.size() - sent);
+                if (!sink.write(body.data() + sent, size))
+                    return false;
+                sent += size;
+                return WaitUnlessStopped(std::chrono::seconds(1));
+            });
+        return;
+    }
+    if (answer.endless) {
+        response.set_chunked_content_provider(
+            type, [this, body = std::move(answer.body)](std::size_t, httplib::DataSink& sink) {
+                return sink.write(body.data(), body.size()) && !Stopped();
             });
         return;
     }

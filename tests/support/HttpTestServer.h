@@ -32,6 +32,12 @@ struct TestAnswer {
     // After the headers and the first half of the body, nothing more is sent until the server
     // is destroyed.
     bool stall = false;
+
+    // Sent this many bytes a second, without a length: a connection that drips.
+    int dripBytesPerSecond = 0;
+
+    // The body is sent again and again without a length, until the client goes.
+    bool endless = false;
 };
 
 // What the server received.
