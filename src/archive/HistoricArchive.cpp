@@ -136,12 +136,16 @@ void VisitHistoricFile(const std::vector<ElementSetSource*>& sources, const std:
 } // namespace
 
 void UpdateHistoricData(const std::string& folder, const std::vector<ElementSetSource*>& sources,
-                        UserInterface& ui)
+                        UserInterface& ui, std::stop_token stop)
 {
     std::vector<std::string> paths;
     ListFiles(folder + "*.txt", paths);
     HistoricUpdates updates(ui);
     for (std::size_t done = 0; done < paths.size(); ++done) {
+        if (stop.stop_requested()) {
+            updates.Commit();
+            return;
+        }
         ui.ShowProgress(HistoricStep, done, paths.size());
         VisitHistoricFile(sources, paths[done], updates);
     }
@@ -159,11 +163,12 @@ void UpdateHistoricData(const std::string& folder, const std::vector<ElementSetS
 }
 
 void UpdateHistoricData(const std::string& folder, const CatalogueIndex& activeList,
-                        const SecondarySourceSettings& secondary, UserInterface& ui)
+                        const SecondarySourceSettings& secondary, UserInterface& ui,
+                        std::stop_token stop)
 {
     SecondarySource eumetsat(secondary);
     ActiveListSource catalogue(activeList);
-    UpdateHistoricData(folder, {&eumetsat, &catalogue}, ui);
+    UpdateHistoricData(folder, {&eumetsat, &catalogue}, ui, stop);
 }
 
 bool UpdateFromActiveList(const CatalogueIndex& activeList, const std::string& catalogueNumber,

@@ -8,6 +8,7 @@
 #include "elements/CatalogueIndex.h"
 #include "utils/UserInterface.h"
 
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -18,14 +19,16 @@ namespace orvane {
 // file. An entry that cannot be read (no regular file, no permission), one larger than
 // LargestHistoricFile and a historic file holding a NUL character are logged and passed over;
 // what an append cut short left at the end of a file is cut off and logged first. The log lines
-// and the status line go to ui.
+// and the status line go to ui. A stop ends the visits between two files; what was written by
+// then is made durable and logged.
 void UpdateHistoricData(const std::string& folder, const std::vector<ElementSetSource*>& sources,
-                        UserInterface& ui);
+                        UserInterface& ui, std::stop_token stop = {});
 
 // The historic step of a run: each file is offered to the secondary source, then to the
 // catalogue index.
 void UpdateHistoricData(const std::string& folder, const CatalogueIndex& activeList,
-                        const SecondarySourceSettings& secondary, UserInterface& ui);
+                        const SecondarySourceSettings& secondary, UserInterface& ui,
+                        std::stop_token stop = {});
 
 // Offers the catalogue index's set for the number (five digits or Alpha-5) to AppendIfNewer;
 // false when there is none.

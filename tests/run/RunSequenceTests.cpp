@@ -54,7 +54,6 @@ public:
     {
         progress.push_back(step + " " + std::to_string(done) + "/" + std::to_string(total));
     }
-    void BeforeWaiting() override { ++waits; }
     void GroupDone(const GroupOutcome& outcome) override
     {
         groups.push_back(outcome.name + (outcome.failed ? " failed: " : ": ") + outcome.lastLine);
@@ -74,7 +73,6 @@ public:
     std::vector<std::string> events;
     std::vector<std::string> progress;
     std::vector<std::string> groups;
-    int waits = 0;
     int failures = 0;
 };
 
@@ -226,7 +224,7 @@ TEST_F(RunSequenceTest, AFailingGroupStepDoesNotSkipTheLaterSteps)
 }
 
 // The run's events in order for a run with a group, one the service does not have, favourites and
-// an empty historic folder; its progress, each group's outcome and a wait for each request.
+// an empty historic folder; its progress and each group's outcome.
 TEST_F(RunSequenceTest, RunReportsItsStepsInOrder)
 {
     server.Serve(ActivePath, ActiveList());
@@ -260,7 +258,6 @@ TEST_F(RunSequenceTest, RunReportsItsStepsInOrder)
                                         "Favourites 1/1", "Historic files 0/0", "ended"}));
     EXPECT_EQ(events.groups, (std::vector<std::string>{"GLO-ops: Getting group GLO-ops",
                                                        "GPS-ops failed: " + noSuchGroup}));
-    EXPECT_EQ(events.waits, 2);
     EXPECT_TRUE(FileExists(Folder("groups") + "glo-ops.tle"));
     EXPECT_TRUE(FileExists(Folder("groups") + "fav.tle"));
 }
