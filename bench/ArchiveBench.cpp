@@ -72,7 +72,7 @@ void RunHistoricStep(benchmark::State& state, Archive& archive, bool newer)
         orvane::CatalogueIndex index = archive.IndexAt(
             archive.NewestEpochOnDisk() + (newer ? 1.0 + static_cast<double>(archive.iteration++) : 0.0));
         state.ResumeTiming();
-        orvane::UpdateHistoricData(archive.Folder(), index, {false, "", "", "", ""}, ui);
+        orvane::UpdateHistoricData(archive.Folder(), index, {false, "", "", "", "", {}}, ui);
     }
     if (ui.logLines != state.iterations() * archive.FileCount())
         state.SkipWithError("not every file was visited");

@@ -113,7 +113,7 @@ bool UpdateFromEumetsat(const SecondarySourceSettings& settings,
         UseProxyFor(url, settings.proxy, arguments, environment);
         arguments.insert(arguments.end(), {url, "-o", localFile});
         RunAndWait(CurlProgramPath(settings.programDir), arguments, platform::ShowHidden,
-                   DownloadTimeoutMs, environment);
+                   DownloadTimeoutMs, environment, settings.stop);
         const std::string content = platform::ReadFileHead(localFile, DeliveryBytesRead);
         platform::DeleteFile(localFile);
 

@@ -2,6 +2,7 @@
 
 #include "archive/ElementSetSource.h"
 
+#include <stop_token>
 #include <string>
 
 namespace orvane {
@@ -13,6 +14,7 @@ struct SecondarySourceSettings {
     std::string currentDir; // where the download lands; empty for the process's current directory
     std::string programDir; // folder of the executable, where the curl program is looked for
     std::string proxy;      // the "Proxy" setting; empty for the system's or the environment's
+    std::stop_token stop;   // ends a running curl at once when a stop is requested
 };
 
 // The remote file name for a catalogue number the secondary source publishes; empty otherwise.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <stop_token>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,13 +16,17 @@ constexpr int ShowNormal = 1;
 using EnvironmentChanges = std::vector<std::pair<std::string, std::string>>;
 
 // Starts program (a full path, no shell and no search of PATH) with the arguments and the
-// environment changes, waits for it to end and returns its exit code. At the time-out the
-// program is killed and reaped. -1 when it cannot be started, timed out, or the wait failed.
+// environment changes, waits for it to end and returns its exit code. The program runs in a
+// process group (a job on Windows) of its own: at the time-out, or at once when a stop is
+// requested through stop, the whole group is killed and the program reaped; whatever it leaves
+// running when it ends is killed then too. -1 when it cannot be started, timed out, was
+// stopped, or the wait failed.
 // A value that other users must not see (a password) belongs in the environment, which only the
 // same user can read, never in the arguments, which anyone can list.
 // On Windows the command line is built with every element quoted as needed, the program
 // path always quoted, and the wait first lets a windowed program become idle for input.
 int RunAndWait(const std::string& program, const std::vector<std::string>& arguments,
-               int showState, int timeoutMs, const EnvironmentChanges& environment = {});
+               int showState, int timeoutMs, const EnvironmentChanges& environment = {},
+               std::stop_token stop = {});
 
 } // namespace orvane::platform

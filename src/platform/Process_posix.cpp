@@ -30,6 +30,18 @@ private:
     posix_spawn_file_actions_t actions_{};
 };
 
+class SpawnAttributes {
+public:
+    SpawnAttributes() { posix_spawnattr_init(&attributes_); }
+    ~SpawnAttributes() { posix_spawnattr_destroy(&attributes_); }
+    SpawnAttributes(const SpawnAttributes&) = delete;
+    SpawnAttributes& operator=(const SpawnAttributes&) = delete;
+    posix_spawnattr_t* Get() { return &attributes_; }
+
+private:
+    posix_spawnattr_t attributes_{};
+};
+
 // Waits for the child, retrying when a signal interrupts; false when the wait itself failed.
 bool WaitBlocking(pid_t child, int& status)
 {
@@ -67,7 +79,8 @@ std::vector<char*> ChangedEnvironment(const EnvironmentChanges& environment,
 } // namespace
 
 int RunAndWait(const std::string& program, const std::vector<std::string>& arguments,
-               int showState, int timeoutMs, const EnvironmentChanges& environment)
+               int showState, int timeoutMs, const EnvironmentChanges& environment,
+               std::stop_token stop)
 {
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
@@ -87,38 +100,48 @@ int RunAndWait(const std::string& program, const std::vector<std::string>& argum
     // beyond the standard three.
     posix_spawn_file_actions_addclosefrom_np(actions.Get(), STDERR_FILENO + 1);
 #endif
+    // A group of its own, so that whatever the program starts can be ended with it.
+    SpawnAttributes attributes;
+    posix_spawnattr_setflags(attributes.Get(), POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(attributes.Get(), 0);
 
     std::vector<std::string> changed;
     std::vector<char*> envp = ChangedEnvironment(environment, changed);
 
     pid_t child = 0;
     // posix_spawn, not posix_spawnp: the program is a path and PATH is never searched.
-    if (posix_spawn(&child, program.c_str(), actions.Get(), nullptr, argv.data(), envp.data()) != 0)
+    if (posix_spawn(&child, program.c_str(), actions.Get(), attributes.Get(), argv.data(),
+                    envp.data()) != 0)
         return -1;
 
-    int status = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     auto pause = std::chrono::milliseconds(1);
+    bool ended = false;
     for (;;) {
-        pid_t ended = waitpid(child, &status, WNOHANG);
-        if (ended == child)
-            break;
-        if (ended < 0 && errno != EINTR) {
+        // WNOWAIT leaves the ended program unreaped, so that its process ID, the group's, cannot
+        // go to another process before the group is ended below.
+        siginfo_t info{};
+        if (waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) == 0) {
+            if (info.si_pid == child) {
+                ended = true;
+                break;
+            }
+        } else if (errno != EINTR) {
             // The wait failed; stop the program all the same so that it does not run on unseen.
-            kill(child, SIGKILL);
-            WaitBlocking(child, status);
-            return -1;
+            break;
         }
         const auto now = std::chrono::steady_clock::now();
-        if (now >= deadline) {
-            kill(child, SIGKILL);
-            WaitBlocking(child, status);
-            return -1;
-        }
+        if (now >= deadline || stop.stop_requested())
+            break;
         std::this_thread::sleep_for(
             std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
         pause = std::min(pause * 2, std::chrono::milliseconds(20));
     }
+    // What the program left running ends with it, as on a time-out or a stop.
+    killpg(child, SIGKILL);
+    int status = 0;
+    if (!WaitBlocking(child, status) || !ended)
+        return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

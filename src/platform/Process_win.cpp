@@ -9,6 +9,23 @@ namespace orvane::platform {
 
 namespace {
 
+// Closes the handle when it goes.
+class OwnedHandle {
+public:
+    explicit OwnedHandle(HANDLE handle) : handle_(handle) {}
+    ~OwnedHandle()
+    {
+        if (handle_)
+            CloseHandle(handle_);
+    }
+    OwnedHandle(const OwnedHandle&) = delete;
+    OwnedHandle& operator=(const OwnedHandle&) = delete;
+    HANDLE Get() const { return handle_; }
+
+private:
+    HANDLE handle_;
+};
+
 // Quotes an argument so that the usual Windows parsing (CommandLineToArgvW, the C run-time's
 // argv) gives it back unchanged: backslashes count only before a double quote.
 void AppendArgument(std::wstring& commandLine, const std::wstring& argument)
@@ -84,7 +101,8 @@ std::wstring ChangedEnvironmentBlock(const EnvironmentChanges& environment)
 } // namespace
 
 int RunAndWait(const std::string& program, const std::vector<std::string>& arguments,
-               int showState, int timeoutMs, const EnvironmentChanges& environment)
+               int showState, int timeoutMs, const EnvironmentChanges& environment,
+               std::stop_token stop)
 {
     std::wstring commandLine;
     if (!BuildCommandLine(program, arguments, commandLine))
@@ -94,38 +112,53 @@ int RunAndWait(const std::string& program, const std::vector<std::string>& argum
     if (!environment.empty())
         environmentBlock = ChangedEnvironmentBlock(environment);
 
+    // Closing the job's last handle ends whatever is still in it: what the program started and
+    // left behind does not outlive this call.
+    const OwnedHandle job(CreateJobObjectW(nullptr, nullptr));
+    if (!job.Get())
+        return -1;
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    if (!SetInformationJobObject(job.Get(), JobObjectExtendedLimitInformation, &limits,
+                                 sizeof limits))
+        return -1;
+    const OwnedHandle stopped(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    if (!stopped.Get())
+        return -1;
+
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESHOWWINDOW;
     startup.wShowWindow = static_cast<WORD>(showState);
     PROCESS_INFORMATION process{};
+    // Started suspended, so that it is in the job before it can start anything of its own.
     if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE,
-                        NORMAL_PRIORITY_CLASS | CREATE_UNICODE_ENVIRONMENT,
+                        NORMAL_PRIORITY_CLASS | CREATE_UNICODE_ENVIRONMENT | CREATE_SUSPENDED,
                         environmentBlock.empty() ? nullptr : environmentBlock.data(), nullptr,
                         &startup, &process))
         return -1;
+    const OwnedHandle processHandle(process.hProcess);
+    const OwnedHandle threadHandle(process.hThread);
+    // Where this process's own job forbids one inside it (before Windows 8), the program runs
+    // without and only it is ended.
+    AssignProcessToJobObject(job.Get(), process.hProcess);
+    ResumeThread(process.hThread);
 
+    const std::stop_callback onStop(stop, [&] { SetEvent(stopped.Get()); });
     int result = -1;
     const DWORD timeout = timeoutMs < 0 ? 0 : static_cast<DWORD>(timeoutMs);
     WaitForInputIdle(process.hProcess, timeout);
-    switch (WaitForSingleObject(process.hProcess, timeout)) {
-    case WAIT_OBJECT_0: {
+    const HANDLE waited[] = {process.hProcess, stopped.Get()};
+    if (WaitForMultipleObjects(2, waited, FALSE, timeout) == WAIT_OBJECT_0) {
         DWORD exitCode = 0;
         if (GetExitCodeProcess(process.hProcess, &exitCode))
             result = static_cast<int>(exitCode);
-        break;
     }
-    case WAIT_TIMEOUT:
-        TerminateProcess(process.hProcess, static_cast<UINT>(-1));
-        // Termination completes asynchronously; waiting for it means the program's files are
-        // closed when the caller looks at them.
-        WaitForSingleObject(process.hProcess, 5000);
-        break;
-    default:
-        break;
-    }
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    TerminateJobObject(job.Get(), static_cast<UINT>(-1));
+    TerminateProcess(process.hProcess, static_cast<UINT>(-1));
+    // Termination completes asynchronously; waiting for it means the program's files are
+    // closed when the caller looks at them.
+    WaitForSingleObject(process.hProcess, 5000);
     return result;
 }
 

@@ -100,7 +100,7 @@ RunSequence::~RunSequence() = default;
 
 bool RunSequence::FetchActiveList(std::stop_token stop)
 {
-    stop_ = std::move(stop);
+    UseStop(std::move(stop));
     // Whatever ends the fetch, the window must not go on showing it as under way.
     const RunEnd ended(events_);
     return LoadList(nullptr);
@@ -153,7 +153,7 @@ void RunSequence::ReportListNotObtained()
 
 void RunSequence::Run(const RunChoices& choices, std::stop_token stop)
 {
-    stop_ = std::move(stop);
+    UseStop(std::move(stop));
     groups_ = GroupsOfRun(choices.tickedGroups, choices.moreGroups);
     groupsDone_ = 0;
     if (!setup_.automatic)
@@ -212,6 +212,12 @@ RunSequence::Lock RunSequence::LockGroupFolder(const std::string& groupFolder)
     events_.SetStatusText(notDone, false);
     events_.LogFailure(notDone);
     return Lock::TimedOut;
+}
+
+void RunSequence::UseStop(std::stop_token stop)
+{
+    stop_ = std::move(stop);
+    http_.SetStopToken(stop_);
 }
 
 bool RunSequence::Pause(std::chrono::milliseconds duration)
@@ -300,7 +306,7 @@ void RunSequence::UpdateHistoricFiles(const RunChoices& choices)
         choices.useSecondarySource && CanAsk("SecondaryHost", setup_.hosts.secondary);
     UpdateHistoricData(IncludeTrailingPathDelimiter(choices.historicFolder), activeList_,
                        {useSecondary, setup_.hosts.secondary, setup_.currentDir,
-                        setup_.programDir, setup_.hosts.proxy},
+                        setup_.programDir, setup_.hosts.proxy, stop_},
                        events_, stop_);
 }
 

@@ -72,6 +72,8 @@ private:
     // without a list to work with.
     bool LoadList(const RunChoices* run);
     Lock LockGroupFolder(const std::string& groupFolder);
+    // The stop of the call under way, for every step and the HTTP client.
+    void UseStop(std::stop_token stop);
     // Waits, or less when a stop comes first; false after a stop.
     bool Pause(std::chrono::milliseconds duration);
     // Logs the steps of the run from the one given on, and its groups not done, as not done;

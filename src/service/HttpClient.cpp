@@ -112,6 +112,8 @@ std::size_t AppendToBody(char* data, std::size_t size, std::size_t count, void* 
 } // namespace
 
 struct HttpClient::Impl {
+    // The transfer runs on a multi handle, whose wait a stop can cut short from another thread.
+    CURLM* multi = nullptr;
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
     char errorText[CURL_ERROR_SIZE] = {};
@@ -119,20 +121,61 @@ struct HttpClient::Impl {
     std::string date;  // of the last answer given back
     std::string proxy; // as given; empty for the system's own
     std::function<void()> beforeRequest;
+    std::stop_token stop;
 
     ~Impl()
     {
+        curl_multi_cleanup(multi);
         curl_easy_cleanup(easy);
         curl_slist_free_all(headers);
+    }
+
+    // Runs the transfer set up on easy; CURLE_ABORTED_BY_CALLBACK when a stop cut it short.
+    CURLcode Perform()
+    {
+        if (curl_multi_add_handle(multi, easy) != CURLM_OK)
+            return CURLE_OUT_OF_MEMORY;
+        CURLcode result = CURLE_OK;
+        {
+            const std::stop_callback wake(stop, [this] { curl_multi_wakeup(multi); });
+            result = Transfer();
+        }
+        curl_multi_remove_handle(multi, easy);
+        return result;
+    }
+
+private:
+    CURLcode Transfer()
+    {
+        // A second at most between looks at the stop token when the wake-up is missed; libcurl
+        // shortens the wait to its own next time-out.
+        constexpr int longestWaitMs = 1000;
+        for (;;) {
+            if (stop.stop_requested())
+                return CURLE_ABORTED_BY_CALLBACK;
+            int running = 0;
+            if (curl_multi_perform(multi, &running) != CURLM_OK)
+                return CURLE_OUT_OF_MEMORY;
+            if (running == 0)
+                break;
+            if (curl_multi_poll(multi, nullptr, 0, longestWaitMs, nullptr) != CURLM_OK)
+                return CURLE_OUT_OF_MEMORY;
+        }
+        int queued = 0;
+        while (const CURLMsg* message = curl_multi_info_read(multi, &queued))
+            if (message->msg == CURLMSG_DONE && message->easy_handle == easy)
+                return message->data.result;
+        return CURLE_OK;
     }
 };
 
 HttpClient::HttpClient() : impl_(std::make_unique<Impl>())
 {
     InitialiseCurlOnce();
+    impl_->multi = curl_multi_init();
     impl_->easy = curl_easy_init();
     impl_->headers = curl_slist_append(nullptr, AcceptHeader);
-    if (!impl_->easy || !impl_->headers)
+    if (!impl_->multi || !impl_->easy || !impl_->headers)
         throw HttpError("libcurl cannot create an HTTP client", HttpError::Kind::Local);
 
     CURL* easy = impl_->easy;
@@ -162,6 +205,9 @@ HttpClient::~HttpClient() = default;
 std::string HttpClient::Get(const std::string& url)
 {
     const std::string encoded = EncodeUrl(url);
+    if (impl_->stop.stop_requested())
+        throw HttpError("GET " + encoded + " was not made: the run was stopped",
+                        HttpError::Kind::Stopped);
     CURL* easy = impl_->easy;
     impl_->body = Body();
     impl_->date.clear();
@@ -171,7 +217,12 @@ std::string HttpClient::Get(const std::string& url)
 
     if (impl_->beforeRequest)
         impl_->beforeRequest();
-    const CURLcode result = curl_easy_perform(easy);
+    const CURLcode result = impl_->Perform();
+    if (result == CURLE_ABORTED_BY_CALLBACK) {
+        impl_->body = Body();
+        throw HttpError("GET " + encoded + " was aborted: the run was stopped",
+                        HttpError::Kind::Stopped);
+    }
     if (result != CURLE_OK) {
         const bool tooLarge = impl_->body.tooLarge;
         const std::string reason =
@@ -245,6 +296,11 @@ void HttpClient::SetCaBundle(const std::string& path)
 void HttpClient::SetBeforeRequest(std::function<void()> call)
 {
     impl_->beforeRequest = std::move(call);
+}
+
+void HttpClient::SetStopToken(std::stop_token stop)
+{
+    impl_->stop = std::move(stop);
 }
 
 void HttpClient::SetStallLimit(std::chrono::seconds limit)

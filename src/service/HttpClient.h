@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <stop_token>
 #include <string>
 #include <utility>
 
@@ -16,6 +17,7 @@ public:
         Status,    // the server answered with a status outside 200-299
         Transport, // no complete answer came: not connected, reset, timed out, cut off
         Local,     // the request was never made, or its answer was refused here (too large)
+        Stopped,   // a stop was asked for: the request was aborted or never made
     };
 
     HttpError(const std::string& message, Kind kind, int status = 0, std::string body = {},
@@ -71,6 +73,10 @@ public:
 
     // Called at the start of every later request, before it blocks the caller.
     void SetBeforeRequest(std::function<void()> call);
+
+    // Once a stop is requested through stop, a request under way is aborted at once and every
+    // later Get throws HttpError of Kind::Stopped without asking.
+    void SetStopToken(std::stop_token stop);
 
 private:
     // Sets up the proxy for url; gives the proxy used, empty when libcurl chooses.

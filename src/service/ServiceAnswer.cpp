@@ -69,6 +69,7 @@ FailedRequest ClassifyFailure(const HttpError& error)
     case HttpError::Kind::Transport:
         return FailedRequest::Refusal;
     case HttpError::Kind::Local:
+    case HttpError::Kind::Stopped:
         break;
     }
     return FailedRequest::Other;

@@ -4,6 +4,8 @@
 #include "platform/Process.h"
 #include "utils/Paths.h"
 
+#include <utility>
+
 namespace orvane {
 
 TDateTime NowUTC()
@@ -40,9 +42,11 @@ void ListFiles(const std::string& wildcardPath, std::vector<std::string>& list)
 }
 
 int RunAndWait(const std::string& program, const std::vector<std::string>& arguments,
-               int showState, int timeoutMs, const platform::EnvironmentChanges& environment)
+               int showState, int timeoutMs, const platform::EnvironmentChanges& environment,
+               std::stop_token stop)
 {
-    return platform::RunAndWait(program, arguments, showState, timeoutMs, environment);
+    return platform::RunAndWait(program, arguments, showState, timeoutMs, environment,
+                                std::move(stop));
 }
 
 } // namespace orvane

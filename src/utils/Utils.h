@@ -26,6 +26,7 @@ void ListFiles(const std::string& wildcardPath, std::vector<std::string>& list);
 
 // Runs a program without a shell and waits for it; see platform::RunAndWait.
 int RunAndWait(const std::string& program, const std::vector<std::string>& arguments,
-               int showState, int timeoutMs, const platform::EnvironmentChanges& environment = {});
+               int showState, int timeoutMs, const platform::EnvironmentChanges& environment = {},
+               std::stop_token stop = {});
 
 } // namespace orvane

@@ -53,7 +53,7 @@ std::string Joined(const std::vector<std::string>& lines, const std::string& lin
     return text;
 }
 
-ArchiveTest::ArchiveTest() : secondary{false, "127.0.0.1:9", current.Path(), program.Path(), ""} {}
+ArchiveTest::ArchiveTest() : secondary{false, "127.0.0.1:9", current.Path(), program.Path(), "", {}} {}
 
 void ArchiveTest::RunStep(const std::string& folder)
 {

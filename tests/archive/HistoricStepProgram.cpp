@@ -20,7 +20,7 @@ int main(int argc, char* argv[])
     orvane::CatalogueIndex index;
     if (!index.AppendActiveList(orvane::platform::ReadWholeFile(argv[2])))
         return 2;
-    orvane::UpdateHistoricData(argv[1], index, {false, "", "", "", ""}, ui);
+    orvane::UpdateHistoricData(argv[1], index, {false, "", "", "", "", {}}, ui);
     for (const std::string& line : ui.LogLines())
         std::cout << line << '\n';
     return ui.failures > 0 ? 1 : 0;

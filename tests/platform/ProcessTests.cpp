@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <cstdlib>
+#include <stop_token>
+#include <thread>
 
 #ifndef _WIN32
 #include <cerrno>
@@ -86,10 +89,53 @@ TEST(RunAndWait, ProgramOutlivingTheTimeOutIsStoppedAndGivesMinusOne)
 #endif
 }
 
+// The window's Stop ends a running program at once, as the time-out would.
+TEST(RunAndWait, AStopEndsTheProgramAtOnceAndGivesMinusOne)
+{
+    std::stop_source stop;
+    std::thread stopper([&] {
+        std::this_thread::sleep_for(milliseconds(300));
+        stop.request_stop();
+    });
+    const auto start = Clock::now();
+    EXPECT_EQ(RunAndWait(Child, {"sleep", "60000"}, ShowHidden, 60000, {}, stop.get_token()), -1);
+    stopper.join();
+    EXPECT_LT(Clock::now() - start, milliseconds(300 + 200));
+}
+
 #ifndef _WIN32
 TEST(RunAndWait, ProgramKilledBySignalGivesMinusOne)
 {
     EXPECT_EQ(RunAndWait("/bin/sh", {"-c", "kill -9 $$"}, ShowHidden, 10000), -1);
+}
+
+// A program that starts another and leaves it behind: however the run ends, the one left behind
+// must not write its file after RunAndWait has returned.
+TEST(RunAndWait, WhatTheProgramLeavesRunningEndsWithIt)
+{
+    struct Case {
+        const char* name;
+        const char* afterStart; // what the program does once the other runs
+        int timeoutMs;
+        bool stop;
+    };
+    const Case cases[] = {
+        {"ends by itself", "exit 0", 10000, false},
+        {"times out", "sleep 60", 300, false},
+        {"is stopped", "sleep 60", 10000, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        const std::string late = dir.File("late.txt");
+        std::stop_source stop;
+        if (c.stop)
+            stop.request_stop();
+        RunAndWait("/bin/sh", {"-c", "(sleep 1; echo late > '" + late + "') & " + c.afterStart},
+                   ShowHidden, c.timeoutMs, {}, stop.get_token());
+        std::this_thread::sleep_for(milliseconds(1500));
+        EXPECT_FALSE(std::filesystem::exists(late));
+    }
 }
 #endif
 

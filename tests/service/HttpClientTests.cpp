@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <functional>
 #include <stdexcept>
+#include <stop_token>
+#include <thread>
 
 #include <zlib.h>
 
@@ -237,6 +239,40 @@ TEST_F(HttpClientTest, ATransferThatStallsIsGivenUpAfterTheStallLimit)
     // libcurl averages the speed over a few seconds, so the end comes a little after the limit,
     // yet far before the 60 s of a run.
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
+}
+
+// The window's Stop: a request under way ends at once, and none is made after it.
+TEST_F(HttpClientTest, AStopAbortsTheRequestUnderWayAndEveryLaterOne)
+{
+    TestAnswer answer;
+    answer.body = std::string(100'000, 'x');
+    answer.stall = true;
+    server.Answer("/stalls", answer);
+    server.Serve("/later", "never asked");
+    std::stop_source stop;
+    client.SetStopToken(stop.get_token());
+
+    std::thread stopper([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        stop.request_stop();
+    });
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        client.Get(server.Url("/stalls"));
+        FAIL() << "no error";
+    } catch (const HttpError& error) {
+        EXPECT_EQ(error.ErrorKind(), HttpError::Kind::Stopped);
+    }
+    stopper.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300 + 200));
+
+    try {
+        client.Get(server.Url("/later"));
+        FAIL() << "no error";
+    } catch (const HttpError& error) {
+        EXPECT_EQ(error.ErrorKind(), HttpError::Kind::Stopped);
+    }
+    EXPECT_EQ(server.RequestCount("/later"), 0);
 }
 
 TestAnswer Status(int status)
