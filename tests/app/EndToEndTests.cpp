@@ -281,8 +281,8 @@ TEST_F(ScheduledRunTest, ListTooSmallShowsATimedBoxThenStillRunsAndEndsAsFailed)
 
     ASSERT_TRUE(ending.byItself);
     EXPECT_EQ(ending.exitCode, 1);
-    // The start-up delay, the box's 5 s and the wait before closing.
-    EXPECT_GE(ending.took, 900ms + 5000ms + 1200ms);
+    // The box's 5 s and the wait before closing.
+    EXPECT_GE(ending.took, 5000ms + 1200ms);
     const std::vector<std::string> messages = LoggedMessages();
     ASSERT_GE(messages.size(), 7u);
     EXPECT_EQ(messages[0], "Program start (auto)");
@@ -346,7 +346,7 @@ TEST_P(StartupFaultTest, IsLoggedAndTheRunStillEndsByItselfAsFailed)
     ASSERT_TRUE(ending.byItself);
     EXPECT_EQ(ending.exitCode, 1);
     // The box with the error closed itself after 5 s.
-    EXPECT_GE(ending.took, 900ms + 5000ms + 1200ms);
+    EXPECT_GE(ending.took, 5000ms + 1200ms);
     std::vector<std::string> messages = LoggedMessages();
     ASSERT_GE(messages.size(), 3u);
     const std::string failed = "*** Active List: GET " + ActiveListUrl(host) + " failed: ";
@@ -430,8 +430,8 @@ TEST_F(ScheduledRunTest, SwitchesThatAreNotAutomaticLeaveTheProgramOpen)
             std::this_thread::sleep_for(50ms);
     }
     // Once a program has saved the list, an automatic run would end 1.2 s after its run. An
-    // automatic run started only now has the start-up delay, the same fetch and run and the same
-    // wait before it ends by itself: by then each of the others would have ended too, had it taken
+    // automatic run started only now has the same fetch and run and the same wait before it ends
+    // by itself: by then each of the others would have ended too, had it taken
     // its switch as automatic.
     const Ending automatic = RunUntilItEnds({"/AUTO"});
     ASSERT_TRUE(automatic.byItself);

@@ -446,10 +446,16 @@ TEST_F(MainWindowTest, FolderPickerStartsAtTheFolderAndSetsItOnlyWhenConfirmed)
     }
 }
 
-// The start-up fetch runs 900 ms after the window is shown.
+// The start-up fetch runs as soon as the window is shown.
 class StartupFetchTest : public WindowTest {
 protected:
     QPushButton* RunButton(TFormOrvane* window) { return Find<QPushButton>(window, "ButtonRun"); }
+    // Clicks Run and waits until the run has ended, as it works beside the window.
+    void ClickRun(TFormOrvane* window)
+    {
+        QTest::mouseClick(RunButton(window), Qt::LeftButton);
+        ASSERT_TRUE(WaitFor([&] { return RunButton(window)->isEnabled(); }));
+    }
     QString Status(TFormOrvane* window)
     {
         return Find<QStatusBar>(window, "StatusBar")->currentMessage();
@@ -471,7 +477,7 @@ TEST_F(StartupFetchTest, FreshCacheIsReusedAndARunWithNothingChosenStillReportsG
               "Active List has 14710 entries");
     EXPECT_EQ(Status(window.get()), "Reusing Active List from previous download");
 
-    QTest::mouseClick(RunButton(window.get()), Qt::LeftButton);
+    ClickRun(window.get());
     EXPECT_EQ(Status(window.get()), "Groups complete");
     QTest::mouseClick(Find<QPushButton>(window.get(), "ButtonClose"), Qt::LeftButton);
     EXPECT_FALSE(window->isVisible());
@@ -591,7 +597,7 @@ TEST_F(StartupFetchTest, EveryItemTickedIsAskedInListOrderAndComesBackByCaption)
         QTest::keyClicks(Find<TzelLabeledEdit>(window.get(), "LabeledEditMoreGroups")->Edit(),
                          "new-group, a/b");
 
-        QTest::mouseClick(RunButton(window.get()), Qt::LeftButton);
+        ClickRun(window.get());
 
         std::vector<std::string> requested;
         for (const ReceivedRequest& request : server.Requests())
@@ -637,7 +643,7 @@ TEST_F(StartupFetchTest, ARefusalStopsOneClickOfRunAndTheNextClickAsksAgain)
     window->show();
     ASSERT_TRUE(WaitFor([&] { return RunButton(window.get())->isEnabled(); }));
 
-    QTest::mouseClick(RunButton(window.get()), Qt::LeftButton);
+    ClickRun(window.get());
 
     const std::string cause = server.HostPort() + " refused the last request (HTTP 429)";
     const QStringList log = Lines(window.get(), "MemoProcessLog");
@@ -646,7 +652,7 @@ TEST_F(StartupFetchTest, ARefusalStopsOneClickOfRunAndTheNextClickAsksAgain)
     EXPECT_EQ(server.RequestCount(), 1);
 
     server.Serve(stationsPath, ReadRealTestData("celestrak_stations_2026-05_crlf.tle"));
-    QTest::mouseClick(RunButton(window.get()), Qt::LeftButton);
+    ClickRun(window.get());
 
     EXPECT_EQ(server.RequestCount(stationsPath), 2);
     EXPECT_EQ(server.RequestCount(weatherPath), 1);
