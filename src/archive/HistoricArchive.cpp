@@ -106,7 +106,7 @@ std::optional<platform::FileEnds> ReadRepairedEnds(const std::string& path, cons
 }
 
 void VisitHistoricFile(const std::vector<ElementSetSource*>& sources, const std::string& path,
-                       HistoricUpdates& updates)
+                       HistoricUpdates& updates, std::stop_token stop)
 {
     const std::string name = AsciiLowerCase(ExtractFileName(path));
     updates.ShowChecking(name, false);
@@ -128,8 +128,9 @@ void VisitHistoricFile(const std::vector<ElementSetSource*>& sources, const std:
         updates.LogFailure("Skipped " + ExtractFileName(path) + ": it holds a NUL character");
         return;
     }
+    // A source that a stop cut short leaves the file as it was, not to the next source.
     for (ElementSetSource* source : sources)
-        if (source->Update(*number, file, updates))
+        if (stop.stop_requested() || source->Update(*number, file, updates))
             return;
 }
 
@@ -147,14 +148,14 @@ void UpdateHistoricData(const std::string& folder, const std::vector<ElementSetS
             return;
         }
         ui.ShowProgress(HistoricStep, done, paths.size());
-        VisitHistoricFile(sources, paths[done], updates);
+        VisitHistoricFile(sources, paths[done], updates, stop);
     }
     ui.ShowProgress(HistoricStep, paths.size(), paths.size());
     // A file another program changed after it was read is decided anew on what it holds now.
     for (int round = 0; round < ChangedFileRounds; ++round) {
         updates.Commit();
         for (const auto& path : updates.TakeChangedFiles())
-            VisitHistoricFile(sources, path, updates);
+            VisitHistoricFile(sources, path, updates, stop);
     }
     updates.Commit();
     for (const auto& path : updates.TakeChangedFiles())
