@@ -23,6 +23,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTest>
@@ -660,10 +661,21 @@ TEST_F(StartupFetchTest, ARefusalStopsOneClickOfRunAndTheNextClickAsksAgain)
 }
 
 // Started by hand the error box waits for the user; the unattended case is run with the program.
-TEST_F(StartupFetchTest, FailedRequestIsReportedAndLeavesTheWindowOpenWithoutRun)
+// Afterwards the status line says what failed, and Run fetches the list first and goes on.
+TEST_F(StartupFetchTest, FailedRequestIsReportedAndRunThenFetchesTheListFirst)
 {
-    const std::string refusing = RefusingHostPort();
-    StoreText("ElementsHost", refusing);
+    HttpTestServer server;
+    const std::string activePath = "/NORAD/elements/gp.php?GROUP=active&FORMAT=csv";
+    const std::string stationsPath = "/NORAD/elements/gp.php?GROUP=stations&FORMAT=csv";
+    TestAnswer notThere;
+    notThere.status = 404;
+    server.Answer(activePath, notThere);
+    server.Serve(stationsPath, ReadRealTestData("celestrak_stations_2026-05_crlf.tle"));
+    StoreText("ElementsHost", server.HostPort());
+    StoreText("Groups", "Stations");
+    StoreText("SaveGroupPath", Folder("groups"));
+    StoreText("HistoricPath", Folder("historic"));
+    StoreText("MyFavourites", "");
     const std::unique_ptr<TFormOrvane> window = OpenWindow({}, NowUTC);
 
     QString reported;
@@ -676,15 +688,30 @@ TEST_F(StartupFetchTest, FailedRequestIsReportedAndLeavesTheWindowOpenWithoutRun
     window->show();
 
     ASSERT_TRUE(WaitFor([&] { return !reported.isEmpty(); }));
-    QTest::qWait(100);
+    ASSERT_TRUE(WaitFor([&] { return RunButton(window.get())->isEnabled(); }));
     EXPECT_TRUE(window->isVisible());
-    EXPECT_FALSE(RunButton(window.get())->isEnabled());
-    const QStringList log = Lines(window.get(), "MemoProcessLog");
+    QStringList log = Lines(window.get(), "MemoProcessLog");
     EXPECT_TRUE(log[log.size() - 2].endsWith("Get active list"));
     EXPECT_EQ(log.last().mid(17), "*** Active List: " + reported);
     EXPECT_TRUE(reported.startsWith(QString::fromStdString(
-        "GET " + ActiveListUrl(refusing, "csv") + " failed: ")))
+        "GET " + ActiveListUrl(server.HostPort(), "csv") + " failed: ")))
         << reported.toStdString();
+    EXPECT_EQ(Status(window.get()), "Active List not obtained: " + reported);
+
+    server.Serve(activePath, ReadRealTestData("celestrak_active_2026-03.txt"));
+    ClickRun(window.get());
+
+    log = Lines(window.get(), "MemoProcessLog");
+    QStringList messages;
+    for (const QString& line : log.mid(log.indexOf(QRegularExpression(".*Get active list")) + 1))
+        messages.append(line.mid(17));
+    const qsizetype again = messages.indexOf("Get active list");
+    ASSERT_GE(again, 0) << log.join('\n').toStdString();
+    EXPECT_EQ(messages.mid(again + 1, 2), QStringList({"Active List downloaded", "... 14710 entries"}));
+    EXPECT_EQ(messages.mid(again + 3, 2), QStringList({"Get groups", "Getting group Stations"}));
+    EXPECT_EQ(server.RequestCount(activePath), 2);
+    EXPECT_TRUE(FileExists(Folder("groups") + "stations.tle"));
+    EXPECT_TRUE(FileExists(WorkFolder() + ActiveListCacheName));
 }
 
 } // namespace

@@ -16,6 +16,9 @@
 
 #include <sys/stat.h>
 
+#include <stop_token>
+#include <thread>
+
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -354,6 +357,78 @@ TEST_F(RunSequenceTest, RunAgainstAServiceAnsweringCsv)
     EXPECT_EQ(ReadBytes(historic + "a0882.txt"),
               older1 + "\r\n" + sixDigit->line2 + "\r\n" + sixDigit->line1 + "\r\n" +
                   sixDigit->line2 + "\r\n");
+}
+
+// Another program's run holds the group folder: the run says so and waits, then goes on once
+// the lock is free, gives up at the end of its wait, or ends at a stop.
+TEST_F(RunSequenceTest, ARunWaitsForTheGroupFolderThatAnotherRunHolds)
+{
+    using namespace std::chrono_literals;
+    const struct {
+        const char* name;
+        std::chrono::milliseconds releasedAfter; // by the other program; never when zero
+        std::chrono::milliseconds stopAfter;     // never when zero
+        const char* last;                        // the last line logged
+    } cases[] = {
+        {"freed in time", 300ms, 0ms, "log: Getting group Stations"},
+        {"held too long", 0ms, 0ms, "log: *** Run not done: another Orvane is still running in "},
+        {"stopped while waiting", 0ms, 300ms,
+         "log: *** Run stopped: group Stations and the historic files were not done"},
+    };
+    server.Serve(ActivePath, ActiveList());
+    server.Serve("/NORAD/elements/gp.php?GROUP=stations&FORMAT=csv",
+                 ReadRealTestData("celestrak_stations_2026-05_crlf.tle"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string groups = Folder("groups");
+        platform::FileLock other;
+        ASSERT_EQ(other.TryLock(groups + RunLockFileName), platform::FileLock::Attempt::Taken);
+        RunSetup setup = Setup(false, server.HostPort());
+        setup.lockWait = 1s;
+        RunSequence run(setup, events);
+        ASSERT_TRUE(run.FetchActiveList());
+        events = {};
+        const int requestsBefore = server.RequestCount();
+        std::stop_source stop;
+        std::jthread otherProgram([&](std::stop_token runEnded) {
+            const auto start = std::chrono::steady_clock::now();
+            while (!runEnded.stop_requested()) {
+                const auto since = std::chrono::steady_clock::now() - start;
+                if (c.releasedAfter > 0ms && since >= c.releasedAfter)
+                    other.Release();
+                if (c.stopAfter > 0ms && since >= c.stopAfter)
+                    stop.request_stop();
+                std::this_thread::sleep_for(10ms);
+            }
+        });
+        RunChoices choices;
+        choices.tickedGroups = {"Stations"};
+        choices.groupFolder = groups;
+        choices.historicFolder = Folder("historic");
+        run.Run(choices, stop.get_token());
+        otherProgram.request_stop();
+        otherProgram.join();
+
+        const std::string waiting =
+            "Another Orvane is running in " + groups + ": waiting for it to end";
+        ASSERT_GE(events.events.size(), 3u);
+        EXPECT_EQ(events.events[0], "status: " + waiting);
+        EXPECT_EQ(events.events[1], "log: " + waiting);
+        const std::string last = [&] {
+            for (auto e = events.events.rbegin(); e != events.events.rend(); ++e)
+                if (e->starts_with("log: "))
+                    return *e;
+            return std::string();
+        }();
+        EXPECT_TRUE(last.starts_with(c.last)) << last;
+        const bool ran = c.releasedAfter > 0ms;
+        EXPECT_EQ(server.RequestCount() - requestsBefore, ran ? 1 : 0);
+        EXPECT_EQ(events.failures, ran ? 0 : 1);
+        EXPECT_EQ(events.progress.back(), "ended");
+        if (ran)
+            EXPECT_FALSE(FileExists(groups + RunLockFileName)) << "the run's lock is given up";
+        other.Release();
+    }
 }
 
 // How the two host values reach the services: which servers stand behind them and what the value
