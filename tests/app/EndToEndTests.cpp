@@ -412,6 +412,45 @@ TEST_F(ScheduledRunTest, LogFileThatCannotBeWrittenIsReportedOnStandardErrorAsFa
     EXPECT_FALSE(std::filesystem::exists(missing));
 }
 
+// Two programs on one group folder: the second says it waits, and runs once the first's run has
+// ended.
+TEST_F(ScheduledRunTest, ASecondProgramWaitsForTheRunInItsGroupFolder)
+{
+    server_.Serve(ActivePath, GeneratedActiveList().body);
+    TestAnswer stations;
+    stations.body = ReadRealTestData("celestrak_stations_2026-05_crlf.tle");
+    stations.delay = 3s;
+    server_.Answer(GroupPath("stations"), stations);
+    StoreText("Groups", "Stations");
+    StoreText("MyFavourites", "");
+    QProcess first;
+    QProcess second;
+    Start(first, {"/AUTO"}, Folder("work 1"));
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (!FileExists(GroupFolder() + "Orvane.lock") && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(10ms);
+    ASSERT_TRUE(FileExists(GroupFolder() + "Orvane.lock"));
+    Start(second, {"/AUTO"}, Folder("work 2"));
+
+    ASSERT_TRUE(first.waitForFinished(30000));
+    ASSERT_TRUE(second.waitForFinished(30000));
+
+    EXPECT_EQ(first.exitCode(), 0);
+    EXPECT_EQ(second.exitCode(), 0);
+    const std::string waiting =
+        "Another Orvane is running in " + GroupFolder() + ": waiting for it to end";
+    const std::string firstLog = first.readAllStandardError().toStdString();
+    const std::string secondLog = second.readAllStandardError().toStdString();
+    EXPECT_EQ(firstLog.find(waiting), std::string::npos);
+    const std::size_t waited = secondLog.find(waiting);
+    ASSERT_NE(waited, std::string::npos) << secondLog;
+    EXPECT_GT(secondLog.find("Getting group Stations"), waited);
+    // After the wait the group is one just fetched: the service is not asked for it again.
+    EXPECT_EQ(server_.RequestCount(GroupPath("stations")), 1);
+    EXPECT_EQ(ReadBytes(GroupFolder() + "stations.tle"), stations.body);
+    EXPECT_FALSE(FileExists(GroupFolder() + "Orvane.lock"));
+}
+
 TEST_F(ScheduledRunTest, SwitchesThatAreNotAutomaticLeaveTheProgramOpen)
 {
     server_.Serve(ActivePath, GeneratedActiveList().body);
