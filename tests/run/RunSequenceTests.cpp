@@ -431,6 +431,64 @@ TEST_F(RunSequenceTest, ARunWaitsForTheGroupFolderThatAnotherRunHolds)
     }
 }
 
+// A stop in the middle of the historic step: the files done by then are whole and logged, the
+// rest untouched, and the line names the historic files as not done.
+TEST_F(RunSequenceTest, AStopDuringTheHistoricStepLeavesEveryFileWhole)
+{
+    constexpr int Files = 300;
+    std::string active;
+    const std::string historic = Folder("historic");
+    const auto oldPair = [](const std::string& key) {
+        return SyntheticLine1(key, "24001.50000000") + "\r\n" + SyntheticLine2(key) + "\r\n";
+    };
+    const auto newPair = [](const std::string& key) {
+        return SyntheticLine1(key, "26165.50000000") + "\r\n" + SyntheticLine2(key) + "\r\n";
+    };
+    for (int i = 0; i < Files; ++i) {
+        const std::string key = std::to_string(30000 + i);
+        active += SyntheticElementSet(key, "SAT " + key, "26165.50000000");
+        WriteBytes(historic + key + ".txt", oldPair(key));
+    }
+    server.Serve(ActivePath, active + SyntheticActiveList(1'000'001));
+
+    // Stops the run when the step reports the hundredth file.
+    struct StoppingEvents : RecordingRunEvents {
+        void ShowProgress(const std::string& step, std::size_t done, std::size_t total) override
+        {
+            RecordingRunEvents::ShowProgress(step, done, total);
+            if (step == "Historic files" && done == 100)
+                stop.request_stop();
+        }
+        std::stop_source stop;
+    } stopping;
+    RunSequence run(Setup(false, server.HostPort()), stopping);
+    ASSERT_TRUE(run.FetchActiveList());
+    RunChoices choices;
+    choices.groupFolder = Folder("groups");
+    choices.historicFolder = historic;
+    choices.useSecondarySource = false;
+    run.Run(choices, stopping.stop.get_token());
+
+    ASSERT_FALSE(stopping.events.empty());
+    EXPECT_EQ(stopping.events.back(),
+              "log: *** Run stopped: the historic files were not done");
+    int updated = 0;
+    for (int i = 0; i < Files; ++i) {
+        const std::string key = std::to_string(30000 + i);
+        const std::string content = ReadBytes(historic + key + ".txt");
+        const bool logged = stopping.Has("log: CelesTrak update " + key + ".txt");
+        if (content == oldPair(key) + newPair(key)) {
+            ++updated;
+            EXPECT_TRUE(logged) << key;
+        } else {
+            EXPECT_EQ(content, oldPair(key)) << key;
+            EXPECT_FALSE(logged) << key;
+        }
+    }
+    EXPECT_EQ(updated, 100);
+    EXPECT_EQ(stopping.failures, 1);
+}
+
 // How the two host values reach the services: which servers stand behind them and what the value
 // says of them.
 struct HostValueCase {
