@@ -286,6 +286,48 @@ TEST_F(WineProgram, ASecondProgramWaitsForTheRunInItsGroupFolder)
     EXPECT_FALSE(FileExists(groups_ + "Orvane.lock"));
 }
 
+// Closing the window as Windows closes it (WM_CLOSE, what the close box and "End task" send)
+// while a request waits: the run stops, and the program closes as every close does, long before
+// the answer would come.
+TEST_F(WineProgram, ACloseDuringARunStopsItAndClosesAtOnce)
+{
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no X server: run under xvfb-run";
+    const ScopedVariable platform("WINEQT_QPA_PLATFORM", nullptr);
+    TestAnswer stations;
+    stations.body = activeList_.substr(0, 168 * 20);
+    stations.delay = std::chrono::seconds(10);
+    elements_.Answer(StationsPath, stations);
+    const std::string settings = UserKey + "Orvane";
+    RegAdd(settings, "ElementsHost", "http://" + elements_.HostPort());
+    RegAdd(settings, "SecondaryHost", "127.0.0.1:1");
+    RegAdd(settings, "Groups", "Stations");
+    RegAdd(settings, "SaveGroupPath", WindowsPath(groups_));
+    RegAdd(settings, "HistoricPath", WindowsPath(historic_));
+    RegAdd(settings, "MyFavourites", "");
+    const std::string program = Program();
+
+    int status = 0;
+    std::thread run([&] { status = Run(program, {"/AUTO"}); });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (elements_.RequestCount(StationsPath) == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const auto closed = std::chrono::steady_clock::now();
+    const Output taskkill = Wine({"taskkill", "/IM", "Orvane.exe"});
+    run.join();
+    const auto took = std::chrono::steady_clock::now() - closed;
+
+    EXPECT_EQ(taskkill.status, 0) << taskkill.text;
+    EXPECT_EQ(status, 1);
+    EXPECT_LT(took, std::chrono::seconds(5));
+    const std::vector<std::string> messages = LoggedMessages(groups_ + "Orvane.log");
+    ASSERT_GE(messages.size(), 2u);
+    EXPECT_EQ(messages[messages.size() - 2],
+              "*** Run stopped: group Stations and the historic files were not done");
+    EXPECT_EQ(messages.back(), "Program close");
+    EXPECT_FALSE(FileExists(groups_ + "stations.tle"));
+}
+
 // The commands of a station without a display, answered on the output the program was given (here
 // a pipe, as when a script reads them), through the real registry.
 TEST_F(WineProgram, AnswersTheSettingsCommandsWithoutAWindow)
