@@ -34,6 +34,8 @@ std::unique_ptr<TFormOrvane> WindowTest::OpenWindow(const QStringList& arguments
     setup.arguments = arguments;
     setup.now = std::move(now);
     setup.currentDir = WorkFolder();
+    setup.autoCloseDelay = autoCloseDelay_;
+    setup.lockWait = lockWait_;
     setup.environment = [this](const std::string& name) {
         return name == "XDG_DATA_HOME" ? DataHome() : std::string();
     };

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -55,6 +56,9 @@ protected:
     std::string DataHome() const { return temp_.File("data"); }
 
     TempDir temp_;
+    // What the windows opened from now on wait after an automatic run and for another run's lock.
+    std::chrono::milliseconds autoCloseDelay_ = FormOrvaneSetup().autoCloseDelay;
+    std::chrono::milliseconds lockWait_ = FormOrvaneSetup().lockWait;
 };
 
 template <typename Control>

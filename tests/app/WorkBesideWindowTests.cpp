@@ -2,6 +2,9 @@
 // curl, Stop and a close end the work within a second, and a click can start one run only.
 #include "WindowFixture.h"
 
+#include "platform/FileLock.h"
+#include "run/RunSequence.h"
+
 #include "service/ActiveList.h"
 #include "support/HttpTestServer.h"
 #include "support/RealTestData.h"
@@ -246,6 +249,38 @@ TEST_F(WorkBesideWindowTest, CloseDuringARunStopsItThenClosesAsEveryClose)
         EXPECT_EQ(StoredText("MyFavourites"), "25544");
         StoreText("MyFavourites", "");
     }
+}
+
+// Unattended, with another program's run holding the group folder for longer than the wait: the
+// status line and the log say so, the run ends with a failure and the program closes.
+TEST_F(WorkBesideWindowTest, AnAutomaticRunThatFindsItsFolderHeldSaysSoAndEndsAsFailed)
+{
+    CacheActiveList();
+    StoreText("Groups", "Stations");
+    platform::FileLock otherProgram;
+    ASSERT_EQ(otherProgram.TryLock(Folder("groups") + RunLockFileName),
+              platform::FileLock::Attempt::Taken);
+    lockWait_ = 1s;
+    autoCloseDelay_ = 0ms;
+    const std::unique_ptr<TFormOrvane> window = OpenWindow({"/AUTO"}, NowUTC);
+    QSignalSpy closed(window.get(), &TFormOrvane::closed);
+    window->show();
+
+    const QString waiting = QString::fromStdString("Another Orvane is running in " +
+                                                   Folder("groups") + ": waiting for it to end");
+    auto* status = Find<QStatusBar>(window.get(), "StatusBar");
+    ASSERT_TRUE(WaitFor([&] { return status->currentMessage() == waiting; }));
+    ASSERT_TRUE(WaitFor([&] { return closed.count() == 1; }));
+
+    const QStringList log = Lines(window.get(), "MemoProcessLog");
+    ASSERT_GE(log.size(), 3);
+    EXPECT_EQ(log[log.size() - 3].mid(17), waiting);
+    EXPECT_EQ(log[log.size() - 2].mid(17),
+              QString::fromStdString("*** Run not done: another Orvane is still running in " +
+                                     Folder("groups")));
+    EXPECT_EQ(log.last().mid(17), "Program close");
+    EXPECT_EQ(window->ExitStatus(), 1);
+    EXPECT_EQ(server_.RequestCount(StationsPath), 0);
 }
 
 TEST_F(WorkBesideWindowTest, ThreeClicksOnRunGiveOneRun)
