@@ -42,6 +42,13 @@ std::unique_ptr<TFormOrvane> WindowTest::OpenWindow(const QStringList& arguments
     return std::make_unique<TFormOrvane>(std::move(setup));
 }
 
+void WindowTest::ShowWithoutStartupFetch(TFormOrvane& window)
+{
+    window.show();
+    // The fetch starts from this timer once events are processed, so it never fires.
+    window.findChild<QTimer*>(QStringLiteral("TimerStartup"))->stop();
+}
+
 std::string WindowTest::Folder(const std::string& name) const
 {
     const std::string folder = IncludeTrailingPathDelimiter(JoinPath(temp_.Path(), name));

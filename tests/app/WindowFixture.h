@@ -48,6 +48,10 @@ protected:
     std::unique_ptr<TFormOrvane> OpenWindow(const QStringList& arguments = {},
                                             Clock now = FixedTime);
 
+    // Shows the window without its start-up fetch, which would ask the service of the settings,
+    // for the tests of the controls alone.
+    static void ShowWithoutStartupFetch(TFormOrvane& window);
+
     // Folders inside the temporary folder, each ending in a delimiter; created on first use.
     std::string Folder(const std::string& name) const;
     std::string ProgramFolder() const { return Folder("program"); }

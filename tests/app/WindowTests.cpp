@@ -58,7 +58,7 @@ class MainWindowTest : public WindowTest {};
 TEST_F(MainWindowTest, FirstStartShowsEveryControlInPlaceWithItsDefaults)
 {
     const std::unique_ptr<TFormOrvane> window = OpenWindow();
-    window->show();
+    ShowWithoutStartupFetch(*window);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
 
     EXPECT_EQ(window->size(), QSize(633, 374));
@@ -276,7 +276,7 @@ TEST_F(MainWindowTest, OwnSettingsWinOverSiblingsAndMissingFoldersAreKept)
     EXPECT_TRUE(Lines(window.get(), "MemoMyFavourites").isEmpty());
 
     // The log file cannot be written into the missing folder; the window closes all the same.
-    window->show();
+    ShowWithoutStartupFetch(*window);
     EXPECT_TRUE(window->close());
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(Lines(window.get(), "MemoProcessLog").last().endsWith("Program close"));
@@ -330,7 +330,7 @@ TEST_F(MainWindowTest, OnlyADashOrSlashSwitchNamedAutoOrStartSelectsAutomaticMod
 TEST_F(MainWindowTest, LeavingTheFavouritesNormalisesAndStoresThemAtOnce)
 {
     const std::unique_ptr<TFormOrvane> window = OpenWindow();
-    window->show();
+    ShowWithoutStartupFetch(*window);
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     auto* memo = Find<QPlainTextEdit>(window.get(), "MemoMyFavourites");
@@ -370,7 +370,7 @@ TEST_F(MainWindowTest, FavouritesTypedAreCleanedUpAndStoredHoweverTheWindowClose
         SCOPED_TRACE(way.how);
         StoreText("MyFavourites", "25544,43689");
         Window window = OpenWindow();
-        window->show();
+        ShowWithoutStartupFetch(*window);
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
         auto* memo = Find<QPlainTextEdit>(window.get(), "MemoMyFavourites");
@@ -410,10 +410,9 @@ TEST_F(MainWindowTest, FolderPickerStartsAtTheFolderAndSetsItOnlyWhenConfirmed)
     for (const auto& picker : pickers) {
         SCOPED_TRACE(picker.button);
         std::unique_ptr<TFormOrvane> window = OpenWindow();
-        window->show();
-        // On a slow machine the start-up fetch would otherwise fire inside the picker's own loop
-        // and put its error box in the picker's place.
-        Find<QTimer>(window.get(), "TimerStartup")->stop();
+        // The start-up fetch would otherwise fire inside the picker's own loop and put its error
+        // box in the picker's place.
+        ShowWithoutStartupFetch(*window);
         auto* edit = Find<TzelLabeledEdit>(window.get(), picker.edit);
         const QString before = edit->text();
 
