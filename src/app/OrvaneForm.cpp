@@ -25,9 +25,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFontDatabase>
-#include <QLayout>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QShowEvent>
 
 #include <algorithm>
@@ -35,11 +35,8 @@
 
 namespace {
 
-constexpr int StartupDelayMs = 900;
 constexpr int MessageTimeoutMs = 5000;
 constexpr const char* LogFileName = "Orvane.log";
-// What the run changes is drawn at most this often, so that drawing never slows it.
-constexpr std::chrono::milliseconds DrawingInterval{100};
 
 QFont WindowFont()
 {
@@ -120,7 +117,7 @@ TFormOrvane::TFormOrvane(FormOrvaneSetup setup, QWidget* parent)
     : QMainWindow(parent)
     , ui(std::make_unique<Ui::TFormOrvane>())
     , FSetup(std::move(setup))
-    , FDrawing(DrawingInterval, [this] { DrawChanges(); })
+    , FQueuedEvents(static_cast<orvane::RunEvents&>(*this))
 {
     if (!FSetup.now)
         FSetup.now = orvane::NowUTC;
@@ -144,18 +141,26 @@ TFormOrvane::TFormOrvane(FormOrvaneSetup setup, QWidget* parent)
     FProgressBar->setFixedSize(200, 16);
     FProgressBar->setVisible(false);
     ui->StatusBar->addPermanentWidget(FProgressBar);
+    FProgressShown.setSingleShot(true);
+    FProgressShown.setInterval(0);
+    connect(&FProgressShown, &QTimer::timeout, this, &TFormOrvane::DrawProgress);
+    FStopButton = new QPushButton(QStringLiteral("Stop"), ui->StatusBar);
+    FStopButton->setObjectName("ButtonStop");
+    FStopButton->setFixedHeight(18);
+    FStopButton->setVisible(false);
+    ui->StatusBar->addPermanentWidget(FStopButton);
 
     // A child of the window under its form name, as the other components, so it can be found.
     TimerStartup.setParent(this);
     TimerStartup.setObjectName("TimerStartup");
-    // Qt's default coarse timers may fire up to 5 % early.
-    TimerStartup.setTimerType(Qt::PreciseTimer);
-    TimerStartup.setInterval(StartupDelayMs);
+    TimerStartup.setSingleShot(true);
+    TimerStartup.setInterval(0);
     const auto handle = [this](void (TFormOrvane::*handler)()) {
         return [this, handler] { RunHandler([this, handler] { (this->*handler)(); }); };
     };
     connect(&TimerStartup, &QTimer::timeout, this, handle(&TFormOrvane::TimerStartupTimer));
     connect(ui->ButtonRun, &QPushButton::clicked, this, handle(&TFormOrvane::ButtonRunClick));
+    connect(FStopButton, &QPushButton::clicked, this, handle(&TFormOrvane::ButtonStopClick));
     connect(ui->ButtonClose, &QPushButton::clicked, this, handle(&TFormOrvane::ButtonCloseClick));
     for (QPushButton* button : {ui->ButtonGroupSavePath, ui->ButtonHistoricKeplerPath}) {
         connect(button, &QPushButton::clicked, this,
@@ -170,6 +175,10 @@ TFormOrvane::TFormOrvane(FormOrvaneSetup setup, QWidget* parent)
 
 TFormOrvane::~TFormOrvane()
 {
+    // The work must not outlive the window it reports to.
+    FStop.request_stop();
+    if (FWorker.joinable())
+        FWorker.join();
     ui->MemoMyFavourites->removeEventFilter(this);
     FormDestroy();
 }
@@ -183,8 +192,9 @@ void TFormOrvane::FormCreate()
     orvane::RegisterAppPath();
     FRun = std::make_unique<orvane::RunSequence>(
         orvane::RunSetup{FAutoMode, orvane::ReadServiceHosts(), FSetup.now, FSetup.currentDir,
-                         orvane::ExtractFilePath(orvane::ExecutablePath())},
-        static_cast<orvane::RunEvents&>(*this));
+                         orvane::ExtractFilePath(orvane::ExecutablePath()),
+                         FSetup.autoCloseDelay, FSetup.lockWait},
+        static_cast<orvane::RunEvents&>(FQueuedEvents));
 
     if (ui->LabeledEditSaveGroupPath->text().isEmpty())
         ui->LabeledEditSaveGroupPath->setText(
@@ -215,20 +225,74 @@ void TFormOrvane::FormShow()
     TimerStartup.start();
 }
 
+// The start-up fetch waits for the window to be on the screen, so that the user sees it going.
 void TFormOrvane::TimerStartupTimer()
 {
-    TimerStartup.stop();
-    if (!FRun->FetchActiveList())
+    if (!FPainted) {
+        FFetchWhenPainted = true;
         return;
-    ui->ButtonRun->setEnabled(true);
-    if (FAutoMode)
+    }
+    // Run is offered whatever the fetch brought: a run fetches a missing list first.
+    StartWork([this](std::stop_token stop) { FRun->FetchActiveList(stop); },
+              [this] { StartupFetchEnded(); });
+}
+
+void TFormOrvane::StartupFetchEnded()
+{
+    // A close during the fetch ends the program, not the fetch alone.
+    if (FAutoMode && !FStop.stop_requested())
         ButtonRunClick();
 }
 
 void TFormOrvane::ButtonRunClick()
 {
+    if (Working())
+        return;
     FGroupOutcomes.clear();
-    FRun->Run(Choices());
+    StartWork([this, choices = Choices()](std::stop_token stop) { FRun->Run(choices, stop); },
+              {});
+}
+
+void TFormOrvane::ButtonStopClick()
+{
+    FStop.request_stop();
+    FStopButton->setEnabled(false);
+}
+
+void TFormOrvane::StartWork(std::function<void(std::stop_token)> work,
+                            std::function<void()> ended)
+{
+    FStop = {};
+    FQueuedEvents.SetStop(FStop.get_token());
+    ui->ButtonRun->setEnabled(false);
+    FStopButton->setEnabled(true);
+    FStopButton->setVisible(true);
+    FWorker = std::jthread([this, work = std::move(work), ended = std::move(ended),
+                            stop = FStop.get_token()] {
+        try {
+            work(stop);
+        } catch (...) {
+            const std::string error = orvane::CurrentErrorText();
+            FQueuedEvents.Post([this, error] { ReportError(error); });
+        }
+        FQueuedEvents.Post([this, ended] { WorkEnded(ended); });
+    });
+}
+
+void TFormOrvane::WorkEnded(const std::function<void()>& ended)
+{
+    FWorker.join();
+    FStopButton->setVisible(false);
+    ui->ButtonRun->setEnabled(true);
+    // The window was hidden when the close was asked for. An automatic run still follows a
+    // start-up fetch that closed the program, and the program ends only after it.
+    const bool closing = std::exchange(FCloseWhenDone, false);
+    if (closing)
+        FormCloseQuery();
+    if (ended)
+        ended();
+    if (closing && !Working())
+        emit closed();
 }
 
 orvane::RunChoices TFormOrvane::Choices() const
@@ -279,10 +343,14 @@ void TFormOrvane::Close()
 {
     // Qt sends no close event to a window that an earlier close has hidden already, yet every
     // close logs and saves the log (after a failed start-up fetch the automatic run closes again).
-    if (isHidden())
-        FormCloseQuery();
-    else
+    if (!isHidden())
         close();
+    else if (Working())
+        FCloseWhenDone = true;
+    else {
+        FormCloseQuery();
+        emit closed();
+    }
 }
 
 void TFormOrvane::FormCloseQuery()
@@ -292,7 +360,6 @@ void TFormOrvane::FormCloseQuery()
     try {
         StoreEditedFavourites();
         AddToLog("Program close");
-        FDrawing.DrawNow();
         orvane::WriteTextLines(GroupFolder() + LogFileName, MemoLines(ui->MemoProcessLog));
     } catch (...) {
         if (FAutoMode)
@@ -332,8 +399,6 @@ void TFormOrvane::AddToLog(const std::string& message)
     const std::string line = orvane::FormatDateTime("mmm-dd hh:nn:ss: ", FSetup.now()) +
                              orvane::EscapeControlCharacters(message);
     ui->MemoProcessLog->appendPlainText(QString::fromStdString(line));
-    FLogChanged = true;
-    FDrawing.Changed();
     if (FAutoMode && FSetup.schedulerLog)
         *FSetup.schedulerLog << line << std::endl;
 }
@@ -362,9 +427,11 @@ void TFormOrvane::Notify(const std::string& text, const std::string& caption)
     MessageBoxTimed(text, caption, MessageTimeoutMs);
 }
 
+// Asked for by the work as its last act, so that the close follows the work's end.
 void TFormOrvane::CloseProgram()
 {
-    Close();
+    FCloseWhenDone = true;
+    hide();
 }
 
 bool TFormOrvane::RunHandler(const std::function<void()>& handler)
@@ -377,26 +444,29 @@ int TFormOrvane::ExitStatus() const
     return FAutoMode && FFailureLogged ? 1 : 0;
 }
 
-// The status bar draws a new text at once, so the text is set only when the changes are drawn.
-void TFormOrvane::SetStatusText(const std::string& text, bool repaint)
+void TFormOrvane::SetStatusText(const std::string& text, bool /*repaint*/)
 {
-    FStatusText = QString::fromStdString(orvane::EscapeControlCharacters(text));
-    FStatusChanged = true;
-    FDrawing.Changed();
-    if (repaint)
-        FDrawing.DrawNow();
+    ui->StatusBar->showMessage(QString::fromStdString(orvane::EscapeControlCharacters(text)));
 }
 
+// The bar draws every new value at once, so of the many values a batch of events may bring only
+// the last is set, once the batch has been shown.
 void TFormOrvane::ShowProgress(const std::string& step, std::size_t done, std::size_t total)
 {
-    FProgress = {QString::fromStdString(step), done, total, true};
-    FProgressChanged = true;
-    FDrawing.Changed();
+    FProgress = {QString::fromStdString(step), done, total};
+    if (!FProgressShown.isActive())
+        FProgressShown.start();
 }
 
-void TFormOrvane::BeforeWaiting()
+void TFormOrvane::DrawProgress()
 {
-    FDrawing.DrawNow();
+    // Nothing to do counts as all done, rather than as the bar's endless busy state.
+    const int count = static_cast<int>(std::max<std::size_t>(FProgress.total, 1));
+    FProgressBar->setRange(0, count);
+    FProgressBar->setValue(FProgress.total == 0 ? count : static_cast<int>(FProgress.done));
+    FProgressBar->setFormat(FProgress.total == 0 ? FProgress.step
+                                                 : FProgress.step + QStringLiteral(" %v of %m"));
+    FProgressBar->setVisible(true);
 }
 
 void TFormOrvane::GroupDone(const orvane::GroupOutcome& outcome)
@@ -406,37 +476,10 @@ void TFormOrvane::GroupDone(const orvane::GroupOutcome& outcome)
 
 void TFormOrvane::RunEnded()
 {
-    FProgress.shown = false;
-    FProgressChanged = true;
-    FDrawing.Changed();
-    FDrawing.DrawNow();
+    FProgressShown.stop();
+    FProgressBar->setVisible(false);
     ShowGroupMarks();
     emit runShown();
-}
-
-void TFormOrvane::DrawChanges()
-{
-    if (FStatusChanged)
-        ui->StatusBar->showMessage(FStatusText);
-    if (FProgressChanged) {
-        // Nothing to do counts as all done, rather than as the bar's endless busy state.
-        const int total = static_cast<int>(std::max<std::size_t>(FProgress.total, 1));
-        FProgressBar->setRange(0, total);
-        FProgressBar->setValue(FProgress.total == 0 ? total : static_cast<int>(FProgress.done));
-        FProgressBar->setFormat(FProgress.total == 0
-                                    ? FProgress.step
-                                    : FProgress.step + QStringLiteral(" %v of %m"));
-        if (FProgressBar->isVisible() != FProgress.shown) {
-            FProgressBar->setVisible(FProgress.shown);
-            // The run gives the event loop no chance to lay the status bar out.
-            ui->StatusBar->layout()->activate();
-        }
-    }
-    if (FStatusChanged || FProgressChanged)
-        ui->StatusBar->repaint();
-    if (FLogChanged)
-        ui->MemoProcessLog->viewport()->repaint();
-    FStatusChanged = FProgressChanged = FLogChanged = false;
 }
 
 void TFormOrvane::ShowGroupMarks()
@@ -492,10 +535,29 @@ void TFormOrvane::showEvent(QShowEvent* event)
         RunHandler([this] { FormShow(); });
 }
 
+void TFormOrvane::paintEvent(QPaintEvent* event)
+{
+    QMainWindow::paintEvent(event);
+    FPainted = true;
+    if (std::exchange(FFetchWhenPainted, false))
+        QTimer::singleShot(0, this, [this] { RunHandler([this] { TimerStartupTimer(); }); });
+}
+
+// A close during work stops it and closes once it has ended, within about a second; the window
+// goes at once.
 void TFormOrvane::closeEvent(QCloseEvent* event)
 {
+    if (Working()) {
+        if (!FCloseWhenDone)
+            FStop.request_stop();
+        FCloseWhenDone = true;
+        event->ignore();
+        hide();
+        return;
+    }
     FormCloseQuery();
     event->accept();
+    emit closed();
 }
 
 bool TFormOrvane::eventFilter(QObject* watched, QEvent* event)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PacedDrawing.h"
+#include "QueuedRunEvents.h"
 #include "platform/DefaultDataFolder.h"
 #include "run/RunChoices.h"
 #include "run/RunEvents.h"
@@ -13,16 +13,20 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
 #include <ostream>
+#include <stop_token>
 #include <string>
+#include <thread>
 
 namespace Ui {
 class TFormOrvane;
 }
 class QProgressBar;
+class QPushButton;
 class TzelLabeledEdit;
 
 // What the window takes from its surroundings. The program passes its command line and where a
@@ -34,11 +38,16 @@ struct FormOrvaneSetup {
     std::string currentDir; // empty: the process's current directory
     orvane::platform::EnvironmentVariable environment; // the process's own when not set
     std::ostream* schedulerLog = nullptr; // automatic runs also write every log line here
+    // How long an automatic run stays open after its run, and how long a run waits for another
+    // program's run in the same group folder.
+    std::chrono::milliseconds autoCloseDelay{1200};
+    std::chrono::milliseconds lockWait{std::chrono::minutes(1)};
 };
 
 // The main window: the groups, the favourites, the folders, the option, the activity log and the
-// status line. It owns the favourites setting and the run, which it starts from its handlers on its
-// own thread, blocking while the run works, and whose events it shows.
+// status line. It owns the favourites setting and the run, which works on a thread of its own
+// while the window goes on answering; the window shows the run's events as they arrive, offers
+// Stop while it works, and closes only once the work has ended.
 class TFormOrvane : public QMainWindow, private orvane::RunEvents {
     Q_OBJECT
 
@@ -59,9 +68,12 @@ public:
 signals:
     // The start-up fetch or a run has ended and the window shows how it went.
     void runShown();
+    // The window has closed and no work is left: the program may end.
+    void closed();
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -70,6 +82,7 @@ private:
     void FormShow();
     void TimerStartupTimer();
     void ButtonRunClick();
+    void ButtonStopClick();
     void ButtonCloseClick();
     void ButtonSavePathClick(QObject* sender);
     void FormCloseQuery();
@@ -80,6 +93,11 @@ private:
     bool RunHandler(const std::function<void()>& handler);
     void BrowseForFolder(TzelLabeledEdit* edit);
     void Close();
+    // Starts work on the run's thread; the window shows it as under way until it has ended.
+    void StartWork(std::function<void(std::stop_token)> work, std::function<void()> ended);
+    void WorkEnded(const std::function<void()>& ended);
+    bool Working() const { return FWorker.joinable(); }
+    void StartupFetchEnded();
 
     // The run's events that only the window shows.
     void SetStatusText(const std::string& text, bool repaint) override;
@@ -88,13 +106,11 @@ private:
     void ShowError(const std::string& error) override;
     void CloseProgram() override;
     void ShowProgress(const std::string& step, std::size_t done, std::size_t total) override;
-    void BeforeWaiting() override;
     void GroupDone(const orvane::GroupOutcome& outcome) override;
     void RunEnded() override;
     void MessageBoxTimed(const std::string& text, const std::string& caption, int timeoutMs);
 
-    // Draws what the run changed in the log, the status line and the progress bar.
-    void DrawChanges();
+    void DrawProgress();
     // Marks each group with how its file stands, after the last run.
     void ShowGroupMarks();
 
@@ -106,25 +122,29 @@ private:
     QTimer TimerStartup;
     FormOrvaneSetup FSetup;
 
+    QueuedRunEvents FQueuedEvents;
     std::unique_ptr<orvane::RunSequence> FRun;
+    std::jthread FWorker;
+    std::stop_source FStop;
+    // Asked for while work was under way: done when it has ended.
+    bool FCloseWhenDone = false;
+    // The start-up fetch starts once the window has been drawn for the first time.
+    bool FPainted = false;
+    bool FFetchWhenPainted = false;
     bool FAutoMode = false;
     bool FFailureLogged = false;
     std::unique_ptr<orvane::TRegistryString> FFavourites;
 
-    // What the run reported and has not been drawn yet.
+    // The progress last reported, drawn once the events that came with it have been shown.
     struct Progress {
         QString step;
         std::size_t done = 0;
         std::size_t total = 0;
-        bool shown = false;
     };
     QProgressBar* FProgressBar = nullptr;
     Progress FProgress;
-    QString FStatusText;
-    bool FLogChanged = false;
-    bool FStatusChanged = false;
-    bool FProgressChanged = false;
-    PacedDrawing FDrawing;
+    QTimer FProgressShown;
+    QPushButton* FStopButton = nullptr;
     // The ticked groups of the last run, by name.
     std::map<std::string, orvane::GroupOutcome> FGroupOutcomes;
 };

@@ -53,7 +53,11 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     application.setWindowIcon(QIcon(":/orvane.png"));
     application.setDesktopFileName("orvane");
+    // The window may close while its work still ends, or before an automatic run: the program
+    // ends when the window says nothing is left.
+    application.setQuitOnLastWindowClosed(false);
     TFormOrvane FormOrvane(std::move(setup));
+    QObject::connect(&FormOrvane, &TFormOrvane::closed, &application, &QCoreApplication::quit);
     FormOrvane.show();
     SaveScreenshotWhenAsked(FormOrvane);
     const int status = application.exec();

@@ -106,7 +106,7 @@ std::optional<platform::FileEnds> ReadRepairedEnds(const std::string& path, cons
 }
 
 void VisitHistoricFile(const std::vector<ElementSetSource*>& sources, const std::string& path,
-                       HistoricUpdates& updates)
+                       HistoricUpdates& updates, std::stop_token stop)
 {
     const std::string name = AsciiLowerCase(ExtractFileName(path));
     updates.ShowChecking(name, false);
@@ -128,29 +128,34 @@ void VisitHistoricFile(const std::vector<ElementSetSource*>& sources, const std:
         updates.LogFailure("Skipped " + ExtractFileName(path) + ": it holds a NUL character");
         return;
     }
+    // A source that a stop cut short leaves the file as it was, not to the next source.
     for (ElementSetSource* source : sources)
-        if (source->Update(*number, file, updates))
+        if (stop.stop_requested() || source->Update(*number, file, updates))
             return;
 }
 
 } // namespace
 
 void UpdateHistoricData(const std::string& folder, const std::vector<ElementSetSource*>& sources,
-                        UserInterface& ui, const Clock& now)
+                        UserInterface& ui, const Clock& now, std::stop_token stop)
 {
     std::vector<std::string> paths;
     ListFiles(folder + "*.txt", paths);
     HistoricUpdates updates(ui, now);
     for (std::size_t done = 0; done < paths.size(); ++done) {
+        if (stop.stop_requested()) {
+            updates.Commit();
+            return;
+        }
         ui.ShowProgress(HistoricStep, done, paths.size());
-        VisitHistoricFile(sources, paths[done], updates);
+        VisitHistoricFile(sources, paths[done], updates, stop);
     }
     ui.ShowProgress(HistoricStep, paths.size(), paths.size());
     // A file another program changed after it was read is decided anew on what it holds now.
     for (int round = 0; round < ChangedFileRounds; ++round) {
         updates.Commit();
         for (const auto& path : updates.TakeChangedFiles())
-            VisitHistoricFile(sources, path, updates);
+            VisitHistoricFile(sources, path, updates, stop);
     }
     updates.Commit();
     for (const auto& path : updates.TakeChangedFiles())
@@ -160,11 +165,11 @@ void UpdateHistoricData(const std::string& folder, const std::vector<ElementSetS
 
 void UpdateHistoricData(const std::string& folder, const CatalogueIndex& activeList,
                         const SecondarySourceSettings& secondary, UserInterface& ui,
-                        const Clock& now)
+                        const Clock& now, std::stop_token stop)
 {
     SecondarySource eumetsat(secondary);
     ActiveListSource catalogue(activeList);
-    UpdateHistoricData(folder, {&eumetsat, &catalogue}, ui, now);
+    UpdateHistoricData(folder, {&eumetsat, &catalogue}, ui, now, stop);
 }
 
 bool UpdateFromActiveList(const CatalogueIndex& activeList, const std::string& catalogueNumber,

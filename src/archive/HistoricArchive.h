@@ -10,6 +10,7 @@
 #include "utils/UserInterface.h"
 #include "utils/Utils.h"
 
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -20,15 +21,16 @@ namespace orvane {
 // file. An entry that cannot be read (no regular file, no permission), one larger than
 // LargestHistoricFile and a historic file holding a NUL character are logged and passed over;
 // what an append cut short left at the end of a file is cut off and logged first. The log lines
-// and the status line go to ui; now is the computer's clock (see AppendIfNewer).
+// and the status line go to ui; now is the computer's clock (see AppendIfNewer). A stop ends the
+// visits between two files; what was written by then is made durable and logged.
 void UpdateHistoricData(const std::string& folder, const std::vector<ElementSetSource*>& sources,
-                        UserInterface& ui, const Clock& now = NowUTC);
+                        UserInterface& ui, const Clock& now = NowUTC, std::stop_token stop = {});
 
 // The historic step of a run: each file is offered to the secondary source, then to the
 // catalogue index.
 void UpdateHistoricData(const std::string& folder, const CatalogueIndex& activeList,
                         const SecondarySourceSettings& secondary, UserInterface& ui,
-                        const Clock& now = NowUTC);
+                        const Clock& now = NowUTC, std::stop_token stop = {});
 
 // Offers the catalogue index's set for the number (five digits or Alpha-5) to AppendIfNewer;
 // false when there is none.

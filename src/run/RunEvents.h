@@ -23,10 +23,6 @@ public:
     // The program is to close now; its close logs "Program close" and saves the log.
     virtual void CloseProgram() = 0;
 
-    // The run is about to wait for a server: what it has reported is to be shown now, since
-    // nothing more comes until the answer has.
-    virtual void BeforeWaiting() = 0;
-
     // A ticked group has been dealt with.
     virtual void GroupDone(const GroupOutcome& outcome) = 0;
 

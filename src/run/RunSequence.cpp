@@ -13,13 +13,15 @@
 #include "utils/Utils.h"
 
 #include <chrono>
-#include <thread>
+#include <condition_variable>
+#include <mutex>
 
 namespace orvane {
 
 namespace {
 
-constexpr std::chrono::milliseconds AutoCloseDelay{1200};
+// How often a run waiting for another one's lock tries again.
+constexpr std::chrono::milliseconds LockRetryInterval{250};
 
 const std::string ActiveListStep = "Active List";
 const std::string GroupsStep = "Groups";
@@ -74,6 +76,15 @@ private:
     UserInterface& shown_;
 };
 
+// "a, b and c"
+std::string Enumeration(const std::vector<std::string>& items)
+{
+    std::string text;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == items.size() ? " and " : ", ") + items[i];
+    return text;
+}
+
 } // namespace
 
 RunSequence::RunSequence(RunSetup setup, RunEvents& events)
@@ -83,15 +94,20 @@ RunSequence::RunSequence(RunSetup setup, RunEvents& events)
     if (!setup_.now)
         setup_.now = NowUTC;
     http_.SetProxy(setup_.hosts.proxy);
-    http_.SetBeforeRequest([this] { events_.BeforeWaiting(); });
 }
 
 RunSequence::~RunSequence() = default;
 
-bool RunSequence::FetchActiveList()
+bool RunSequence::FetchActiveList(std::stop_token stop)
 {
+    UseStop(std::move(stop));
     // Whatever ends the fetch, the window must not go on showing it as under way.
     const RunEnd ended(events_);
+    return LoadList(nullptr);
+}
+
+bool RunSequence::LoadList(const RunChoices* run)
+{
     events_.ShowProgress(ActiveListStep, 0, 1);
     events_.AddToLog("Get active list");
     RunContext ctx = Context();
@@ -102,12 +118,19 @@ bool RunSequence::FetchActiveList()
         ServiceOrigin("ElementsHost", setup_.hosts.elements);
         obtained = LoadActiveList(ctx, elementsService_);
     } catch (...) {
-        ReportError(CurrentErrorText(), "Active List");
-        // By hand the fetch ends here, as after any error, and the program waits for the user.
+        const std::string error = CurrentErrorText();
+        if (stop_.stop_requested()) {
+            ReportStopped(Step::ActiveList, run);
+            return false;
+        }
+        ReportError(error, "Active List");
+        // By hand the fetch ends here, as after any error, and the next run tries again.
         // Unattended, the run goes on as after a list that is too small, so that it still tries
         // the groups and ends by itself.
-        if (!setup_.automatic)
+        if (!setup_.automatic) {
+            events_.SetStatusText("Active List not obtained: " + error, false);
             return false;
+        }
         events_.CloseProgram();
         return true;
     }
@@ -116,6 +139,7 @@ bool RunSequence::FetchActiveList()
         ReportListNotObtained();
         events_.CloseProgram();
     }
+    listLoaded_ = true;
     return true;
 }
 
@@ -127,49 +151,146 @@ void RunSequence::ReportListNotObtained()
     events_.Notify(address, caption);
 }
 
-void RunSequence::Run(const RunChoices& choices)
+void RunSequence::Run(const RunChoices& choices, std::stop_token stop)
 {
+    UseStop(std::move(stop));
+    groups_ = GroupsOfRun(choices.tickedGroups, choices.moreGroups);
+    groupsDone_ = 0;
     if (!setup_.automatic)
         elementsService_ = {};
-    // Each step on its own: one that fails must not keep the later ones from their turn.
-    RunStep([&] { GetGroups(choices); });
-    if (!choices.favourites.empty())
-        RunStep([&] { SaveFavouritesFile(choices); });
-    RunStep([&] { UpdateHistoricFiles(choices); });
+    [&] {
+        if (!setup_.automatic && !listLoaded_ && !LoadList(&choices))
+            return;
+        switch (LockGroupFolder(choices.groupFolder)) {
+        case Lock::Taken:
+            break;
+        case Lock::Stopped:
+            ReportStopped(Step::Groups, &choices);
+            return;
+        case Lock::TimedOut:
+            return;
+        }
+        // Each step on its own: one that fails must not keep the later ones from their turn.
+        RunStep([&] { GetGroups(choices); });
+        if (stop_.stop_requested())
+            return ReportStopped(Step::Groups, &choices);
+        if (!choices.favourites.empty())
+            RunStep([&] { SaveFavouritesFile(choices); });
+        if (stop_.stop_requested())
+            return ReportStopped(Step::HistoricFiles, &choices);
+        RunStep([&] { UpdateHistoricFiles(choices); });
+        if (stop_.stop_requested())
+            ReportStopped(Step::HistoricFiles, &choices);
+    }();
+    groupFolderLock_.Release();
     events_.RunEnded();
     if (setup_.automatic) {
-        std::this_thread::sleep_for(AutoCloseDelay);
+        Pause(setup_.autoCloseDelay);
         events_.CloseProgram();
     }
+}
+
+RunSequence::Lock RunSequence::LockGroupFolder(const std::string& groupFolder)
+{
+    const std::string path = IncludeTrailingPathDelimiter(groupFolder) + RunLockFileName;
+    // A folder the lock cannot be made in is no reason to hold the run back: its steps tell
+    // what is wrong with the folder themselves.
+    if (groupFolderLock_.TryLock(path) != platform::FileLock::Attempt::HeldElsewhere)
+        return Lock::Taken;
+    const std::string waiting =
+        "Another Orvane is running in " + groupFolder + ": waiting for it to end";
+    events_.SetStatusText(waiting, false);
+    events_.AddToLog(waiting);
+    const auto deadline = std::chrono::steady_clock::now() + setup_.lockWait;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (!Pause(LockRetryInterval))
+            return Lock::Stopped;
+        if (groupFolderLock_.TryLock(path) != platform::FileLock::Attempt::HeldElsewhere)
+            return Lock::Taken;
+    }
+    const std::string notDone = "Run not done: another Orvane is still running in " + groupFolder;
+    events_.SetStatusText(notDone, false);
+    events_.LogFailure(notDone);
+    return Lock::TimedOut;
+}
+
+void RunSequence::UseStop(std::stop_token stop)
+{
+    stop_ = std::move(stop);
+    http_.SetStopToken(stop_);
+}
+
+bool RunSequence::Pause(std::chrono::milliseconds duration)
+{
+    std::mutex mutex;
+    std::condition_variable_any woken;
+    std::unique_lock lock(mutex);
+    woken.wait_for(lock, stop_, duration, [] { return false; });
+    return !stop_.stop_requested();
+}
+
+// "*** Run stopped: groups Weather, Amateur and the historic files were not done"
+void RunSequence::ReportStopped(Step from, const RunChoices* run)
+{
+    std::vector<std::string> notDone;
+    if (from == Step::ActiveList)
+        notDone.push_back("the Active List");
+    if (from <= Step::Groups && groupsDone_ < groups_.groups.size()) {
+        std::vector<std::string> captions;
+        for (std::size_t i = groupsDone_; i < groups_.groups.size(); ++i)
+            captions.push_back(groups_.groups[i].caption);
+        std::string names;
+        for (const std::string& caption : captions)
+            names += (names.empty() ? "" : ", ") + caption;
+        notDone.push_back((captions.size() == 1 ? "group " : "groups ") + names);
+    }
+    if (run && from <= Step::Favourites && !run->favourites.empty())
+        notDone.push_back("the favourites file");
+    // The start-up fetch alone has nothing more to do.
+    if (run)
+        notDone.push_back("the historic files");
+    const bool plural = notDone.size() > 1 || notDone.back().starts_with("groups ") ||
+                        notDone.back() == "the historic files";
+    events_.SetStatusText("Run stopped", false);
+    events_.LogFailure("Run stopped: " + Enumeration(notDone) + (plural ? " were" : " was") +
+                       " not done");
 }
 
 void RunSequence::GetGroups(const RunChoices& choices)
 {
     events_.SetStatusText("Getting selected groups from " + setup_.hosts.elements, true);
     events_.AddToLog("Get groups");
-    if (!CanAsk("ElementsHost", setup_.hosts.elements))
+    if (!CanAsk("ElementsHost", setup_.hosts.elements)) {
+        groupsDone_ = groups_.groups.size();
         return;
-    const RunGroups groups = GroupsOfRun(choices.tickedGroups, choices.moreGroups);
-    for (const std::string& problem : groups.problems)
+    }
+    for (const std::string& problem : groups_.problems)
         events_.LogFailure(problem);
-    const std::size_t count = groups.groups.size();
-    for (std::size_t done = 0; done < count; ++done) {
-        const NamedGroup& group = groups.groups[done];
+    const std::size_t count = groups_.groups.size();
+    for (; groupsDone_ < count && !stop_.stop_requested(); ++groupsDone_) {
+        const NamedGroup& group = groups_.groups[groupsDone_];
         if (group.fromMoreGroups && !elementsService_.MayAskMoreGroups()) {
             // The ticked groups come first, so only typed names are left.
             events_.LogFailure(MoreGroupsNotAskedText(
                 elementsService_.NotFoundAnswers(),
-                {groups.groups.begin() + static_cast<std::ptrdiff_t>(done), groups.groups.end()}));
+                {groups_.groups.begin() + static_cast<std::ptrdiff_t>(groupsDone_),
+                 groups_.groups.end()}));
+            groupsDone_ = count;
             break;
         }
-        events_.ShowProgress(GroupsStep, done, count);
+        events_.ShowProgress(GroupsStep, groupsDone_, count);
         events_.SetStatusText("Getting group: " + group.caption, true);
         WatchedReports watched(events_);
         RunContext ctx = Context(watched);
         ctx.alpha5Groups = choices.alpha5Groups;
         GetGroup(ctx, elementsService_, group.Entry(), choices.groupFolder);
         events_.GroupDone({group.caption, watched.failed, watched.lastLine});
+        // A group whose request the stop cut short is one not done.
+        if (stop_.stop_requested() && watched.failed)
+            return;
     }
+    if (stop_.stop_requested())
+        return;
     events_.ShowProgress(GroupsStep, count, count);
     events_.SetStatusText("Groups complete", false);
 }
@@ -194,8 +315,8 @@ void RunSequence::UpdateHistoricFiles(const RunChoices& choices)
         choices.useSecondarySource && CanAsk("SecondaryHost", setup_.hosts.secondary);
     UpdateHistoricData(IncludeTrailingPathDelimiter(choices.historicFolder), activeList_,
                        {useSecondary, setup_.hosts.secondary, setup_.programDir,
-                        setup_.hosts.proxy, {}},
-                       events_, setup_.now);
+                        setup_.hosts.proxy, stop_},
+                       events_, setup_.now, stop_);
 }
 
 bool RunSequence::CanAsk(const char* valueName, const std::string& hostValue)
@@ -214,7 +335,9 @@ void RunSequence::RunStep(const std::function<void()>& step)
     try {
         step();
     } catch (...) {
-        ReportError(CurrentErrorText());
+        // What a stop cut short is told by the stop's own line.
+        if (!stop_.stop_requested())
+            ReportError(CurrentErrorText());
     }
 }
 

@@ -304,8 +304,8 @@ TEST_F(ScheduledRunTest, ListTooSmallShowsATimedBoxThenStillRunsAndEndsAsFailed)
 
     ASSERT_TRUE(ending.byItself);
     EXPECT_EQ(ending.exitCode, 1);
-    // The start-up delay, the box's 5 s and the wait before closing.
-    EXPECT_GE(ending.took, 900ms + 5000ms + 1200ms);
+    // The box's 5 s and the wait before closing.
+    EXPECT_GE(ending.took, 5000ms + 1200ms);
     const std::vector<std::string> messages = LoggedMessages();
     ASSERT_GE(messages.size(), 7u);
     EXPECT_EQ(messages[0], "Program start (auto)");
@@ -369,7 +369,7 @@ TEST_P(StartupFaultTest, IsLoggedAndTheRunStillEndsByItselfAsFailed)
     ASSERT_TRUE(ending.byItself);
     EXPECT_EQ(ending.exitCode, 1);
     // The box with the error closed itself after 5 s.
-    EXPECT_GE(ending.took, 900ms + 5000ms + 1200ms);
+    EXPECT_GE(ending.took, 5000ms + 1200ms);
     std::vector<std::string> messages = LoggedMessages();
     ASSERT_GE(messages.size(), 3u);
     const std::string failed = "*** Active List: GET " + ActiveListUrl(host) + " failed: ";
@@ -435,6 +435,45 @@ TEST_F(ScheduledRunTest, LogFileThatCannotBeWrittenIsReportedOnStandardErrorAsFa
     EXPECT_FALSE(std::filesystem::exists(missing));
 }
 
+// Two programs on one group folder: the second says it waits, and runs once the first's run has
+// ended.
+TEST_F(ScheduledRunTest, ASecondProgramWaitsForTheRunInItsGroupFolder)
+{
+    server_.Serve(ActivePath, GeneratedActiveList().body);
+    TestAnswer stations;
+    stations.body = ReadRealTestData("celestrak_stations_2026-05_crlf.tle");
+    stations.delay = 3s;
+    server_.Answer(GroupPath("stations"), stations);
+    StoreText("Groups", "Stations");
+    StoreText("MyFavourites", "");
+    QProcess first;
+    QProcess second;
+    Start(first, {"/AUTO"}, Folder("work 1"));
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (!FileExists(GroupFolder() + "Orvane.lock") && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(10ms);
+    ASSERT_TRUE(FileExists(GroupFolder() + "Orvane.lock"));
+    Start(second, {"/AUTO"}, Folder("work 2"));
+
+    ASSERT_TRUE(first.waitForFinished(30000));
+    ASSERT_TRUE(second.waitForFinished(30000));
+
+    EXPECT_EQ(first.exitCode(), 0);
+    EXPECT_EQ(second.exitCode(), 0);
+    const std::string waiting =
+        "Another Orvane is running in " + GroupFolder() + ": waiting for it to end";
+    const std::string firstLog = first.readAllStandardError().toStdString();
+    const std::string secondLog = second.readAllStandardError().toStdString();
+    EXPECT_EQ(firstLog.find(waiting), std::string::npos);
+    const std::size_t waited = secondLog.find(waiting);
+    ASSERT_NE(waited, std::string::npos) << secondLog;
+    EXPECT_GT(secondLog.find("Getting group Stations"), waited);
+    // After the wait the group is one just fetched: the service is not asked for it again.
+    EXPECT_EQ(server_.RequestCount(GroupPath("stations")), 1);
+    EXPECT_EQ(ReadBytes(GroupFolder() + "stations.tle"), stations.body);
+    EXPECT_FALSE(FileExists(GroupFolder() + "Orvane.lock"));
+}
+
 TEST_F(ScheduledRunTest, SwitchesThatAreNotAutomaticLeaveTheProgramOpen)
 {
     server_.Serve(ActivePath, GeneratedActiveList().body);
@@ -453,8 +492,8 @@ TEST_F(ScheduledRunTest, SwitchesThatAreNotAutomaticLeaveTheProgramOpen)
             std::this_thread::sleep_for(50ms);
     }
     // Once a program has saved the list, an automatic run would end 1.2 s after its run. An
-    // automatic run started only now has the start-up delay, the same fetch and run and the same
-    // wait before it ends by itself: by then each of the others would have ended too, had it taken
+    // automatic run started only now has the same fetch and run and the same wait before it ends
+    // by itself: by then each of the others would have ended too, had it taken
     // its switch as automatic.
     const Ending automatic = RunUntilItEnds({"/AUTO"});
     ASSERT_TRUE(automatic.byItself);

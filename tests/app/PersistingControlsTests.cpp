@@ -212,7 +212,7 @@ TEST_F(SelfPersistingControlTest, WindowSettingsChangedByTheUserComeBackAtTheNex
 {
     {
         const std::unique_ptr<TFormOrvane> window = OpenWindow();
-        window->show();
+        ShowWithoutStartupFetch(*window);
         QTest::mouseClick(Find<TzelCheckBox>(window.get(), "CheckBoxUseEumetsat"), Qt::LeftButton);
         QTest::mouseClick(Find<TzelCheckBox>(window.get(), "CheckBoxAlpha5"), Qt::LeftButton);
         Find<TzelLabeledEdit>(window.get(), "LabeledEditFavouritesFilename")->Edit()->clear();

@@ -1,5 +1,5 @@
 // What the window shows of a run against a local service: the progress bar as the run goes, drawn
-// no more often than the run can afford, and afterwards each group's mark and tooltip.
+// no more often than is worth it, and afterwards each group's mark and tooltip.
 #include "WindowFixture.h"
 
 #include "GroupItemMark.h"
@@ -60,8 +60,16 @@ protected:
                            "\r\n");
         }
         WriteBytes(WorkFolder() + ActiveListCacheName, active + SyntheticActiveList(1'000'001));
-        server_.Serve("/NORAD/elements/gp.php?GROUP=stations&FORMAT=csv",
-                      ReadRealTestData("celestrak_stations_2026-05_crlf.tle"));
+        // Each group takes longer than the window gathers the run's events for, so that each is
+        // drawn.
+        TestAnswer stations;
+        stations.body = ReadRealTestData("celestrak_stations_2026-05_crlf.tle");
+        stations.delay = std::chrono::milliseconds(250);
+        server_.Answer("/NORAD/elements/gp.php?GROUP=stations&FORMAT=csv", stations);
+        TestAnswer noWeather;
+        noWeather.status = 404;
+        noWeather.delay = stations.delay;
+        server_.Answer("/NORAD/elements/gp.php?GROUP=weather&FORMAT=csv", noWeather);
         StoreText("ElementsHost", server_.HostPort());
         StoreText("Groups", "Stations,Weather"); // the service has no weather here: 404
         StoreText("SaveGroupPath", Folder("groups"));
@@ -96,6 +104,7 @@ TEST_F(RunDisplayTest, ProgressIsDrawnAsTheRunGoesAndEachGroupIsMarkedAfterIt)
     QElapsedTimer took;
     took.start();
     QTest::mouseClick(run, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return run->isEnabled(); }));
     const qint64 runMs = took.elapsed();
 
     EXPECT_FALSE(bar->isVisible());
@@ -115,7 +124,7 @@ TEST_F(RunDisplayTest, ProgressIsDrawnAsTheRunGoesAndEachGroupIsMarkedAfterIt)
     EXPECT_GE(lastCount, 0) << "the historic step was never drawn";
 
     // A line for each historic file, yet the log drawn about ten times a second at most, besides
-    // the few times the run asks for it before it waits (each group, the end).
+    // the few drawings of its own (the window shown, the end).
     const qsizetype logged = log->document()->blockCount() - linesBefore;
     EXPECT_GT(logged, HistoricFiles);
     EXPECT_LE(logWatch.seen.size(), 2 * (runMs / 100 + 1) + 8)

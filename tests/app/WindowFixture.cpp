@@ -34,10 +34,19 @@ std::unique_ptr<TFormOrvane> WindowTest::OpenWindow(const QStringList& arguments
     setup.arguments = arguments;
     setup.now = std::move(now);
     setup.currentDir = WorkFolder();
+    setup.autoCloseDelay = autoCloseDelay_;
+    setup.lockWait = lockWait_;
     setup.environment = [this](const std::string& name) {
         return name == "XDG_DATA_HOME" ? DataHome() : std::string();
     };
     return std::make_unique<TFormOrvane>(std::move(setup));
+}
+
+void WindowTest::ShowWithoutStartupFetch(TFormOrvane& window)
+{
+    window.show();
+    // The fetch starts from this timer once events are processed, so it never fires.
+    window.findChild<QTimer*>(QStringLiteral("TimerStartup"))->stop();
 }
 
 std::string WindowTest::Folder(const std::string& name) const

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -47,6 +48,10 @@ protected:
     std::unique_ptr<TFormOrvane> OpenWindow(const QStringList& arguments = {},
                                             Clock now = FixedTime);
 
+    // Shows the window without its start-up fetch, which would ask the service of the settings,
+    // for the tests of the controls alone.
+    static void ShowWithoutStartupFetch(TFormOrvane& window);
+
     // Folders inside the temporary folder, each ending in a delimiter; created on first use.
     std::string Folder(const std::string& name) const;
     std::string ProgramFolder() const { return Folder("program"); }
@@ -55,6 +60,9 @@ protected:
     std::string DataHome() const { return temp_.File("data"); }
 
     TempDir temp_;
+    // What the windows opened from now on wait after an automatic run and for another run's lock.
+    std::chrono::milliseconds autoCloseDelay_ = FormOrvaneSetup().autoCloseDelay;
+    std::chrono::milliseconds lockWait_ = FormOrvaneSetup().lockWait;
 };
 
 template <typename Control>

@@ -23,6 +23,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTest>
@@ -57,7 +58,7 @@ class MainWindowTest : public WindowTest {};
 TEST_F(MainWindowTest, FirstStartShowsEveryControlInPlaceWithItsDefaults)
 {
     const std::unique_ptr<TFormOrvane> window = OpenWindow();
-    window->show();
+    ShowWithoutStartupFetch(*window);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
 
     EXPECT_EQ(window->size(), QSize(633, 374));
@@ -292,7 +293,7 @@ TEST_F(MainWindowTest, OwnSettingsWinOverSiblingsAndMissingFoldersAreKept)
     EXPECT_TRUE(Lines(window.get(), "MemoMyFavourites").isEmpty());
 
     // The log file cannot be written into the missing folder; the window closes all the same.
-    window->show();
+    ShowWithoutStartupFetch(*window);
     EXPECT_TRUE(window->close());
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(Lines(window.get(), "MemoProcessLog").last().endsWith("Program close"));
@@ -346,7 +347,7 @@ TEST_F(MainWindowTest, OnlyADashOrSlashSwitchNamedAutoOrStartSelectsAutomaticMod
 TEST_F(MainWindowTest, LeavingTheFavouritesNormalisesAndStoresThemAtOnce)
 {
     const std::unique_ptr<TFormOrvane> window = OpenWindow();
-    window->show();
+    ShowWithoutStartupFetch(*window);
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     auto* memo = Find<QPlainTextEdit>(window.get(), "MemoMyFavourites");
@@ -386,7 +387,7 @@ TEST_F(MainWindowTest, FavouritesTypedAreCleanedUpAndStoredHoweverTheWindowClose
         SCOPED_TRACE(way.how);
         StoreText("MyFavourites", "25544,43689");
         Window window = OpenWindow();
-        window->show();
+        ShowWithoutStartupFetch(*window);
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
         auto* memo = Find<QPlainTextEdit>(window.get(), "MemoMyFavourites");
@@ -426,10 +427,9 @@ TEST_F(MainWindowTest, FolderPickerStartsAtTheFolderAndSetsItOnlyWhenConfirmed)
     for (const auto& picker : pickers) {
         SCOPED_TRACE(picker.button);
         std::unique_ptr<TFormOrvane> window = OpenWindow();
-        window->show();
-        // On a slow machine the start-up fetch would otherwise fire inside the picker's own loop
-        // and put its error box in the picker's place.
-        Find<QTimer>(window.get(), "TimerStartup")->stop();
+        // The start-up fetch would otherwise fire inside the picker's own loop and put its error
+        // box in the picker's place.
+        ShowWithoutStartupFetch(*window);
         auto* edit = Find<TzelLabeledEdit>(window.get(), picker.edit);
         const QString before = edit->text();
 
@@ -463,10 +463,16 @@ TEST_F(MainWindowTest, FolderPickerStartsAtTheFolderAndSetsItOnlyWhenConfirmed)
     }
 }
 
-// The start-up fetch runs 900 ms after the window is shown.
+// The start-up fetch runs as soon as the window is shown.
 class StartupFetchTest : public WindowTest {
 protected:
     QPushButton* RunButton(TFormOrvane* window) { return Find<QPushButton>(window, "ButtonRun"); }
+    // Clicks Run and waits until the run has ended, as it works beside the window.
+    void ClickRun(TFormOrvane* window)
+    {
+        QTest::mouseClick(RunButton(window), Qt::LeftButton);
+        ASSERT_TRUE(WaitFor([&] { return RunButton(window)->isEnabled(); }));
+    }
     QString Status(TFormOrvane* window)
     {
         return Find<QStatusBar>(window, "StatusBar")->currentMessage();
@@ -488,7 +494,7 @@ TEST_F(StartupFetchTest, FreshCacheIsReusedAndARunWithNothingChosenStillReportsG
               "Active List has 14710 entries");
     EXPECT_EQ(Status(window.get()), "Reusing Active List from previous download");
 
-    QTest::mouseClick(RunButton(window.get()), Qt::LeftButton);
+    ClickRun(window.get());
     EXPECT_EQ(Status(window.get()), "Groups complete");
     QTest::mouseClick(Find<QPushButton>(window.get(), "ButtonClose"), Qt::LeftButton);
     EXPECT_FALSE(window->isVisible());
@@ -608,7 +614,7 @@ TEST_F(StartupFetchTest, EveryItemTickedIsAskedInListOrderAndComesBackByCaption)
         QTest::keyClicks(Find<TzelLabeledEdit>(window.get(), "LabeledEditMoreGroups")->Edit(),
                          "new-group, a/b");
 
-        QTest::mouseClick(RunButton(window.get()), Qt::LeftButton);
+        ClickRun(window.get());
 
         std::vector<std::string> requested;
         for (const ReceivedRequest& request : server.Requests())
@@ -654,7 +660,7 @@ TEST_F(StartupFetchTest, ARefusalStopsOneClickOfRunAndTheNextClickAsksAgain)
     window->show();
     ASSERT_TRUE(WaitFor([&] { return RunButton(window.get())->isEnabled(); }));
 
-    QTest::mouseClick(RunButton(window.get()), Qt::LeftButton);
+    ClickRun(window.get());
 
     const std::string cause = server.HostPort() + " refused the last request (HTTP 429)";
     const QStringList log = Lines(window.get(), "MemoProcessLog");
@@ -663,7 +669,7 @@ TEST_F(StartupFetchTest, ARefusalStopsOneClickOfRunAndTheNextClickAsksAgain)
     EXPECT_EQ(server.RequestCount(), 1);
 
     server.Serve(stationsPath, ReadRealTestData("celestrak_stations_2026-05_crlf.tle"));
-    QTest::mouseClick(RunButton(window.get()), Qt::LeftButton);
+    ClickRun(window.get());
 
     EXPECT_EQ(server.RequestCount(stationsPath), 2);
     EXPECT_EQ(server.RequestCount(weatherPath), 1);
@@ -671,10 +677,21 @@ TEST_F(StartupFetchTest, ARefusalStopsOneClickOfRunAndTheNextClickAsksAgain)
 }
 
 // Started by hand the error box waits for the user; the unattended case is run with the program.
-TEST_F(StartupFetchTest, FailedRequestIsReportedAndLeavesTheWindowOpenWithoutRun)
+// Afterwards the status line says what failed, and Run fetches the list first and goes on.
+TEST_F(StartupFetchTest, FailedRequestIsReportedAndRunThenFetchesTheListFirst)
 {
-    const std::string refusing = RefusingHostPort();
-    StoreText("ElementsHost", refusing);
+    HttpTestServer server;
+    const std::string activePath = "/NORAD/elements/gp.php?GROUP=active&FORMAT=csv";
+    const std::string stationsPath = "/NORAD/elements/gp.php?GROUP=stations&FORMAT=csv";
+    TestAnswer notThere;
+    notThere.status = 404;
+    server.Answer(activePath, notThere);
+    server.Serve(stationsPath, ReadRealTestData("celestrak_stations_2026-05_crlf.tle"));
+    StoreText("ElementsHost", server.HostPort());
+    StoreText("Groups", "Stations");
+    StoreText("SaveGroupPath", Folder("groups"));
+    StoreText("HistoricPath", Folder("historic"));
+    StoreText("MyFavourites", "");
     const std::unique_ptr<TFormOrvane> window = OpenWindow({}, NowUTC);
 
     QString reported;
@@ -687,15 +704,30 @@ TEST_F(StartupFetchTest, FailedRequestIsReportedAndLeavesTheWindowOpenWithoutRun
     window->show();
 
     ASSERT_TRUE(WaitFor([&] { return !reported.isEmpty(); }));
-    QTest::qWait(100);
+    ASSERT_TRUE(WaitFor([&] { return RunButton(window.get())->isEnabled(); }));
     EXPECT_TRUE(window->isVisible());
-    EXPECT_FALSE(RunButton(window.get())->isEnabled());
-    const QStringList log = Lines(window.get(), "MemoProcessLog");
+    QStringList log = Lines(window.get(), "MemoProcessLog");
     EXPECT_TRUE(log[log.size() - 2].endsWith("Get active list"));
     EXPECT_EQ(log.last().mid(17), "*** Active List: " + reported);
     EXPECT_TRUE(reported.startsWith(QString::fromStdString(
-        "GET " + ActiveListUrl(refusing, "csv") + " failed: ")))
+        "GET " + ActiveListUrl(server.HostPort(), "csv") + " failed: ")))
         << reported.toStdString();
+    EXPECT_EQ(Status(window.get()), "Active List not obtained: " + reported);
+
+    server.Serve(activePath, ReadRealTestData("celestrak_active_2026-03.txt"));
+    ClickRun(window.get());
+
+    log = Lines(window.get(), "MemoProcessLog");
+    QStringList messages;
+    for (const QString& line : log.mid(log.indexOf(QRegularExpression(".*Get active list")) + 1))
+        messages.append(line.mid(17));
+    const qsizetype again = messages.indexOf("Get active list");
+    ASSERT_GE(again, 0) << log.join('\n').toStdString();
+    EXPECT_EQ(messages.mid(again + 1, 2), QStringList({"Active List downloaded", "... 14710 entries"}));
+    EXPECT_EQ(messages.mid(again + 3, 2), QStringList({"Get groups", "Getting group Stations"}));
+    EXPECT_EQ(server.RequestCount(activePath), 2);
+    EXPECT_TRUE(FileExists(Folder("groups") + "stations.tle"));
+    EXPECT_TRUE(FileExists(WorkFolder() + ActiveListCacheName));
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 # records the arguments or the environment it was given.
 add_executable(orvane_test_child ChildProgram.cpp)
 
-set(ORVANE_PLATFORM_TEST_SOURCES FilesTests.cpp ProcessTests.cpp Utf16Tests.cpp)
+set(ORVANE_PLATFORM_TEST_SOURCES FileLockTests.cpp FilesTests.cpp ProcessTests.cpp Utf16Tests.cpp)
 if(NOT WIN32)
   list(APPEND ORVANE_PLATFORM_TEST_SOURCES FilesPosixTests.cpp UserLocalePosixTests.cpp)
   list(APPEND ORVANE_PLATFORM_TEST_SOURCES DefaultDataFolderPosixTests.cpp)

@@ -16,6 +16,9 @@
 
 #include <sys/stat.h>
 
+#include <stop_token>
+#include <thread>
+
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -54,7 +57,6 @@ public:
     {
         progress.push_back(step + " " + std::to_string(done) + "/" + std::to_string(total));
     }
-    void BeforeWaiting() override { ++waits; }
     void GroupDone(const GroupOutcome& outcome) override
     {
         groups.push_back(outcome.name + (outcome.failed ? " failed: " : ": ") + outcome.lastLine);
@@ -74,7 +76,6 @@ public:
     std::vector<std::string> events;
     std::vector<std::string> progress;
     std::vector<std::string> groups;
-    int waits = 0;
     int failures = 0;
 };
 
@@ -226,7 +227,7 @@ TEST_F(RunSequenceTest, AFailingGroupStepDoesNotSkipTheLaterSteps)
 }
 
 // The run's events in order for a run with a group, one the service does not have, favourites and
-// an empty historic folder; its progress, each group's outcome and a wait for each request.
+// an empty historic folder; its progress and each group's outcome.
 TEST_F(RunSequenceTest, RunReportsItsStepsInOrder)
 {
     server.Serve(ActivePath, ActiveList());
@@ -260,7 +261,6 @@ TEST_F(RunSequenceTest, RunReportsItsStepsInOrder)
                                         "Favourites 1/1", "Historic files 0/0", "ended"}));
     EXPECT_EQ(events.groups, (std::vector<std::string>{"GLO-ops: Getting group GLO-ops",
                                                        "GPS-ops failed: " + noSuchGroup}));
-    EXPECT_EQ(events.waits, 2);
     EXPECT_TRUE(FileExists(Folder("groups") + "glo-ops.tle"));
     EXPECT_TRUE(FileExists(Folder("groups") + "fav.tle"));
 }
@@ -390,6 +390,136 @@ TEST_F(RunSequenceTest, RunAgainstAServiceAnsweringCsv)
     EXPECT_EQ(ReadBytes(historic + "a0882.txt"),
               older1 + "\r\n" + sixDigit->line2 + "\r\n" + sixDigit->line1 + "\r\n" +
                   sixDigit->line2 + "\r\n");
+}
+
+// Another program's run holds the group folder: the run says so and waits, then goes on once
+// the lock is free, gives up at the end of its wait, or ends at a stop.
+TEST_F(RunSequenceTest, ARunWaitsForTheGroupFolderThatAnotherRunHolds)
+{
+    using namespace std::chrono_literals;
+    const struct {
+        const char* name;
+        std::chrono::milliseconds releasedAfter; // by the other program; never when zero
+        std::chrono::milliseconds stopAfter;     // never when zero
+        const char* last;                        // the last line logged
+    } cases[] = {
+        {"freed in time", 300ms, 0ms, "log: Getting group Stations"},
+        {"held too long", 0ms, 0ms, "log: *** Run not done: another Orvane is still running in "},
+        {"stopped while waiting", 0ms, 300ms,
+         "log: *** Run stopped: group Stations and the historic files were not done"},
+    };
+    server.Serve(ActivePath, ActiveList());
+    server.Serve("/NORAD/elements/gp.php?GROUP=stations&FORMAT=csv",
+                 ReadRealTestData("celestrak_stations_2026-05_crlf.tle"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string groups = Folder("groups");
+        platform::FileLock other;
+        ASSERT_EQ(other.TryLock(groups + RunLockFileName), platform::FileLock::Attempt::Taken);
+        RunSetup setup = Setup(false, server.HostPort());
+        setup.lockWait = 1s;
+        RunSequence run(setup, events);
+        ASSERT_TRUE(run.FetchActiveList());
+        events = {};
+        const int requestsBefore = server.RequestCount();
+        std::stop_source stop;
+        std::jthread otherProgram([&](std::stop_token runEnded) {
+            const auto start = std::chrono::steady_clock::now();
+            while (!runEnded.stop_requested()) {
+                const auto since = std::chrono::steady_clock::now() - start;
+                if (c.releasedAfter > 0ms && since >= c.releasedAfter)
+                    other.Release();
+                if (c.stopAfter > 0ms && since >= c.stopAfter)
+                    stop.request_stop();
+                std::this_thread::sleep_for(10ms);
+            }
+        });
+        RunChoices choices;
+        choices.tickedGroups = {"Stations"};
+        choices.groupFolder = groups;
+        choices.historicFolder = Folder("historic");
+        run.Run(choices, stop.get_token());
+        otherProgram.request_stop();
+        otherProgram.join();
+
+        const std::string waiting =
+            "Another Orvane is running in " + groups + ": waiting for it to end";
+        ASSERT_GE(events.events.size(), 3u);
+        EXPECT_EQ(events.events[0], "status: " + waiting);
+        EXPECT_EQ(events.events[1], "log: " + waiting);
+        const std::string last = [&] {
+            for (auto e = events.events.rbegin(); e != events.events.rend(); ++e)
+                if (e->starts_with("log: "))
+                    return *e;
+            return std::string();
+        }();
+        EXPECT_TRUE(last.starts_with(c.last)) << last;
+        const bool ran = c.releasedAfter > 0ms;
+        EXPECT_EQ(server.RequestCount() - requestsBefore, ran ? 1 : 0);
+        EXPECT_EQ(events.failures, ran ? 0 : 1);
+        EXPECT_EQ(events.progress.back(), "ended");
+        if (ran)
+            EXPECT_FALSE(FileExists(groups + RunLockFileName)) << "the run's lock is given up";
+        other.Release();
+    }
+}
+
+// A stop in the middle of the historic step: the files done by then are whole and logged, the
+// rest untouched, and the line names the historic files as not done.
+TEST_F(RunSequenceTest, AStopDuringTheHistoricStepLeavesEveryFileWhole)
+{
+    constexpr int Files = 300;
+    std::string active;
+    const std::string historic = Folder("historic");
+    const auto oldPair = [](const std::string& key) {
+        return SyntheticLine1(key, "24001.50000000") + "\r\n" + SyntheticLine2(key) + "\r\n";
+    };
+    const auto newPair = [](const std::string& key) {
+        return SyntheticLine1(key, "26165.50000000") + "\r\n" + SyntheticLine2(key) + "\r\n";
+    };
+    for (int i = 0; i < Files; ++i) {
+        const std::string key = std::to_string(30000 + i);
+        active += SyntheticElementSet(key, "SAT " + key, "26165.50000000");
+        WriteBytes(historic + key + ".txt", oldPair(key));
+    }
+    server.Serve(ActivePath, active + SyntheticActiveList(1'000'001));
+
+    // Stops the run when the step reports the hundredth file.
+    struct StoppingEvents : RecordingRunEvents {
+        void ShowProgress(const std::string& step, std::size_t done, std::size_t total) override
+        {
+            RecordingRunEvents::ShowProgress(step, done, total);
+            if (step == "Historic files" && done == 100)
+                stop.request_stop();
+        }
+        std::stop_source stop;
+    } stopping;
+    RunSequence run(Setup(false, server.HostPort()), stopping);
+    ASSERT_TRUE(run.FetchActiveList());
+    RunChoices choices;
+    choices.groupFolder = Folder("groups");
+    choices.historicFolder = historic;
+    choices.useSecondarySource = false;
+    run.Run(choices, stopping.stop.get_token());
+
+    ASSERT_FALSE(stopping.events.empty());
+    EXPECT_EQ(stopping.events.back(),
+              "log: *** Run stopped: the historic files were not done");
+    int updated = 0;
+    for (int i = 0; i < Files; ++i) {
+        const std::string key = std::to_string(30000 + i);
+        const std::string content = ReadBytes(historic + key + ".txt");
+        const bool logged = stopping.Has("log: CelesTrak update " + key + ".txt");
+        if (content == oldPair(key) + newPair(key)) {
+            ++updated;
+            EXPECT_TRUE(logged) << key;
+        } else {
+            EXPECT_EQ(content, oldPair(key)) << key;
+            EXPECT_FALSE(logged) << key;
+        }
+    }
+    EXPECT_EQ(updated, 100);
+    EXPECT_EQ(stopping.failures, 1);
 }
 
 // How the two host values reach the services: which servers stand behind them and what the value

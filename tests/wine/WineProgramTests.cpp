@@ -13,11 +13,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace orvane::test {
@@ -240,6 +242,90 @@ TEST_F(WineOemProgram, KeepsItsSettingsInTheMachineWide32BitView)
     EXPECT_EQ(RegQuery(MachineKey + "\\App Paths", "HALDORIN", View::Bits64), std::nullopt);
     EXPECT_EQ(RegQuery(settings, "FavouritesFilename", View::Bits64), std::nullopt);
     EXPECT_EQ(RegQuery("HKCU\\Software\\Quillanor\\HALDORIN", "FavouritesFilename"), std::nullopt);
+}
+
+// Two programs on one group folder: the second waits for the first one's run, holding off while
+// the first holds the folder's lock, and runs after it.
+TEST_F(WineProgram, ASecondProgramWaitsForTheRunInItsGroupFolder)
+{
+    TestAnswer stations;
+    stations.body = activeList_.substr(0, 168 * 20);
+    stations.delay = std::chrono::seconds(3);
+    elements_.Answer(StationsPath, stations);
+    const std::string settings = UserKey + "Orvane";
+    RegAdd(settings, "ElementsHost", "http://" + elements_.HostPort());
+    RegAdd(settings, "SecondaryHost", "127.0.0.1:1");
+    RegAdd(settings, "Groups", "Stations");
+    RegAdd(settings, "SaveGroupPath", WindowsPath(groups_));
+    RegAdd(settings, "HistoricPath", WindowsPath(historic_));
+    RegAdd(settings, "MyFavourites", "");
+    const std::string program = Program();
+
+    int firstStatus = -1;
+    int secondStatus = -1;
+    std::thread first([&] { firstStatus = Run(program, {"/AUTO"}); });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!FileExists(groups_ + "Orvane.lock") && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const bool locked = FileExists(groups_ + "Orvane.lock");
+    std::thread second([&] { secondStatus = Run(program, {"/AUTO"}); });
+    first.join();
+    second.join();
+
+    ASSERT_TRUE(locked) << "the first run never held the lock";
+    EXPECT_EQ(firstStatus, 0);
+    EXPECT_EQ(secondStatus, 0);
+    // The second closed last: the log file is its own.
+    ExpectAGoodRunLogged(groups_);
+    const std::vector<std::string> messages = LoggedMessages(groups_ + "Orvane.log");
+    const std::string waiting =
+        "Another Orvane is running in " + WindowsPath(groups_) + ": waiting for it to end";
+    EXPECT_NE(std::find(messages.begin(), messages.end(), waiting), messages.end());
+    EXPECT_EQ(elements_.RequestCount(StationsPath), 1);
+    EXPECT_EQ(ReadBytes(groups_ + "stations.tle"), stations.body);
+    EXPECT_FALSE(FileExists(groups_ + "Orvane.lock"));
+}
+
+// Closing the window as Windows closes it (WM_CLOSE, what the close box and "End task" send)
+// while a request waits: the run stops, and the program closes as every close does, long before
+// the answer would come.
+TEST_F(WineProgram, ACloseDuringARunStopsItAndClosesAtOnce)
+{
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no X server: run under xvfb-run";
+    const ScopedVariable platform("WINEQT_QPA_PLATFORM", nullptr);
+    TestAnswer stations;
+    stations.body = activeList_.substr(0, 168 * 20);
+    stations.delay = std::chrono::seconds(10);
+    elements_.Answer(StationsPath, stations);
+    const std::string settings = UserKey + "Orvane";
+    RegAdd(settings, "ElementsHost", "http://" + elements_.HostPort());
+    RegAdd(settings, "SecondaryHost", "127.0.0.1:1");
+    RegAdd(settings, "Groups", "Stations");
+    RegAdd(settings, "SaveGroupPath", WindowsPath(groups_));
+    RegAdd(settings, "HistoricPath", WindowsPath(historic_));
+    RegAdd(settings, "MyFavourites", "");
+    const std::string program = Program();
+
+    int status = 0;
+    std::thread run([&] { status = Run(program, {"/AUTO"}); });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (elements_.RequestCount(StationsPath) == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const auto closed = std::chrono::steady_clock::now();
+    const Output taskkill = Wine({"taskkill", "/IM", "Orvane.exe"});
+    run.join();
+    const auto took = std::chrono::steady_clock::now() - closed;
+
+    EXPECT_EQ(taskkill.status, 0) << taskkill.text;
+    EXPECT_EQ(status, 1);
+    EXPECT_LT(took, std::chrono::seconds(5));
+    const std::vector<std::string> messages = LoggedMessages(groups_ + "Orvane.log");
+    ASSERT_GE(messages.size(), 2u);
+    EXPECT_EQ(messages[messages.size() - 2],
+              "*** Run stopped: group Stations and the historic files were not done");
+    EXPECT_EQ(messages.back(), "Program close");
+    EXPECT_FALSE(FileExists(groups_ + "stations.tle"));
 }
 
 // The commands of a station without a display, answered on the output the program was given (here
