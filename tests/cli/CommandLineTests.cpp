@@ -271,5 +271,17 @@ TEST_F(CommandLineTest, ShowsTheVersionAndTheHelp)
     }
 }
 
+// A setting added to the table is also explained where a user looks for it.
+TEST_F(CommandLineTest, HelpAndManualPageNameEverySetting)
+{
+    const std::string help = Run({"--help"}).out;
+    const std::string manual = platform::ReadWholeFile(ORVANE_MANUAL_PAGE);
+    for (const SettingDefinition& setting : SettingsTable) {
+        const std::string name(setting.valueName);
+        EXPECT_NE(help.find(name), std::string::npos) << name;
+        EXPECT_NE(manual.find("\n.B " + name + "\n"), std::string::npos) << name;
+    }
+}
+
 } // namespace
 } // namespace orvane::test
