@@ -420,12 +420,22 @@ TEST_F(ScheduledRunTest, SwitchesThatAreNotAutomaticLeaveTheProgramOpen)
 {
     server_.Serve(ActivePath, GeneratedActiveList().body);
     const QStringList switches = {"AUTO", "/autorun", "/auto:1"};
+    // Each its own group folder, where a start by hand keeps the Active List, and a folder it is
+    // started in, where it leaves nothing.
     const auto workFolder = [this](int i) { return Folder("work " + std::to_string(i)); };
+    const auto startedIn = [this](int i) { return Folder("started in " + std::to_string(i)); };
     std::vector<std::unique_ptr<QProcess>> programs;
     for (int i = 0; i < switches.size(); ++i) {
+        const std::string registry = Folder("registry " + std::to_string(i));
+        qputenv("ORVANE_REGISTRY_DIR", QByteArray::fromStdString(registry));
+        StoreText("ElementsHost", server_.HostPort());
+        StoreText("SecondaryHost", RefusingHostPort());
+        StoreText("SaveGroupPath", workFolder(i));
+        StoreText("HistoricPath", Folder("historic"));
         programs.push_back(std::make_unique<QProcess>());
-        StartOffscreen(*programs.back(), {switches[i]}, Folder("registry"), workFolder(i));
+        StartOffscreen(*programs.back(), {switches[i]}, registry, startedIn(i));
     }
+    qputenv("ORVANE_REGISTRY_DIR", QByteArray::fromStdString(Folder("registry")));
 
     const auto deadline = std::chrono::steady_clock::now() + 30s;
     for (int i = 0; i < switches.size(); ++i) {
@@ -447,6 +457,7 @@ TEST_F(ScheduledRunTest, SwitchesThatAreNotAutomaticLeaveTheProgramOpen)
         EXPECT_EQ(program.state(), QProcess::Running);
         program.kill();
         program.waitForFinished();
+        EXPECT_TRUE(std::filesystem::is_empty(startedIn(i)));
     }
 }
 
