@@ -1,5 +1,5 @@
-#include "HeadlessPlatform.h"
 #include "CommandLineSwitch.h"
+#include "HeadlessPlatform.h"
 #include "OrvaneForm.h"
 #include "QuietQtMessages.h"
 #include "cli/CommandLine.h"
