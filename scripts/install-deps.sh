@@ -1,27 +1,39 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs and that are missing. With --windows, also the
-# MinGW-w64 cross compiler, Wine and what the Windows toolchain build needs, for the Windows check;
-# with --package, the package's tools.
+# Installs the Debian packages that are missing for what the option names:
+#   --program  only what the program needs to build and run (scripts/build-and-run.sh)
+#   (none)     that and what the tests and benchmarks need (scripts/test.sh)
+#   --windows  that and the MinGW-w64 cross compiler, Wine and what the Windows toolchain build
+#              needs, for the Windows check
+#   --package  that and the tools that check the Debian package and draw the icon's pictures
+# apt's own progress is shown, as a first install takes minutes; on standard error, so that scripts
+# whose output is a path stay usable.
 set -euo pipefail
 
-packages=(
+program=(
   build-essential cmake pkg-config
   qt6-base-dev libgl-dev fonts-dejavu-core
-  libcurl4-openssl-dev libssl-dev curl openssl ca-certificates
+  libcurl4-openssl-dev curl ca-certificates
+)
+tests=(
+  libssl-dev openssl
   libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev python3-sgp4
   locales-all xvfb strace
   nginx  # the site cache of contrib/nginx, tested in front of a local service and in its layout
 )
-if [[ "${1:-}" == "--windows" ]]; then
-  packages+=(g++-mingw-w64-x86-64 wine64 wine googletest)
-  packages+=(libz-mingw-w64-dev qt6-base-dev-tools ninja-build dpkg-dev)
-  # The installer, and the check of its scheduled task's definition.
-  packages+=(nsis libxml2-dev)
-fi
-# With --package, also the tools that check the Debian package and draw the icon's pictures.
-if [[ "${1:-}" == "--package" ]]; then
-  packages+=(lintian desktop-file-utils librsvg2-bin icoutils)
-fi
+
+packages=("${program[@]}")
+case "${1:-}" in
+  --program) ;;
+  "") packages+=("${tests[@]}") ;;
+  --windows)
+    packages+=("${tests[@]}" g++-mingw-w64-x86-64 wine64 wine googletest)
+    packages+=(libz-mingw-w64-dev qt6-base-dev-tools ninja-build dpkg-dev)
+    # The installer, and the check of its scheduled task's definition.
+    packages+=(nsis libxml2-dev)
+    ;;
+  --package) packages+=("${tests[@]}" lintian desktop-file-utils librsvg2-bin icoutils) ;;
+  *) echo "unknown option: $1 (--program, --windows or --package)" >&2; exit 2 ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do
@@ -31,9 +43,9 @@ for package in "${packages[@]}"; do
 done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 
-echo "Installing: ${missing[*]}"
+echo "Installing: ${missing[*]}" >&2
 sudo=""
 [[ $(id -u) -ne 0 ]] && sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+$sudo apt-get update >&2
+$sudo apt-get install -y --no-install-recommends "${missing[@]}" >&2

@@ -3,7 +3,7 @@
 # from the files of the Windows zip (scripts/windows-zip.sh, which builds the zip first). Prints
 # the installer's path.
 #   --zip FILE       make it from this zip instead
-#   --version A.B.C.D  declare this version instead of the program's (the Windows check makes an
+#   --version VERSION  declare this version instead of the program's (the Windows check makes an
 #                    "older" installer of the same files to test upgrades)
 #   --output FILE    write it there instead
 set -euo pipefail
@@ -35,8 +35,12 @@ if [[ -z "$publisher" || -z "$version" ]]; then
   exit 1
 fi
 
+# The installer's own numeric version has four parts; a version given with fewer gets zeros.
+numbers=$version
+while [[ $(tr -cd . <<<"$numbers" | wc -c) -lt 3 ]]; do numbers+=.0; done
+
 [[ -n "$output" ]] || output=$PWD/build-windows-program/Orvane-$version-win64-setup.exe
 mkdir -p "$(dirname "$output")"
-makensis -V2 -WX -DVERSION="$version" -DPUBLISHER="$publisher" -DSOURCE="$source" \
+makensis -V2 -WX -DVERSION="$version" -DVERSION_NUMBERS="$numbers" -DPUBLISHER="$publisher" -DSOURCE="$source" \
   -DICON="$PWD/packaging/orvane.ico" -DOUTFILE="$output" packaging/windows/Orvane.nsi >&2
 echo "$output"

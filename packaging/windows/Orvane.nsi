@@ -1,7 +1,7 @@
 ; The installer of Orvane for 64-bit Windows: for the current user only, so it never asks for
 ; administrator rights. Built by scripts/windows-installer.sh from the files of the Windows zip:
-;   makensis -DVERSION=<a.b.c.d> -DPUBLISHER=<name> -DSOURCE=<unpacked zip> -DICON=<.ico>
-;            -DOUTFILE=<setup.exe> Orvane.nsi
+;   makensis -DVERSION=<version> -DVERSION_NUMBERS=<a.b.c.d> -DPUBLISHER=<name>
+;            -DSOURCE=<unpacked zip> -DICON=<.ico> -DOUTFILE=<setup.exe> Orvane.nsi
 ; It installs into %LOCALAPPDATA%\Programs\Orvane, adds a Start-menu entry and an entry in
 ; Settings > Apps, and, unless unticked, a scheduled task that refreshes the element sets every
 ; eight hours. Installing over an older version upgrades it in place; the uninstaller leaves the
@@ -31,7 +31,7 @@ OutFile "${OUTFILE}"
 ; The scheduled task starts the program here, so this folder is not the user's choice.
 InstallDir "$LOCALAPPDATA\Programs\Orvane"
 
-VIProductVersion "${VERSION}"
+VIProductVersion "${VERSION_NUMBERS}"
 VIAddVersionKey "ProductName" "Orvane"
 VIAddVersionKey "CompanyName" "${PUBLISHER}"
 VIAddVersionKey "FileDescription" "Orvane Setup"

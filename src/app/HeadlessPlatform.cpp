@@ -5,13 +5,19 @@
 
 #include <iostream>
 
-void UseOffscreenWhenHeadless()
+bool WithoutDisplay()
 {
 #if defined(Q_OS_LINUX)
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
-        !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+    return qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+           !qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
+#else
+    return false;
 #endif
+}
+
+void UseOffscreenPlatform()
+{
+    qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
 }
 
 std::ostream* SchedulerLog()

@@ -190,18 +190,24 @@ void TFormOrvane::FormCreate()
                 FindCmdLineSwitch(FSetup.arguments, QStringLiteral("START"));
 
     orvane::RegisterAppPath();
-    FRun = std::make_unique<orvane::RunSequence>(
-        orvane::RunSetup{FAutoMode, orvane::ReadServiceHosts(), FSetup.now, FSetup.currentDir,
-                         orvane::ExtractFilePath(orvane::ExecutablePath()),
-                         FSetup.autoCloseDelay, FSetup.lockWait},
-        static_cast<orvane::RunEvents&>(FQueuedEvents));
-
     if (ui->LabeledEditSaveGroupPath->text().isEmpty())
         ui->LabeledEditSaveGroupPath->setText(
             QString::fromStdString(DefaultFolder("Corvath", "TwoLineDataPath")));
     if (ui->LabeledEditHistoricPath->text().isEmpty())
         ui->LabeledEditHistoricPath->setText(
             QString::fromStdString(DefaultFolder("Lunderby", "HistoricDataPath")));
+
+    // A scheduler gives an automatic run its working folder; a start by hand has whatever folder
+    // the user happened to be in (a source tree, the home folder), so the cache goes with the
+    // user's other files.
+    std::string cacheFolder = FSetup.currentDir;
+    if (cacheFolder.empty() && !FAutoMode)
+        cacheFolder = GroupFolder();
+    FRun = std::make_unique<orvane::RunSequence>(
+        orvane::RunSetup{FAutoMode, orvane::ReadServiceHosts(), FSetup.now, cacheFolder,
+                         orvane::ExtractFilePath(orvane::ExecutablePath()),
+                         FSetup.autoCloseDelay, FSetup.lockWait},
+        static_cast<orvane::RunEvents&>(FQueuedEvents));
 
     std::string favourites = orvane::ReadProgramSetting("Lunderby", "MyFavourites");
     if (favourites.empty())

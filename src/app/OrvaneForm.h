@@ -35,7 +35,8 @@ class TzelLabeledEdit;
 struct FormOrvaneSetup {
     QStringList arguments;  // the command line without the program's own path
     orvane::Clock now;      // NowUTC when not set
-    std::string currentDir; // empty: the process's current directory
+    std::string currentDir; // folder of the Active List cache; empty: the process's current
+                            // directory in automatic mode, else the group folder
     orvane::platform::EnvironmentVariable environment; // the process's own when not set
     std::ostream* schedulerLog = nullptr; // automatic runs also write every log line here
     // How long an automatic run stays open after its run, and how long a run waits for another

@@ -1,5 +1,7 @@
+#include "CommandLineSwitch.h"
 #include "HeadlessPlatform.h"
 #include "OrvaneForm.h"
+#include "QuietQtMessages.h"
 #include "cli/CommandLine.h"
 #include "platform/Console.h"
 #include "platform/Files.h"
@@ -49,7 +51,18 @@ int main(int argc, char* argv[])
         setup.arguments.append(QString::fromLocal8Bit(argv[i]));
     setup.schedulerLog = SchedulerLog();
 
-    UseOffscreenWhenHeadless();
+    // Without a display only an unattended run can work; a window nobody sees would never end.
+    if (WithoutDisplay()) {
+        if (!FindCmdLineSwitch(setup.arguments, QStringLiteral("AUTO")) &&
+            !FindCmdLineSwitch(setup.arguments, QStringLiteral("START"))) {
+            std::cerr << "Orvane: the window needs a display (DISPLAY or WAYLAND_DISPLAY); "
+                         "to run unattended without one, start Orvane /AUTO\n";
+            return 2;
+        }
+        UseOffscreenPlatform();
+    }
+    ProvideRuntimeFolder();
+    KeepQtNoiseOutOfStandardError();
     QApplication application(argc, argv);
     application.setWindowIcon(QIcon(":/orvane.png"));
     application.setDesktopFileName("orvane");

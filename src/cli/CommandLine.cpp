@@ -9,23 +9,32 @@ namespace orvane {
 
 namespace {
 
+// Help as each system's users ask for it: "--help", "-h", "-?", "/?" or "/h" (either case).
+bool AsksForHelp(const std::string& argument)
+{
+    return argument == "--help" || argument == "-?" || argument == "/?" || argument == "-h" ||
+           argument == "-H" || argument == "/h" || argument == "/H";
+}
+
 void PrintHelp(std::ostream& out)
 {
     out << "Usage: Orvane [/AUTO | /START]\n"
            "       Orvane --settings | --get Name | --set Name=Value [Name=Value ...]\n"
-           "       Orvane --help | --version\n"
+           "       Orvane --help | -h | /? | --version\n"
            "\n"
            "Without a command Orvane opens its window. /AUTO or /START (also -auto, -start, in\n"
            "any letter case) runs once without waiting for anybody and exits: 0 when nothing\n"
-           "failed, 1 when something did (the log's lines that begin with \"*** \").\n"
+           "failed, 1 when something did (the log's lines that begin with \"*** \"). On Linux such\n"
+           "a run also writes its log to standard error. The window needs a display.\n"
            "\n"
            "Commands, carried out without the window:\n"
-           "  --settings            every setting as Name=Value, after a comment line saying\n"
-           "                        whether it is stored, read-only or machine-wide, and its default\n"
+           "  --settings            every setting as Name=Value (the value in effect), after a\n"
+           "                        comment line saying whether it is stored, not in the window\n"
+           "                        or machine-wide, and its default\n"
            "  --get Name            the value of one setting\n"
            "  --set Name=Value ...  checks the values and stores them; nothing is stored when\n"
            "                        any name or value is wrong\n"
-           "  --help                this text\n"
+           "  --help, -h, /?        this text\n"
            "  --version             the program's version\n"
            "\n"
            "Settings checked by --set:\n"
@@ -53,12 +62,15 @@ void PrintHelp(std::ostream& out)
            "  MyFavourites          catalogue numbers from 900 to 339999 (Alpha-5 too), by commas\n"
            "  SaveGroupPath         the group folder: the whole path of an existing folder\n"
            "  HistoricPath          the historic folder: the whole path of an existing folder\n"
-           "  FavouritesFilename    the favourites file's name, in the group folder\n"
+           "  FavouritesFilename    the favourites file's name alone: it lies in the group folder\n"
            "  UseEumetsat           1 to ask EUMETSAT first for its six satellites, else 0\n"
            "  Alpha5Groups          1 to write satellites from 100000 on into the group files\n"
            "  ElementsHost, SecondaryHost  the services' hosts, host or host:port\n"
            "  ElementsFormat        csv or tle\n"
-           "  Proxy                 a proxy for every request, e.g. http://proxy.example:3128\n"
+           "  Proxy                 a proxy for every request: http, https, socks4, socks4a,\n"
+           "                        socks5 or socks5h, host, port, optional login, e.g.\n"
+           "                        http://proxy.example:3128\n"
+           "A setting that has a default cannot be set empty (except MyFavourites).\n"
            "\n"
            "Exit status of a command: 0 done, 1 the settings file cannot be read or written,\n"
            "2 a wrong command, name or value.\n";
@@ -71,7 +83,7 @@ bool IsCommand(const std::vector<std::string>& arguments)
     if (arguments.empty())
         return false;
     const std::string& first = arguments.front();
-    return first.starts_with("--") || first == "/?" || first == "-?";
+    return first.starts_with("--") || AsksForHelp(first);
 }
 
 int RunCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
@@ -85,7 +97,7 @@ int RunCommand(const std::vector<std::string>& arguments, std::ostream& out, std
             << " (Orvane --help)\n";
         return false;
     };
-    if (command == "--help" || command == "/?" || command == "-?") {
+    if (AsksForHelp(command)) {
         PrintHelp(out);
         return 0;
     }

@@ -9,7 +9,7 @@
 namespace orvane {
 
 // True when the arguments (the program's own path not among them) are a command rather than the
-// window's switches: the first begins with "--", or asks for help as "/?" or "-?".
+// window's switches: the first begins with "--", or asks for help as "-h", "-?", "/?" or "/h".
 bool IsCommand(const std::vector<std::string>& arguments);
 
 // Carries out the command and returns the program's exit status: 0 done, 1 the settings could

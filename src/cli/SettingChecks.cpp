@@ -3,9 +3,12 @@
 #include "elements/FavouriteNumbers.h"
 #include "platform/Files.h"
 #include "service/GroupTable.h"
+#include "service/ProxyAddress.h"
 #include "service/RunGroups.h"
+#include "settings/FavouritesFileName.h"
 #include "settings/ServiceOrigin.h"
 #include "utils/CommaText.h"
+#include "utils/Paths.h"
 
 #include <algorithm>
 #include <cctype>
@@ -99,12 +102,10 @@ CheckedSetting CheckFolder(const std::string& value)
     return {value, {}};
 }
 
-// Empty keeps the default host; anything else must be what a run can ask (ServiceOrigin).
+// What a run can ask (ServiceOrigin).
 template <const char* ValueName>
 CheckedSetting CheckHost(const std::string& value)
 {
-    if (value.empty())
-        return {value, {}};
     try {
         ServiceOrigin(ValueName, value);
     } catch (const HostValueError& error) {
@@ -130,10 +131,44 @@ CheckedSetting CheckElementsFormat(const std::string& value)
     return {form, {}};
 }
 
+// An address libcurl takes as a proxy: an optional scheme it knows, an optional login (which may
+// hold any character, see SplitProxyLogin), a host and its port; a path or a query would be
+// taken as part of the host by some and dropped by others.
 CheckedSetting CheckProxy(const std::string& value)
 {
-    if (value.find(' ') != std::string::npos)
-        return Refused(Quoted(value) + " is not a proxy address (http://host:port)");
+    if (value.empty())
+        return {value, {}};
+    const std::string address = SplitProxyLogin(value).address;
+    std::string_view hostAndPort = address;
+    if (const std::size_t end = address.find("://"); end != std::string::npos) {
+        constexpr std::string_view Schemes[] = {"http",   "https",  "socks4",
+                                                "socks4a", "socks5", "socks5h"};
+        const std::string scheme = AsciiLowerCase(address.substr(0, end));
+        if (std::find(std::begin(Schemes), std::end(Schemes), scheme) == std::end(Schemes))
+            return Refused(Quoted(value) + " cannot be used: a proxy is asked by http://, "
+                                           "https://, socks4://, socks4a://, socks5:// or "
+                                           "socks5h://");
+        hostAndPort.remove_prefix(end + 3);
+    }
+    if (hostAndPort.ends_with('/'))
+        hostAndPort.remove_suffix(1);
+    // Proxies listen on no common port, and libcurl's guess (1080) rarely is the one.
+    const std::size_t bracket = hostAndPort.rfind(']');
+    const std::size_t colon = hostAndPort.rfind(':');
+    const bool hasPort =
+        colon != std::string_view::npos && (bracket == std::string_view::npos || colon > bracket);
+    if (!hasPort || !IsHostAndPort(hostAndPort))
+        return Refused(Quoted(value) + " is not a proxy address: a host and its port are "
+                                       "expected (http://host:port, a login optional: "
+                                       "http://user:password@host:port)");
+    return {value, {}};
+}
+
+CheckedSetting CheckFavouritesFilename(const std::string& value)
+{
+    const std::string problem = FavouritesFileNameProblem(value);
+    if (!problem.empty())
+        return Refused(problem);
     return {value, {}};
 }
 
@@ -165,6 +200,7 @@ constexpr NamedCheck NamedChecks[] = {
     {"SecondaryHost", CheckHost<SecondaryHostName>},
     {"ElementsFormat", CheckElementsFormat},
     {"Proxy", CheckProxy},
+    {"FavouritesFilename", CheckFavouritesFilename},
 };
 
 Check CheckOf(const SettingDefinition& setting)
@@ -180,11 +216,20 @@ Check CheckOf(const SettingDefinition& setting)
 
 } // namespace
 
+bool EmptyIsAValue(const SettingDefinition& setting)
+{
+    // An empty favourites list is a list without numbers; any other empty value would stand for
+    // the default, which the program then uses in its place, or would be of no use at all.
+    return setting.defaultValue.empty() || setting.valueName == "MyFavourites";
+}
+
 CheckedSetting CheckSettingValue(const SettingDefinition& setting, const std::string& value)
 {
     CheckedSetting checked;
     if (std::any_of(value.begin(), value.end(), [](unsigned char ch) { return ch < 32; }))
         checked = Refused("a value is one line of text");
+    else if (value.empty() && !EmptyIsAValue(setting))
+        checked = Refused("cannot be empty; its default is " + Quoted(setting.defaultValue));
     else
         checked = CheckOf(setting)(value);
     if (!checked.error.empty())

@@ -47,9 +47,13 @@ bool ReportProblems(std::ostream& err)
     return !problems.empty();
 }
 
+// The value the program works with: an empty value that only stands for the default (as the
+// services' values read by ReadServiceHosts) shows the default.
 std::string CurrentValue(const SettingDefinition& setting, const std::optional<std::string>& stored)
 {
-    return stored ? *stored : std::string(setting.defaultValue);
+    if (!stored || (stored->empty() && !EmptyIsAValue(setting)))
+        return std::string(setting.defaultValue);
+    return *stored;
 }
 
 } // namespace
@@ -60,7 +64,7 @@ int ListSettings(std::ostream& out, std::ostream& err)
     for (const SettingDefinition& setting : SettingsTable) {
         const std::optional<std::string> stored = LoadStoredSetting(setting);
         out << "# " << setting.valueName << ": " << (stored ? "stored" : "not stored")
-            << (setting.scope == SettingScope::ReadOnly ? ", read-only" : "")
+            << (setting.scope == SettingScope::ReadOnly ? ", not in the window" : "")
             << (machineWide ? ", machine-wide" : "") << ", default \"" << setting.defaultValue
             << "\"\n"
             << setting.valueName << '=' << CurrentValue(setting, stored) << '\n';

@@ -9,8 +9,9 @@
 // read or written (said on err), 2 a name or value that is wrong (one line on err).
 namespace orvane {
 
-// Every value of the table, each as a comment line saying whether it is stored, read-only or
-// machine-wide and what its default is, then the line Name=Value.
+// Every value of the table, each as a comment line saying whether it is stored, not in the window
+// (only read by the program) or machine-wide and what its default is, then the line Name=Value
+// with the value in effect.
 int ListSettings(std::ostream& out, std::ostream& err);
 
 // The value of one setting, on a line of its own.

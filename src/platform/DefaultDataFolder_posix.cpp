@@ -1,18 +1,12 @@
 #include "DefaultDataFolder.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace orvane::platform {
 
 namespace {
 
 constexpr const char* DataFolderName = "orvane/";
-
-bool CanCreateFilesIn(const std::string& folder)
-{
-    return ::access(folder.c_str(), W_OK | X_OK) == 0;
-}
 
 bool IsAbsolute(const std::string& path)
 {
@@ -54,8 +48,6 @@ bool CreateFolders(const std::string& path)
 std::string DefaultDataFolder(const std::string& programFolder,
                               const EnvironmentVariable& environment)
 {
-    if (CanCreateFilesIn(programFolder))
-        return programFolder;
     const std::string dataHome = UserDataHome(environment);
     if (dataHome.empty())
         return programFolder;

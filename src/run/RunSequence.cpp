@@ -6,7 +6,9 @@
 #include "service/GroupDownload.h"
 #include "service/RunContext.h"
 #include "service/RunGroups.h"
+#include "settings/FavouritesFileName.h"
 #include "settings/ServiceOrigin.h"
+#include "settings/SettingsTable.h"
 #include "utils/ErrorText.h"
 #include "utils/Paths.h"
 #include "utils/UserInterface.h"
@@ -300,9 +302,16 @@ void RunSequence::SaveFavouritesFile(const RunChoices& choices)
     RunContext ctx = Context();
     events_.ShowProgress(FavouritesStep, 0, 1);
     events_.SetStatusText("Getting favourites from the Active List", true);
-    const std::string fileName =
-        IncludeTrailingPathDelimiter(choices.groupFolder) + choices.favouritesFileName;
-    SaveFavourites(ctx, choices.favourites, fileName);
+    // An emptied name stands for the default, as for the command line; one with a folder part
+    // would write outside the group folder.
+    const std::string name = choices.favouritesFileName.empty()
+                                 ? TextDefault("FavouritesFilename")
+                                 : choices.favouritesFileName;
+    if (const std::string problem = FavouritesFileNameProblem(name); !problem.empty())
+        events_.LogFailure("Favourites not saved: " + problem);
+    else
+        SaveFavourites(ctx, choices.favourites,
+                       IncludeTrailingPathDelimiter(choices.groupFolder) + name);
     events_.ShowProgress(FavouritesStep, 1, 1);
     events_.SetStatusText("Favourites complete", true);
 }

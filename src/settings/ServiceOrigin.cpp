@@ -31,7 +31,14 @@ bool IsPort(std::string_view text)
     return port >= 1 && port <= 65535;
 }
 
-// A host name or address with an optional ":port", and nothing else.
+HostValueError Refused(std::string_view valueName, std::string_view value, std::string_view why)
+{
+    return HostValueError(std::string(valueName) + " \"" + std::string(value) +
+                          "\" cannot be used: " + std::string(why));
+}
+
+} // namespace
+
 bool IsHostAndPort(std::string_view text)
 {
     std::string_view host = text;
@@ -53,14 +60,6 @@ bool IsHostAndPort(std::string_view text)
     }
     return rest.empty() || (rest.starts_with(':') && IsPort(rest.substr(1)));
 }
-
-HostValueError Refused(std::string_view valueName, std::string_view value, std::string_view why)
-{
-    return HostValueError(std::string(valueName) + " \"" + std::string(value) +
-                          "\" cannot be used: " + std::string(why));
-}
-
-} // namespace
 
 std::string ServiceOrigin(std::string_view valueName, std::string_view value)
 {

@@ -20,4 +20,8 @@ public:
 // port: nothing in the value can reach the path or the query. One trailing "/" is dropped.
 std::string ServiceOrigin(std::string_view valueName, std::string_view value);
 
+// A host name, an IPv4 address or a bracketed IPv6 address with an optional ":port", and nothing
+// else.
+bool IsHostAndPort(std::string_view text);
+
 } // namespace orvane

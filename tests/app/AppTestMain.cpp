@@ -9,7 +9,8 @@
 int main(int argc, char* argv[])
 {
     ::testing::InitGoogleTest(&argc, argv);
-    UseOffscreenWhenHeadless();
+    if (WithoutDisplay())
+        UseOffscreenPlatform();
     QApplication application(argc, argv);
     // A closed test window must not end the event loops that later tests run.
     QApplication::setQuitOnLastWindowClosed(false);

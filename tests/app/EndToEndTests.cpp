@@ -6,6 +6,7 @@
 #include "settings/RegistryVariables.h"
 #include "support/HttpTestServer.h"
 #include "support/RealTestData.h"
+#include "support/ScopedVariable.h"
 #include "support/SyntheticElementSets.h"
 #include "support/TempDir.h"
 #include "utils/Paths.h"
@@ -14,6 +15,9 @@
 #include <QStringList>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -478,12 +482,22 @@ TEST_F(ScheduledRunTest, SwitchesThatAreNotAutomaticLeaveTheProgramOpen)
 {
     server_.Serve(ActivePath, GeneratedActiveList().body);
     const QStringList switches = {"AUTO", "/autorun", "/auto:1"};
+    // Each its own group folder, where a start by hand keeps the Active List, and a folder it is
+    // started in, where it leaves nothing.
     const auto workFolder = [this](int i) { return Folder("work " + std::to_string(i)); };
+    const auto startedIn = [this](int i) { return Folder("started in " + std::to_string(i)); };
     std::vector<std::unique_ptr<QProcess>> programs;
     for (int i = 0; i < switches.size(); ++i) {
+        const std::string registry = Folder("registry " + std::to_string(i));
+        qputenv("ORVANE_REGISTRY_DIR", QByteArray::fromStdString(registry));
+        StoreText("ElementsHost", server_.HostPort());
+        StoreText("SecondaryHost", RefusingHostPort());
+        StoreText("SaveGroupPath", workFolder(i));
+        StoreText("HistoricPath", Folder("historic"));
         programs.push_back(std::make_unique<QProcess>());
-        Start(*programs.back(), {switches[i]}, workFolder(i));
+        StartOffscreen(*programs.back(), {switches[i]}, registry, startedIn(i));
     }
+    qputenv("ORVANE_REGISTRY_DIR", QByteArray::fromStdString(Folder("registry")));
 
     const auto deadline = std::chrono::steady_clock::now() + 30s;
     for (int i = 0; i < switches.size(); ++i) {
@@ -505,7 +519,50 @@ TEST_F(ScheduledRunTest, SwitchesThatAreNotAutomaticLeaveTheProgramOpen)
         EXPECT_EQ(program.state(), QProcess::Running);
         program.kill();
         program.waitForFinished();
+        EXPECT_TRUE(std::filesystem::is_empty(startedIn(i)));
     }
+}
+
+// Started by hand where there is no display, the program cannot show its window: it says so and
+// how to run unattended, at once, and touches nothing.
+TEST_F(ScheduledRunTest, WindowWithoutADisplayEndsAtOnceSayingHowToRunUnattended)
+{
+    for (const QStringList& arguments : {QStringList{}, QStringList{"AUTO", "/autorun"}}) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        const Ending ending = RunUntilItEnds(arguments, 10s);
+
+        ASSERT_TRUE(ending.byItself);
+        EXPECT_EQ(ending.exitCode, 2);
+        EXPECT_EQ(ending.standardError,
+                  "Orvane: the window needs a display (DISPLAY or WAYLAND_DISPLAY); to run "
+                  "unattended without one, start Orvane /AUTO\n");
+        EXPECT_LT(ending.took, 900ms);
+        EXPECT_FALSE(FileExists(GroupFolder() + "Orvane.log"));
+    }
+}
+
+// A cron user's mail holds the run's log and nothing else: none of the notices Qt would write for
+// a session without a runtime folder and for a window drawn offscreen. The runtime folder the
+// program makes itself instead is the user's alone.
+TEST_F(ScheduledRunTest, AutomaticRunWritesOnlyItsLogToStandardError)
+{
+    server_.Serve(ActivePath, GeneratedActiveList().body);
+    const std::string temp = Folder("tmp");
+    const ScopedVariable runtime("XDG_RUNTIME_DIR", nullptr);
+    const ScopedVariable tmpdir("TMPDIR", temp.c_str());
+
+    const Ending ending = RunUntilItEnds({"/AUTO"});
+
+    ASSERT_TRUE(ending.byItself);
+    EXPECT_EQ(ending.exitCode, 0) << ending.standardError;
+    std::string log;
+    for (const std::string& line : LoggedLines())
+        log += line + "\n";
+    EXPECT_EQ(ending.standardError, log);
+    struct stat info {};
+    ASSERT_EQ(::stat((temp + "orvane-runtime-" + std::to_string(::getuid())).c_str(), &info), 0);
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
 }
 
 } // namespace

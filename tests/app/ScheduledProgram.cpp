@@ -16,12 +16,16 @@ const std::string& ProgramPath()
     return path;
 }
 
-void StartScheduled(QProcess& program, const QStringList& arguments,
-                    const std::string& registryFolder, const std::string& workFolder)
+namespace {
+
+void Start(QProcess& program, const QStringList& arguments, const std::string& registryFolder,
+           const std::string& workFolder, bool offscreen)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         environment.remove(name);
+    if (offscreen)
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
     environment.insert("ORVANE_REGISTRY_DIR", QString::fromStdString(registryFolder));
     environment.insert("LC_ALL", "C.UTF-8");
     program.setProcessEnvironment(environment);
@@ -29,6 +33,20 @@ void StartScheduled(QProcess& program, const QStringList& arguments,
     program.setProcessChannelMode(QProcess::ForwardedOutputChannel);
     program.start(QString::fromStdString(ProgramPath()), arguments);
     ASSERT_TRUE(program.waitForStarted());
+}
+
+} // namespace
+
+void StartScheduled(QProcess& program, const QStringList& arguments,
+                    const std::string& registryFolder, const std::string& workFolder)
+{
+    Start(program, arguments, registryFolder, workFolder, false);
+}
+
+void StartOffscreen(QProcess& program, const QStringList& arguments,
+                    const std::string& registryFolder, const std::string& workFolder)
+{
+    Start(program, arguments, registryFolder, workFolder, true);
 }
 
 std::vector<std::string> LogFileLines(const std::string& path)

@@ -17,6 +17,10 @@ const std::string& ProgramPath();
 void StartScheduled(QProcess& program, const QStringList& arguments,
                     const std::string& registryFolder, const std::string& workFolder);
 
+// The same in a session whose display is Qt's offscreen platform, where a window can open.
+void StartOffscreen(QProcess& program, const QStringList& arguments,
+                    const std::string& registryFolder, const std::string& workFolder);
+
 // The lines of a log file the program wrote, each of which must end with CR LF.
 std::vector<std::string> LogFileLines(const std::string& path);
 

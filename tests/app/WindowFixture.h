@@ -5,6 +5,7 @@
 #include "service/GroupTable.h"
 #include "support/TempDir.h"
 #include "utils/DateTime.h"
+#include "utils/Paths.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -58,6 +59,11 @@ protected:
     std::string WorkFolder() const { return Folder("work"); }
     // The user's data folder (XDG_DATA_HOME), not created.
     std::string DataHome() const { return temp_.File("data"); }
+    // Where the group and historic files go while nobody has chosen a folder.
+    std::string UsersDataFolder() const
+    {
+        return IncludeTrailingPathDelimiter(JoinPath(DataHome(), "orvane"));
+    }
 
     TempDir temp_;
     // What the windows opened from now on wait after an automatic run and for another run's lock.

@@ -77,7 +77,7 @@ TEST_F(MainWindowTest, FirstStartShowsEveryControlInPlaceWithItsDefaults)
         QRect rect; // an empty size: only the position is fixed (labels size themselves)
         QString tooltip;
     };
-    const QString groupFolder = QString::fromStdString(ProgramFolder());
+    const QString groupFolder = QString::fromStdString(UsersDataFolder());
     const Expected controls[] = {
         {"LabelGroups", "QLabel", {8, 8, 0, 0}, {}},
         {"CheckListBoxGroups", "TzelCheckListBox", {8, 27, 121, 158}, {}},
@@ -223,8 +223,8 @@ TEST_F(MainWindowTest, FirstStartStoresEverySettingWhenTheWindowIsDestroyed)
     EXPECT_EQ(useEumetsat->type, platform::registry::TypeDword);
     EXPECT_EQ(useEumetsat->data, (std::vector<std::uint8_t>{1, 0, 0, 0}));
     EXPECT_EQ(StoredText("Groups"), "");
-    EXPECT_EQ(StoredText("SaveGroupPath"), ProgramFolder());
-    EXPECT_EQ(StoredText("HistoricPath"), ProgramFolder());
+    EXPECT_EQ(StoredText("SaveGroupPath"), UsersDataFolder());
+    EXPECT_EQ(StoredText("HistoricPath"), UsersDataFolder());
     EXPECT_EQ(StoredText("FavouritesFilename"), "MyFavourites.tle");
     EXPECT_EQ(StoredText("MyFavourites"), "25544,43689");
 }
@@ -260,7 +260,7 @@ TEST_F(MainWindowTest, EmptySettingsAreFilledFromTheSiblingPrograms)
     EXPECT_EQ(Find<TzelLabeledEdit>(window.get(), "LabeledEditSaveGroupPath")->text().toStdString(),
               corvathFolder);
     EXPECT_EQ(Find<TzelLabeledEdit>(window.get(), "LabeledEditHistoricPath")->text().toStdString(),
-              ProgramFolder());
+              UsersDataFolder());
     EXPECT_EQ(Lines(window.get(), "MemoMyFavourites"), QStringList({"5", "25544"}));
 }
 
@@ -320,7 +320,7 @@ TEST_F(MainWindowTest, ASettingsFileThatIsNoExportIsLoggedAtStartAndLeftAsItIs)
         "\\\\). Defaults are used and nothing will be saved to it.")))
         << log[1].toStdString();
     EXPECT_EQ(Find<TzelLabeledEdit>(window.get(), "LabeledEditSaveGroupPath")->text().toStdString(),
-              ProgramFolder());
+              UsersDataFolder());
     window.reset();
     EXPECT_EQ(ReadBytes(file), content);
 }
@@ -512,9 +512,9 @@ TEST_F(StartupFetchTest, FreshCacheIsReusedAndARunWithNothingChosenStillReportsG
     EXPECT_EQ(messages[5], "Program close");
 
     // The log file holds every line, each ended by CR LF; no group or favourites file appeared.
-    EXPECT_EQ(ReadBytes(ProgramFolder() + "Orvane.log"),
+    EXPECT_EQ(ReadBytes(UsersDataFolder() + "Orvane.log"),
               (lines.join("\r\n") + "\r\n").toStdString());
-    EXPECT_FALSE(FileExists(ProgramFolder() + "MyFavourites.tle"));
+    EXPECT_FALSE(FileExists(UsersDataFolder() + "MyFavourites.tle"));
 }
 
 TEST_F(StartupFetchTest, UnusableActiveListShowsTheAddressThenClosesTheWindow)
@@ -551,7 +551,7 @@ TEST_F(StartupFetchTest, UnusableActiveListShowsTheAddressThenClosesTheWindow)
                                            "https://elements.example:8080/NORAD/elements/"
                                            "gp.php?GROUP=active&FORMAT=csv");
     EXPECT_TRUE(log.last().endsWith("Program close"));
-    EXPECT_TRUE(FileExists(ProgramFolder() + "Orvane.log"));
+    EXPECT_TRUE(FileExists(UsersDataFolder() + "Orvane.log"));
 }
 
 // A stored choice of the thirteen groups the list always had reads back unchanged. Every other
@@ -621,7 +621,7 @@ TEST_F(StartupFetchTest, EveryItemTickedIsAskedInListOrderAndComesBackByCaption)
             requested.push_back(request.target);
         EXPECT_EQ(requested, expected);
         for (const GroupEntry& group : GroupTable)
-            EXPECT_TRUE(FileExists(ProgramFolder() + std::string(group.fileStem) + ".tle"))
+            EXPECT_TRUE(FileExists(UsersDataFolder() + std::string(group.fileStem) + ".tle"))
                 << group.fileStem;
         EXPECT_EQ(Lines(window.get(), "MemoProcessLog")
                       .filter("*** More groups: \"a/b\" is no group name")

@@ -64,7 +64,10 @@ TEST_F(CommandLineTest, TellsCommandsFromTheWindowsSwitches)
     EXPECT_FALSE(IsCommand({"-start", "--set"}));
     EXPECT_TRUE(IsCommand({"--settings"}));
     EXPECT_TRUE(IsCommand({"--auto"})); // a typo must not open a window nobody sees
-    EXPECT_TRUE(IsCommand({"/?"}));
+    // Help as users of either system ask for it never opens the window.
+    for (const char* help : {"/?", "-?", "-h", "/h", "/H", "--help"})
+        EXPECT_TRUE(IsCommand({help})) << help;
+    EXPECT_FALSE(IsCommand({"-help"}));
 }
 
 // Each --set with what it stores: text as REG_SZ, Booleans as REG_DWORD, in the form the window
@@ -98,6 +101,14 @@ TEST_F(CommandLineTest, StoresGoodValuesAsTheWindowWould)
         {{"ElementsFormat=TLE"}, "ElementsFormat", TextData("tle")},
         {{"Proxy=http://user:secret@proxy.example:3128"}, "Proxy",
          TextData("http://user:secret@proxy.example:3128")},
+        // A password holds any character as typed; libcurl's other proxy kinds and no scheme.
+        {{"Proxy=http://alice:p/a@ss w:d@10.0.0.1:8080/"}, "Proxy",
+         TextData("http://alice:p/a@ss w:d@10.0.0.1:8080/")},
+        {{"Proxy=SOCKS5H://[::1]:1080"}, "Proxy", TextData("SOCKS5H://[::1]:1080")},
+        {{"Proxy=proxy.example:3128"}, "Proxy", TextData("proxy.example:3128")},
+        {{"Proxy="}, "Proxy", TextData("")},
+        {{"FavouritesFilename=My favourites..tle"}, "FavouritesFilename",
+         TextData("My favourites..tle")},
         {{"Groups=Stations", "Groups=Amateur"}, "Groups", TextData("Amateur")},
     };
     for (const auto& c : cases) {
@@ -156,6 +167,34 @@ TEST_F(CommandLineTest, RefusesWrongNamesAndValuesAndStoresNothing)
          "asked"},
         {{"--set", "ElementsFormat=xml"}, "ElementsFormat: \"xml\" is neither csv nor tle"},
         {{"--set", "FavouritesFilename=a\nb"}, "FavouritesFilename: a value is one line of text"},
+        // The favourites file must stay in the group folder.
+        {{"--set", "FavouritesFilename=../MyFavourites.tle"},
+         "FavouritesFilename: \"../MyFavourites.tle\" is not a file name alone (the file lies in "
+         "the group folder)"},
+        {{"--set", "FavouritesFilename=C:Mine.tle"},
+         "FavouritesFilename: \"C:Mine.tle\" is not a file name alone (the file lies in the "
+         "group folder)"},
+        {{"--set", "FavouritesFilename=.."},
+         "FavouritesFilename: \"..\" is not a file name alone (the file lies in the group "
+         "folder)"},
+        {{"--set", "FavouritesFilename=sub\\Mine.tle"},
+         "FavouritesFilename: \"sub\\Mine.tle\" is not a file name alone (the file lies in the "
+         "group folder)"},
+        // An empty value would only stand for the default.
+        {{"--set", "ElementsHost="}, "ElementsHost: cannot be empty; its default is \"celestrak.org\""},
+        {{"--set", "FavouritesFilename="},
+         "FavouritesFilename: cannot be empty; its default is \"MyFavourites.tle\""},
+        {{"--set", "UseEumetsat="}, "UseEumetsat: cannot be empty; its default is \"1\""},
+        {{"--set", "ElementsFormat="}, "ElementsFormat: cannot be empty; its default is \"csv\""},
+        {{"--set", "Proxy=notaurl"},
+         "Proxy: \"notaurl\" is not a proxy address: a host and its port are expected "
+         "(http://host:port, a login optional: http://user:password@host:port)"},
+        {{"--set", "Proxy=http://proxy.example:3128/cache"},
+         "Proxy: \"http://proxy.example:3128/cache\" is not a proxy address: a host and its port "
+         "are expected (http://host:port, a login optional: http://user:password@host:port)"},
+        {{"--set", "Proxy=ftp://proxy.example:21"},
+         "Proxy: \"ftp://proxy.example:21\" cannot be used: a proxy is asked by http://, "
+         "https://, socks4://, socks4a://, socks5:// or socks5h://"},
         {{"--set", "Groups=Amateur", "Alpha5Groups=2"},
          "Alpha5Groups: \"2\" is neither 0 nor 1"},
         {{"--set", "Groups"}, "\"Groups\" is not Name=Value"},
@@ -192,14 +231,28 @@ TEST_F(CommandLineTest, GetsAndListsTheValuesWithTheirDefaults)
                                   : name == "UseEumetsat" ? "0"
                                                           : std::string(setting.defaultValue);
         expected += "# " + name + ": " + (stored ? "stored" : "not stored") +
-                    (setting.scope == SettingScope::ReadOnly ? ", read-only" : "") +
+                    (setting.scope == SettingScope::ReadOnly ? ", not in the window" : "") +
                     ", default \"" + std::string(setting.defaultValue) + "\"\n" + name + "=" +
                     value + "\n";
     }
     EXPECT_EQ(listed.out, expected);
-    EXPECT_NE(listed.out.find("# ElementsHost: not stored, read-only, default \"celestrak.org\"\n"
-                              "ElementsHost=celestrak.org\n"),
+    EXPECT_NE(listed.out.find("# ElementsHost: not stored, not in the window, default "
+                              "\"celestrak.org\"\nElementsHost=celestrak.org\n"),
               std::string::npos);
+}
+
+// A value emptied by hand (regedit) is shown as what the program uses instead: the default where
+// the empty value stands for it, the empty list where it is one.
+TEST_F(CommandLineTest, ListsTheValueInEffectForAnEmptiedValue)
+{
+    for (const char* name : {"ElementsHost", "ElementsFormat", "FavouritesFilename", "MyFavourites"})
+        StoreValue(registry::Hive::CurrentUser, SettingsKey, name, TextData(""));
+
+    const std::string listed = Run({"--settings"}).out;
+    for (const char* line : {"\nElementsHost=celestrak.org\n", "\nElementsFormat=csv\n",
+                             "\nFavouritesFilename=MyFavourites.tle\n", "\nMyFavourites=\n"})
+        EXPECT_NE(listed.find(line), std::string::npos) << line << " not in\n" << listed;
+    EXPECT_EQ(Run({"--get", "ElementsHost"}).out, "celestrak.org\n");
 }
 
 // As in the window: a file that cannot be read as an export is reported, its values are the
@@ -221,11 +274,23 @@ TEST_F(CommandLineTest, NeverWritesOverASettingsFileItCannotRead)
 TEST_F(CommandLineTest, ShowsTheVersionAndTheHelp)
 {
     EXPECT_EQ(Run({"--version"}).out, "Orvane " + platform::ProgramFileVersion() + "\n");
-    for (const char* help : {"--help", "/?"}) {
+    for (const char* help : {"--help", "/?", "-?", "-h", "/h"}) {
         const Answer answer = Run({help});
         EXPECT_EQ(answer.status, 0);
         for (const char* command : {"/AUTO", "--settings", "--get Name", "--set Name=Value"})
             EXPECT_NE(answer.out.find(command), std::string::npos) << command;
+    }
+}
+
+// A setting added to the table is also explained where a user looks for it.
+TEST_F(CommandLineTest, HelpAndManualPageNameEverySetting)
+{
+    const std::string help = Run({"--help"}).out;
+    const std::string manual = platform::ReadWholeFile(ORVANE_MANUAL_PAGE);
+    for (const SettingDefinition& setting : SettingsTable) {
+        const std::string name(setting.valueName);
+        EXPECT_NE(help.find(name), std::string::npos) << name;
+        EXPECT_NE(manual.find("\n.B " + name + "\n"), std::string::npos) << name;
     }
 }
 

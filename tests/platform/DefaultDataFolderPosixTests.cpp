@@ -1,5 +1,5 @@
-// Where the group and historic files go when nobody has chosen a folder and the program is
-// installed where its user cannot write.
+// Where the group and historic files go when nobody has chosen a folder: the user's data folder,
+// wherever the program lies.
 #include "platform/DefaultDataFolder.h"
 #include "support/ForkedChild.h"
 #include "support/TempDir.h"
@@ -100,15 +100,17 @@ TEST_F(DefaultDataFolderTest, ProgramFolderThatCannotBeWrittenGivesTheUsersDataF
     EXPECT_FALSE(fs::exists(InstalledFolder() + "home"));
 }
 
-TEST_F(DefaultDataFolderTest, ProgramFolderThatCanBeWrittenIsKeptAndNothingIsCreated)
+// A program run from its build folder, which its user can write, still keeps the user's files in
+// the user's data folder: a clean build would delete them.
+TEST_F(DefaultDataFolderTest, ProgramFolderThatCanBeWrittenStillGivesTheUsersDataFolder)
 {
     const Environment variables = {{"XDG_DATA_HOME", Path("xdg")}};
-    EXPECT_EQ(DefaultFor(InstalledFolder(), variables, test::ChildRights::Same),
-              InstalledFolder());
     fs::permissions(InstalledFolder(), fs::perms::all);
     EXPECT_EQ(DefaultFor(InstalledFolder(), variables, test::ChildRights::Unprivileged),
-              InstalledFolder());
-    EXPECT_FALSE(fs::exists(Path("xdg")));
+              Path("xdg") + "/orvane/");
+    EXPECT_EQ(DefaultFor(InstalledFolder(), variables, test::ChildRights::Same),
+              Path("xdg") + "/orvane/");
+    EXPECT_TRUE(fs::is_empty(InstalledFolder()));
 }
 
 } // namespace

@@ -265,6 +265,44 @@ TEST_F(RunSequenceTest, RunReportsItsStepsInOrder)
     EXPECT_TRUE(FileExists(Folder("groups") + "fav.tle"));
 }
 
+// The favourites file name typed in the window: emptied, it is the default; with a folder part it
+// would write outside the group folder, so nothing is written and the run says why.
+TEST_F(RunSequenceTest, FavouritesFileNameStaysInTheGroupFolder)
+{
+    server.Serve(ActivePath, ActiveList());
+    RunSequence run(Setup(false, server.HostPort()), events);
+    ASSERT_TRUE(run.FetchActiveList());
+    const std::string groups = Folder("work") + "groups/";
+    std::filesystem::create_directories(groups);
+    const struct {
+        std::string name;
+        std::string failure; // empty: the file is written as written
+        std::string written;
+    } cases[] = {
+        {"", "", groups + "MyFavourites.tle"},
+        {"../fav.tle", "*** Favourites not saved: \"../fav.tle\" is not a file name alone (the "
+                       "file lies in the group folder)", ""},
+        {"..", "*** Favourites not saved: \"..\" is not a file name alone (the file lies in the "
+               "group folder)", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        events = {};
+        RunChoices choices;
+        choices.favourites = {"25544"};
+        choices.groupFolder = groups;
+        choices.favouritesFileName = c.name;
+        choices.historicFolder = Folder("historic");
+        run.Run(choices);
+        EXPECT_EQ(events.failures, c.failure.empty() ? 0 : 1);
+        if (!c.failure.empty())
+            EXPECT_TRUE(events.Has("log: " + c.failure));
+        if (!c.written.empty())
+            EXPECT_TRUE(FileExists(c.written));
+    }
+    EXPECT_FALSE(FileExists(Folder("work") + "fav.tle"));
+}
+
 // Names typed in More groups follow the ticked groups; a bad name is refused before anything is
 // asked, a name whose file a ticked group writes is not asked again, and a group the service does
 // not have tells the user what to do.
