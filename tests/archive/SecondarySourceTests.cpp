@@ -46,7 +46,11 @@ protected:
     {
         secondary.use = true;
         secondary.host = server.HostPort();
+        // curl runs in this process's working folder: a folder of the test's own, so that a
+        // file one test leaves there is never seen by another running beside it.
+        std::filesystem::current_path(current.Path());
     }
+    ~SecondarySourceTest() override { std::filesystem::current_path(startFolder); }
 
     void PutCurlInProgramFolder()
     {
@@ -61,6 +65,8 @@ protected:
         history.resize(history.size() - 2);
         path = WriteHistoric("NOAA 20.txt", history);
     }
+
+    const std::filesystem::path startFolder = std::filesystem::current_path();
 
     // Where a download that went through a file would have landed.
     static std::string LocalFile()
