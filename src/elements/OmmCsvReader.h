@@ -20,20 +20,25 @@ struct OmmCsvAnswer {
     std::string firstUnreadable;
 };
 
+// The most columns a header may name: the service's has 17. A reader never keeps more fields of a
+// row than that, however many commas the row holds.
+constexpr std::size_t MostOmmCsvColumns = 64;
+
 // The bytes without the UTF-8 byte-order mark that some programs put before a CSV text.
 std::string_view WithoutUtf8Mark(std::string_view bytes);
 
 // A NORAD_CAT_ID field: one to nine digits and nothing else.
 std::optional<std::int32_t> ParseNoradCatId(std::string_view field);
 
-// Whether the text's first line is the header of the CSV form (one of its fields is
-// NORAD_CAT_ID), which no name line of the TLE form is.
+// Whether the text's first line is the header of the CSV form (one of its at most
+// MostOmmCsvColumns fields is NORAD_CAT_ID), which no name line of the TLE form is.
 bool StartsWithOmmCsvHeader(std::string_view bytes);
 
 // Reads an answer in the CSV form (RFC 4180: quoted fields may hold commas, doubled quotes and
 // line breaks; rows end with CR LF or LF). The first row names the columns, in any order; columns
-// it does not know are passed over. A row that cannot be read whole is left out and counted; empty
-// lines are passed over. None when the first row does not name every column an element set needs.
+// it does not know are passed over. A row that cannot be read whole (one with more fields than the
+// header included) is left out and counted; empty lines are passed over. None when the first row
+// does not name every column an element set needs, or names more than MostOmmCsvColumns.
 std::optional<OmmCsvAnswer> ReadOmmCsv(std::string_view bytes);
 
 } // namespace orvane
