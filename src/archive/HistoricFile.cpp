@@ -150,17 +150,40 @@ std::optional<std::vector<std::string>> LastLinesOfAppendable(const platform::Fi
 }
 
 // The first characters of the whole text, every line followed by CR LF.
-std::string JoinedStart(const std::vector<std::string>& lines)
+std::string JoinedStart(std::string_view text)
 {
     std::string start;
-    for (const auto& line : lines) {
-        if (start.size() >= TextStartLength)
-            break;
-        start += line;
-        start += "\r\n";
-    }
+    TextLines lines(text);
+    for (std::string_view line; start.size() < TextStartLength && lines.Next(line);)
+        start.append(line).append("\r\n");
     start.resize(std::min(start.size(), TextStartLength));
     return start;
+}
+
+// The last two lines of the text (fewer when it has fewer), read one after the other so that
+// no line but these two is ever stored.
+std::vector<std::string> LastTwoLines(std::string_view text)
+{
+    std::string_view last[2];
+    std::size_t count = 0;
+    TextLines lines(text);
+    for (std::string_view line; lines.Next(line); ++count) {
+        last[0] = last[1];
+        last[1] = line;
+    }
+    if (count >= 2)
+        return {std::string(last[0]), std::string(last[1])};
+    if (count == 1)
+        return {std::string(last[1])};
+    return {};
+}
+
+// Appends the lines of a decoded text to out, each followed by CR LF.
+void AppendWithCrLf(std::string_view text, std::string& out)
+{
+    TextLines lines(text);
+    for (std::string_view line; lines.Next(line);)
+        out.append(line).append("\r\n");
 }
 
 // Whether the bytes of a file hold a NUL character, where reading it as lines stops. In UTF-16
@@ -189,10 +212,14 @@ HistoricFile HistoricFileFrom(const std::string& path, const platform::FileEnds&
         file.appendable = true;
         return file;
     }
-    const std::string bytes = ends.Whole() ? ends.tail : platform::ReadWholeFile(path);
-    file.lines = SplitTextLines(bytes);
-    file.textStart = JoinedStart(file.lines);
+    // The file was no larger when its ends were read; one that grew since is refused at its
+    // rewrite, as another program changed it.
+    std::string bytes =
+        ends.Whole() ? ends.tail : platform::ReadFileHead(path, LargestHistoricFile);
     file.holdsNul = HoldsNulCharacter(bytes);
+    file.text = DecodeTextFile(std::move(bytes));
+    file.lines = LastTwoLines(file.text);
+    file.textStart = JoinedStart(file.text);
     return file;
 }
 
@@ -242,6 +269,24 @@ std::string OwnFormText(const std::vector<std::string>& lines)
     for (const std::string& line : lines)
         text.append(line).append("\r\n");
     return platform::Utf8ToAnsi(text);
+}
+
+std::string OwnFormOfBytes(std::string bytes)
+{
+    const std::string text = DecodeTextFile(std::move(bytes));
+    std::string own;
+    AppendWithCrLf(text, own);
+    return platform::Utf8ToAnsi(own);
+}
+
+std::string RewrittenWithPair(const HistoricFile& file, const std::string& line1,
+                              const std::string& line2)
+{
+    std::string own;
+    own.reserve(file.text.size() + line1.size() + line2.size() + 4);
+    AppendWithCrLf(file.text, own);
+    own.append(line1).append("\r\n").append(line2).append("\r\n");
+    return platform::Utf8ToAnsi(own);
 }
 
 } // namespace orvane
