@@ -80,19 +80,34 @@ std::string DecodeFileText(std::string_view bytes)
     return std::string(bytes);
 }
 
-// Lines end at CR LF, CR or LF, as regedit reads them.
-std::vector<std::string_view> SplitLines(std::string_view text)
-{
-    std::vector<std::string_view> lines;
-    while (!text.empty()) {
-        const std::size_t end = text.find_first_of("\r\n");
-        lines.push_back(text.substr(0, end));
+// The lines of the text one after the other, never all at once: a file of empty lines would take
+// many times its size. Lines end at CR LF, CR or LF, as regedit reads them.
+class Lines {
+public:
+    explicit Lines(std::string_view text) : rest_(text) {}
+
+    bool AtEnd() const { return rest_.empty(); }
+
+    // The next line, at the end an empty one; counts the lines given.
+    std::string_view Next()
+    {
+        ++number_;
+        const std::size_t end = rest_.find_first_of("\r\n");
+        const std::string_view line = rest_.substr(0, end);
         if (end == std::string_view::npos)
-            break;
-        text.remove_prefix(text.compare(end, 2, "\r\n") == 0 ? end + 2 : end + 1);
+            rest_ = {};
+        else
+            rest_.remove_prefix(rest_.compare(end, 2, "\r\n") == 0 ? end + 2 : end + 1);
+        return line;
     }
-    return lines;
-}
+
+    // The number of the line Next gave last, 1 for the first.
+    std::size_t Number() const { return number_; }
+
+private:
+    std::string_view rest_;
+    std::size_t number_ = 0;
+};
 
 // ------------------------------------------------------------------------------------------------
 // Reading
@@ -363,8 +378,8 @@ std::variant<HiveDocument, ExportFileError> ParseExportFile(std::string_view byt
                                                             std::string_view hiveName)
 {
     const std::string text = DecodeFileText(bytes);
-    const std::vector<std::string_view> lines = SplitLines(text);
-    const std::string_view header = lines.empty() ? std::string_view() : Trim(lines.front());
+    Lines lines(text);
+    const std::string_view header = Trim(lines.Next());
     if (header != Version5Header && header != Version4Header)
         return ExportFileError{1, "the first line is neither \"" + std::string(Version5Header) +
                                       "\" nor \"" + std::string(Version4Header) + "\""};
@@ -374,9 +389,9 @@ std::variant<HiveDocument, ExportFileError> ParseExportFile(std::string_view byt
     StoredKey* current = nullptr;
     std::size_t lineNumber = 1;
     try {
-        for (std::size_t i = 1; i < lines.size(); ++i) {
-            lineNumber = i + 1;
-            const std::string_view line = Trim(lines[i]);
+        while (!lines.AtEnd()) {
+            const std::string_view line = Trim(lines.Next());
+            lineNumber = lines.Number();
             if (line.empty() || line.starts_with(';'))
                 continue;
             if (line.starts_with('[')) {
@@ -389,9 +404,9 @@ std::variant<HiveDocument, ExportFileError> ParseExportFile(std::string_view byt
             std::string joined(line);
             while (!joined.empty() && joined.back() == '\\') {
                 joined.pop_back();
-                if (i + 1 == lines.size())
+                if (lines.AtEnd())
                     break;
-                joined += Trim(lines[++i]);
+                joined += Trim(lines.Next());
             }
             ParseValueLine(joined, *current, ansiText);
         }
