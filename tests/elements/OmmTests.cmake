@@ -21,3 +21,8 @@ target_sources(orvane_omm_tests PRIVATE
 target_include_directories(orvane_omm_tests PRIVATE ${PROJECT_SOURCE_DIR}/fuzz)
 set_source_files_properties(OmmCsvFuzzTargetTests.cpp PROPERTIES
   COMPILE_DEFINITIONS ORVANE_FUZZ_SEEDS_DIR="${PROJECT_SOURCE_DIR}/fuzz/seeds")
+
+# The peak memory of a forked child, read from Linux's /proc.
+if(NOT WIN32)
+  target_sources(orvane_omm_tests PRIVATE BoundedMemoryTests.cpp)
+endif()
