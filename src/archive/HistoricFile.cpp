@@ -178,12 +178,22 @@ std::vector<std::string> LastTwoLines(std::string_view text)
     return {};
 }
 
-// Appends the lines of a decoded text to out, each followed by CR LF.
-void AppendWithCrLf(std::string_view text, std::string& out)
+// The lines of a decoded text, each followed by CR LF, then more. The room is counted first:
+// where every line break is one character, the text doubles, and a string that grew as it went
+// would take twice that again.
+std::string WithCrLf(std::string_view text, std::string_view more = {})
 {
+    std::size_t size = more.size();
+    TextLines counted(text);
+    for (std::string_view line; counted.Next(line);)
+        size += line.size() + 2;
+    std::string out;
+    out.reserve(size);
     TextLines lines(text);
     for (std::string_view line; lines.Next(line);)
         out.append(line).append("\r\n");
+    out.append(more);
+    return out;
 }
 
 // Whether the bytes of a file hold a NUL character, where reading it as lines stops. In UTF-16
@@ -273,20 +283,13 @@ std::string OwnFormText(const std::vector<std::string>& lines)
 
 std::string OwnFormOfBytes(std::string bytes)
 {
-    const std::string text = DecodeTextFile(std::move(bytes));
-    std::string own;
-    AppendWithCrLf(text, own);
-    return platform::Utf8ToAnsi(own);
+    return platform::Utf8ToAnsi(WithCrLf(DecodeTextFile(std::move(bytes))));
 }
 
 std::string RewrittenWithPair(const HistoricFile& file, const std::string& line1,
                               const std::string& line2)
 {
-    std::string own;
-    own.reserve(file.text.size() + line1.size() + line2.size() + 4);
-    AppendWithCrLf(file.text, own);
-    own.append(line1).append("\r\n").append(line2).append("\r\n");
-    return platform::Utf8ToAnsi(own);
+    return platform::Utf8ToAnsi(WithCrLf(file.text, line1 + "\r\n" + line2 + "\r\n"));
 }
 
 } // namespace orvane
