@@ -77,7 +77,10 @@ std::string DecodeFileText(std::string_view bytes)
         const std::vector<std::uint8_t> units = Windows1252ToUtf16Le(bytes);
         return Utf16ToUtf8(units.data(), units.size());
     }
-    return std::string(bytes);
+    // Through UTF-16 and back, as the file is saved: a byte that is no UTF-8 becomes U+FFFD now,
+    // so that a name holding one is not another name after the next save.
+    const std::vector<std::uint8_t> units = Utf8ToUtf16Le(bytes);
+    return Utf16ToUtf8(units.data(), units.size());
 }
 
 // The lines of the text one after the other, never all at once: a file of empty lines would take

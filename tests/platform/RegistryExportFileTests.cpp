@@ -166,6 +166,9 @@ TEST(RegistryExportFileTest, ReadsEveryEncodingAndEscapeThatRegeditImports)
          "Software", "M", WideData(7, "a\0ü\0"s)},
         {"REGEDIT4 binary stays bytes", regedit4 + "\"B\"=hex:fc,80\r\n", "Software", "B",
          RawData(3, "\xfc\x80")},
+        // As the file will be saved, in UTF-16: the name is the same after the next save.
+        {"a byte that is no UTF-8, in a name", Header + section + "\"N\xf1\"=dword:1\r\n",
+         "Software", "N\xEF\xBF\xBD", DwordData(1)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
