@@ -19,6 +19,11 @@ constexpr std::string_view LineEnd = "\r\n";
 constexpr std::uint32_t TypeMultiString = 7; // REG_MULTI_SZ
 // regedit ends a line of hex data once it holds this many characters.
 constexpr std::size_t HexLineWidth = 77;
+// Keys nest no deeper on Windows.
+constexpr std::size_t MostKeyLevels = 512;
+// Far more than any settings file's keys take; every key holds its whole path, so that a file of
+// deep keys could otherwise take the square of its size.
+constexpr std::size_t MostKeyBytes = 64 * 1024 * 1024;
 
 // Why a line cannot be read; the parser adds where.
 struct Refusal {
@@ -273,6 +278,8 @@ std::vector<std::string> ParseSection(std::string_view line, std::string_view hi
     const auto names = path.starts_with('\\') ? std::nullopt : SplitKeyPath(path);
     if (!names || names->empty())
         throw Refusal{"a key name that is empty or holds a NUL"};
+    if (names->size() > MostKeyLevels)
+        throw Refusal{"a key more than " + std::to_string(MostKeyLevels) + " levels deep"};
     return *names;
 }
 
@@ -398,7 +405,10 @@ std::variant<HiveDocument, ExportFileError> ParseExportFile(std::string_view byt
             if (line.empty() || line.starts_with(';'))
                 continue;
             if (line.starts_with('[')) {
-                current = &document.Ensure(ParseSection(line, hiveName));
+                const std::vector<std::string> names = ParseSection(line, hiveName);
+                if (document.KeyBytes() + HiveDocument::MostKeyBytesAdded(names) > MostKeyBytes)
+                    throw Refusal{"more keys than a settings file holds"};
+                current = &document.Ensure(names);
                 continue;
             }
             if (!current)
