@@ -3,7 +3,6 @@
 #include "archive/ElementLineCheck.h"
 #include "elements/Alpha5.h"
 #include "elements/ElementSet.h"
-#include "elements/TextFile.h"
 #include "platform/AnsiCodePage.h"
 #include "platform/Files.h"
 #include "platform/IoError.h"

@@ -118,7 +118,8 @@ std::size_t TextLines::FindLineBreak()
 
 std::size_t CountTextLines(std::string_view bytes)
 {
-    // A NUL, CR or LF byte stands for that character in every ANSI code page.
+    // UTF-16 is decoded first; in any other form a NUL, CR or LF byte stands for that character
+    // in every ANSI code page, so the bytes are counted as they are.
     std::string decoded;
     if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
         decoded = DecodeTextFile(std::string(bytes));
