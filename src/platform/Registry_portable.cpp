@@ -229,10 +229,10 @@ std::shared_ptr<const LoadedHive> Load(const HiveLocation& location)
     try {
         if (access(location.file.c_str(), R_OK) != 0)
             throw IoError(std::strerror(errno));
-        // One more byte than a hive may have tells a file that grew past it after it was sized.
         std::uintmax_t size = fs::file_size(location.file, error);
         if (error)
             size = 0; // what is no file, or cannot be sized, is refused by the read with its reason
+        // One more byte than a hive may have tells a file that grew past it after it was sized.
         if (size <= LargestHiveFile)
             bytes = ReadFileHead(location.file, LargestHiveFile + 1);
         if (size > LargestHiveFile || bytes.size() > LargestHiveFile) {
