@@ -155,6 +155,18 @@ bool StartsWithOmmCsvHeader(std::string_view bytes)
 
 std::optional<OmmCsvAnswer> ReadOmmCsv(std::string_view bytes)
 {
+    OmmCsvAnswer answer;
+    const auto unreadable = ReadOmmCsvRecords(
+        bytes, [&](OmmRecord&& record) { answer.records.push_back(std::move(record)); });
+    if (!unreadable)
+        return std::nullopt;
+    static_cast<OmmCsvUnreadable&>(answer) = *unreadable;
+    return answer;
+}
+
+std::optional<OmmCsvUnreadable> ReadOmmCsvRecords(std::string_view bytes,
+                                                  const std::function<void(OmmRecord&&)>& take)
+{
     // No row keeps more fields than a header may have, however many commas it holds.
     CsvRows rows(WithoutUtf8Mark(bytes), MostOmmCsvColumns);
     std::vector<std::string> fields;
@@ -170,7 +182,7 @@ std::optional<OmmCsvAnswer> ReadOmmCsv(std::string_view bytes)
         at[column] = static_cast<std::size_t>(found - fields.begin());
     }
 
-    OmmCsvAnswer answer;
+    OmmCsvUnreadable answer;
     std::size_t row = 1; // the header's
     std::string why;
     while (rows.Next(fields, wellFormed)) {
@@ -186,7 +198,7 @@ std::optional<OmmCsvAnswer> ReadOmmCsv(std::string_view bytes)
         else
             record = RecordOf(fields, at, why);
         if (record) {
-            answer.records.push_back(std::move(*record));
+            take(std::move(*record));
         } else {
             if (answer.unreadableRows++ == 0)
                 answer.firstUnreadable = "row " + std::to_string(row) + ": " + why;

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,13 +12,17 @@
 
 namespace orvane {
 
-// The records of an answer of the element-set service in its CSV form.
-struct OmmCsvAnswer {
-    std::vector<OmmRecord> records; // in the answer's order
+// The rows of an answer of the element-set service in its CSV form that could not be read.
+struct OmmCsvUnreadable {
     std::size_t unreadableRows = 0; // rows left out, for a field count or a field that is wrong
     // Why the first of them was left out, e.g. "row 2: EPOCH \"2026-11-14\" cannot be read",
     // counting the header as row 1; empty when every row was read.
     std::string firstUnreadable;
+};
+
+// The records of an answer of the element-set service in its CSV form.
+struct OmmCsvAnswer : OmmCsvUnreadable {
+    std::vector<OmmRecord> records; // in the answer's order
 };
 
 // The most columns a header may name: the service's has 17. A reader never keeps more fields of a
@@ -40,5 +45,10 @@ bool StartsWithOmmCsvHeader(std::string_view bytes);
 // header included) is left out and counted; empty lines are passed over. None when the first row
 // does not name every column an element set needs, or names more than MostOmmCsvColumns.
 std::optional<OmmCsvAnswer> ReadOmmCsv(std::string_view bytes);
+
+// Reads the answer as ReadOmmCsv does, but hands each record to take as it is read rather than
+// keeping them all: a record takes many times the bytes of a short row.
+std::optional<OmmCsvUnreadable> ReadOmmCsvRecords(std::string_view bytes,
+                                                  const std::function<void(OmmRecord&&)>& take);
 
 } // namespace orvane

@@ -1,6 +1,7 @@
 // The readers of outside input keep no more than a bounded multiple of what they are given: a
 // text of nothing but separators must not become a string for every empty field or line.
 #include "elements/CatalogueIndex.h"
+#include "elements/GroupTle.h"
 #include "elements/OmmCsvReader.h"
 #include "elements/OmmRowIndex.h"
 #include "elements/TextFile.h"
@@ -21,6 +22,14 @@ constexpr std::size_t HostileBytes = 16 * 1024 * 1024;
 // Room for a reader that takes its own copy of the bytes and for the sanitizers' bookkeeping; a
 // string per field or line takes twenty times the text and more.
 constexpr std::int64_t MostRise = 4 * static_cast<std::int64_t>(HostileBytes);
+
+// AddressSanitizer keeps freed memory aside for a while (256 MB of it), which the peak then
+// counts: where a reader frees much as it goes, its bound is checked in the ordinary build only.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool AddressSanitizerKeepsFreedMemory = true;
+#else
+constexpr bool AddressSanitizerKeepsFreedMemory = false;
+#endif
 
 std::string ServiceHeader()
 {
@@ -92,6 +101,28 @@ TEST(BoundedMemory, TextsOfSeparatorsAreRefusedOrCounted)
         EXPECT_EQ(index.Count(), 0u) << hostile.name;
     }
     EXPECT_EQ(CountTextLines(Utf16LineFeeds()), HostileBytes / 2);
+}
+
+// A record takes many times the bytes of a short row: a group answer of the shortest rows that
+// read is written as TLE lines record by record, and keeps little more than those lines (about
+// three and a half times the answer), where the records all read first took eighteen times it.
+TEST(BoundedMemory, AGroupAnswerOfShortRowsKeepsLittleMoreThanItsTleLines)
+{
+    const std::string row = ",,2026-11-14T06:19:55,1,0,0,0,0,0,0,U,25544,1,1,0,0,0\r\n";
+    std::string answer = ServiceHeader();
+    const std::size_t rows = HostileBytes / row.size();
+    answer.reserve(answer.size() + rows * row.size());
+    for (std::size_t i = 0; i < rows; ++i)
+        answer += row;
+
+    const std::int64_t rise = test::PeakMemoryOfWork([&] { GroupTleOfCsv(answer, false); });
+    ASSERT_GE(rise, 0) << "the peak could not be measured";
+    if (!AddressSanitizerKeepsFreedMemory)
+        EXPECT_LT(rise, 8 * static_cast<std::int64_t>(HostileBytes));
+    const auto group = GroupTleOfCsv(answer, false);
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->sets, rows);
+    EXPECT_EQ(group->unreadableRows, 0u);
 }
 
 } // namespace
