@@ -1,5 +1,6 @@
 // The peak memory of the readers of outside input on the hostile inputs that once took gigabytes:
-// 60 MB of commas as a CSV header and as one row, 60 MB of garbage as an answer, a historic file of
+// 60 MB of commas as a CSV header and as one row, 60 MB of garbage as an answer, a group answer of
+// 60 MB of the shortest rows that read (each a record of many times its size), a historic file of
 // 63 MB of line feeds, a settings file of 100 MB of empty lines, a sparse <group>.csv of 2 GB
 // beside its <group>.tle. Each is read in a child process of its own, whose rise of resident
 // memory is set against the goal of 300 MB (an answer's body is made in the child and counts);
@@ -10,6 +11,7 @@
 // synthetic ones from the cache).
 #include "archive/HistoricArchive.h"
 #include "elements/CatalogueIndex.h"
+#include "elements/GroupTle.h"
 #include "elements/OmmCsvReader.h"
 #include "elements/TextFile.h"
 #include "platform/Files.h"
@@ -93,6 +95,17 @@ void ReadAsAnswer(std::string body)
     CatalogueIndex().LoadActiveList(std::move(body));
 }
 
+// The service's header followed by the shortest rows that read, as a group answer.
+std::string ShortestRows(std::size_t size)
+{
+    const std::string row = ",,2026-11-14T06:19:55,1,0,0,0,0,0,0,U,25544,1,1,0,0,0\r\n";
+    std::string body = ServiceHeader();
+    body.reserve(size + row.size());
+    while (body.size() < size)
+        body += row;
+    return body;
+}
+
 // The service's header followed by one row of nothing but commas.
 std::string RowOfCommas(std::size_t commas)
 {
@@ -164,6 +177,9 @@ int main()
                      ReadAsAnswer(RowOfCommas(60 * Mb));
                  }));
     PrintHostile("answer of 60 MB of garbage", 60, Measure([] { ReadAsAnswer(Garbage(60 * Mb)); }));
+    PrintHostile("group answer of 60 MB of the shortest rows", 60, Measure([] {
+                     GroupTleOfCsv(ShortestRows(60 * Mb), false);
+                 }));
 
     const test::TempDir historic;
     WriteRepeated(historic.File("lf.txt"), '\n', 63 * Mb);
