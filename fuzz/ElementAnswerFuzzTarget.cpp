@@ -1,4 +1,4 @@
-#include "ElementAnswerFuzzTarget.h"
+#include "FuzzTargets.h"
 
 #include "elements/CatalogueIndex.h"
 #include "elements/ElementAnswer.h"
@@ -6,9 +6,6 @@
 #include "elements/TextFile.h"
 #include "elements/TleRendering.h"
 
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 namespace orvane::fuzz {
@@ -60,14 +57,3 @@ std::string ElementAnswerProblem(std::string_view bytes)
 }
 
 } // namespace orvane::fuzz
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
-    const std::string problem = orvane::fuzz::ElementAnswerProblem(
-        std::string_view(reinterpret_cast<const char*>(data), size));
-    if (!problem.empty()) {
-        std::fprintf(stderr, "%s\n", problem.c_str());
-        std::abort();
-    }
-    return 0;
-}

@@ -1,4 +1,4 @@
-#include "OmmCsvFuzzTarget.h"
+#include "FuzzTargets.h"
 
 #include "elements/Alpha5.h"
 #include "elements/OmmCsvReader.h"
@@ -6,9 +6,6 @@
 #include "elements/TleRendering.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 
 namespace orvane::fuzz {
 
@@ -69,14 +66,3 @@ std::string OmmCsvProblem(std::string_view bytes)
 }
 
 } // namespace orvane::fuzz
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
-    const std::string problem = orvane::fuzz::OmmCsvProblem(
-        std::string_view(reinterpret_cast<const char*>(data), size));
-    if (!problem.empty()) {
-        std::fprintf(stderr, "%s\n", problem.c_str());
-        std::abort();
-    }
-    return 0;
-}

@@ -57,9 +57,7 @@ bool AppendIfNewer(const std::string& catalogueNumber, const std::string& line1,
         } else if (file.appendable) {
             updates.Append(file, OwnFormText({line1, line2}), logLine);
         } else {
-            std::vector<std::string> lines = file.lines;
-            lines.insert(lines.end(), {line1, line2});
-            updates.Rewrite(file, OwnFormText(lines), logLine);
+            updates.Rewrite(file, RewrittenWithPair(file, line1, line2), logLine);
         }
     } catch (...) {
         // Nothing that fails here may keep the step from the next file, nor go unsaid.

@@ -3,7 +3,6 @@
 #include "archive/ElementLineCheck.h"
 #include "elements/Alpha5.h"
 #include "elements/ElementSet.h"
-#include "elements/TextFile.h"
 #include "platform/AnsiCodePage.h"
 #include "platform/Files.h"
 #include "platform/IoError.h"
@@ -56,11 +55,12 @@ std::optional<std::string> HistoricCatalogueNumber(const HistoricFile& file)
 bool RewriteInOwnForm(const std::string& path, const platform::FileIdentity& identity,
                       std::size_t cut)
 {
-    const std::string bytes = platform::ReadWholeFile(path);
+    std::string bytes = platform::ReadFileHead(path, LargestHistoricFile + 1);
     if (bytes.size() != identity.size)
         return false;
+    bytes.resize(bytes.size() - cut);
     platform::FileReplacementBatch batch;
-    batch.Add(path, OwnFormText(SplitTextLines(bytes.substr(0, bytes.size() - cut))), identity);
+    batch.Add(path, OwnFormOfBytes(std::move(bytes)), identity);
     auto error = std::move(batch.Commit().front());
     if (error && error->IsChangedMeanwhile())
         return false;

@@ -150,17 +150,50 @@ std::optional<std::vector<std::string>> LastLinesOfAppendable(const platform::Fi
 }
 
 // The first characters of the whole text, every line followed by CR LF.
-std::string JoinedStart(const std::vector<std::string>& lines)
+std::string JoinedStart(std::string_view text)
 {
     std::string start;
-    for (const auto& line : lines) {
-        if (start.size() >= TextStartLength)
-            break;
-        start += line;
-        start += "\r\n";
-    }
+    TextLines lines(text);
+    for (std::string_view line; start.size() < TextStartLength && lines.Next(line);)
+        start.append(line).append("\r\n");
     start.resize(std::min(start.size(), TextStartLength));
     return start;
+}
+
+// The last two lines of the text (fewer when it has fewer), read one after the other so that
+// no line but these two is ever stored.
+std::vector<std::string> LastTwoLines(std::string_view text)
+{
+    std::string_view last[2];
+    std::size_t count = 0;
+    TextLines lines(text);
+    for (std::string_view line; lines.Next(line); ++count) {
+        last[0] = last[1];
+        last[1] = line;
+    }
+    if (count >= 2)
+        return {std::string(last[0]), std::string(last[1])};
+    if (count == 1)
+        return {std::string(last[1])};
+    return {};
+}
+
+// The lines of a decoded text, each followed by CR LF, then more. The room is counted first:
+// where every line break is one character, the text doubles, and a string that grew as it went
+// would take twice that again.
+std::string WithCrLf(std::string_view text, std::string_view more = {})
+{
+    std::size_t size = more.size();
+    TextLines counted(text);
+    for (std::string_view line; counted.Next(line);)
+        size += line.size() + 2;
+    std::string out;
+    out.reserve(size);
+    TextLines lines(text);
+    for (std::string_view line; lines.Next(line);)
+        out.append(line).append("\r\n");
+    out.append(more);
+    return out;
 }
 
 // Whether the bytes of a file hold a NUL character, where reading it as lines stops. In UTF-16
@@ -189,10 +222,14 @@ HistoricFile HistoricFileFrom(const std::string& path, const platform::FileEnds&
         file.appendable = true;
         return file;
     }
-    const std::string bytes = ends.Whole() ? ends.tail : platform::ReadWholeFile(path);
-    file.lines = SplitTextLines(bytes);
-    file.textStart = JoinedStart(file.lines);
+    // The file was no larger when its ends were read; one that grew since is refused at its
+    // rewrite, as another program changed it.
+    std::string bytes =
+        ends.Whole() ? ends.tail : platform::ReadFileHead(path, LargestHistoricFile);
     file.holdsNul = HoldsNulCharacter(bytes);
+    file.text = DecodeTextFile(std::move(bytes));
+    file.lines = LastTwoLines(file.text);
+    file.textStart = JoinedStart(file.text);
     return file;
 }
 
@@ -242,6 +279,17 @@ std::string OwnFormText(const std::vector<std::string>& lines)
     for (const std::string& line : lines)
         text.append(line).append("\r\n");
     return platform::Utf8ToAnsi(text);
+}
+
+std::string OwnFormOfBytes(std::string bytes)
+{
+    return platform::Utf8ToAnsi(WithCrLf(DecodeTextFile(std::move(bytes))));
+}
+
+std::string RewrittenWithPair(const HistoricFile& file, const std::string& line1,
+                              const std::string& line2)
+{
+    return platform::Utf8ToAnsi(WithCrLf(file.text, line1 + "\r\n" + line2 + "\r\n"));
 }
 
 } // namespace orvane

@@ -20,8 +20,12 @@ constexpr std::size_t HistoricFileEndBytes = 4096;
 // A historic file as the step read it.
 struct HistoricFile {
     std::string path;
-    // All its lines where it has to be rewritten whole; only its last two where it is appendable.
+    // Its last two lines (fewer when it has fewer).
     std::vector<std::string> lines;
+    // Its whole text where it has to be rewritten whole, decoded by the text-file rules; empty
+    // where it is appendable. Kept as one text, never as a string per line: a file of nothing but
+    // line breaks would take many times its size.
+    std::string text;
     // The first characters of its whole text, every line followed by CR LF.
     std::string textStart;
     // In the form the program writes (no byte-order mark, ASCII, CR LF after every line, the last
@@ -35,7 +39,8 @@ struct HistoricFile {
 };
 
 // What the step needs of a file whose ends have been read: the last two lines from its tail
-// where it is appendable, else all its lines, read whole. Throws IoError.
+// where it is appendable, else its text, read whole (at most LargestHistoricFile bytes of it).
+// Throws IoError.
 HistoricFile HistoricFileFrom(const std::string& path, const platform::FileEnds& ends);
 
 // The same for the file at path as it is now.
@@ -54,5 +59,13 @@ bool IsOwnFormWithout(const platform::FileEnds& ends, std::size_t cut);
 
 // Lines as the program writes a text file: each followed by CR LF, in the ANSI code page.
 std::string OwnFormText(const std::vector<std::string>& lines);
+
+// The lines of a file's bytes, read by the text-file rules, as the program writes them.
+std::string OwnFormOfBytes(std::string bytes);
+
+// The text of a file that is rewritten whole (its text read) as the program writes it, with the
+// pair added at its end.
+std::string RewrittenWithPair(const HistoricFile& file, const std::string& line1,
+                              const std::string& line2);
 
 } // namespace orvane

@@ -6,12 +6,14 @@ bool CsvRows::Next(std::vector<std::string>& fields, bool& wellFormed)
 {
     fields.clear();
     wellFormed = true;
+    fieldCount_ = 0;
     if (position_ >= text_.size())
         return false;
 
     std::size_t p = position_;
     for (;;) {
-        std::string& field = fields.emplace_back();
+        // A field beyond the kept ones is read over without being stored.
+        std::string* const field = fieldCount_++ < maxFields_ ? &fields.emplace_back() : nullptr;
         if (p < text_.size() && text_[p] == '"') {
             // A quoted field runs to the quote that is not doubled.
             ++p;
@@ -19,14 +21,17 @@ bool CsvRows::Next(std::vector<std::string>& fields, bool& wellFormed)
             while (p < text_.size()) {
                 const std::size_t quote = text_.find('"', p);
                 if (quote == std::string_view::npos) {
-                    field.append(text_.substr(p));
+                    if (field)
+                        field->append(text_.substr(p));
                     p = text_.size();
                     break;
                 }
-                field.append(text_.substr(p, quote - p));
+                if (field)
+                    field->append(text_.substr(p, quote - p));
                 p = quote + 1;
                 if (p < text_.size() && text_[p] == '"') {
-                    field += '"';
+                    if (field)
+                        *field += '"';
                     ++p;
                 } else {
                     closed = true;
@@ -44,7 +49,8 @@ bool CsvRows::Next(std::vector<std::string>& fields, bool& wellFormed)
         } else {
             const std::size_t end = text_.find_first_of(",\r\n", p);
             const std::size_t stop = end == std::string_view::npos ? text_.size() : end;
-            field.assign(text_.substr(p, stop - p));
+            if (field)
+                field->assign(text_.substr(p, stop - p));
             p = stop;
         }
         if (p < text_.size() && text_[p] == ',') {

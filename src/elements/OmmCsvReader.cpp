@@ -145,19 +145,33 @@ std::optional<std::int32_t> ParseNoradCatId(std::string_view field)
 
 bool StartsWithOmmCsvHeader(std::string_view bytes)
 {
-    CsvRows rows(WithoutUtf8Mark(bytes));
+    CsvRows rows(WithoutUtf8Mark(bytes), MostOmmCsvColumns);
     std::vector<std::string> header;
     bool wellFormed = false;
     return rows.Next(header, wellFormed) && wellFormed &&
+           rows.FieldCount() <= MostOmmCsvColumns &&
            std::find(header.begin(), header.end(), "NORAD_CAT_ID") != header.end();
 }
 
 std::optional<OmmCsvAnswer> ReadOmmCsv(std::string_view bytes)
 {
-    CsvRows rows(WithoutUtf8Mark(bytes));
+    OmmCsvAnswer answer;
+    const auto unreadable = ReadOmmCsvRecords(
+        bytes, [&](OmmRecord&& record) { answer.records.push_back(std::move(record)); });
+    if (!unreadable)
+        return std::nullopt;
+    static_cast<OmmCsvUnreadable&>(answer) = *unreadable;
+    return answer;
+}
+
+std::optional<OmmCsvUnreadable> ReadOmmCsvRecords(std::string_view bytes,
+                                                  const std::function<void(OmmRecord&&)>& take)
+{
+    // No row keeps more fields than a header may have, however many commas it holds.
+    CsvRows rows(WithoutUtf8Mark(bytes), MostOmmCsvColumns);
     std::vector<std::string> fields;
     bool wellFormed = false;
-    if (!rows.Next(fields, wellFormed) || !wellFormed)
+    if (!rows.Next(fields, wellFormed) || !wellFormed || rows.FieldCount() > MostOmmCsvColumns)
         return std::nullopt;
     const std::size_t headerFields = fields.size();
     std::array<std::size_t, ColumnCount> at;
@@ -168,23 +182,23 @@ std::optional<OmmCsvAnswer> ReadOmmCsv(std::string_view bytes)
         at[column] = static_cast<std::size_t>(found - fields.begin());
     }
 
-    OmmCsvAnswer answer;
+    OmmCsvUnreadable answer;
     std::size_t row = 1; // the header's
     std::string why;
     while (rows.Next(fields, wellFormed)) {
         ++row;
-        if (wellFormed && fields.size() == 1 && fields[0].empty())
+        if (wellFormed && rows.FieldCount() == 1 && fields[0].empty())
             continue;
         std::optional<OmmRecord> record;
         if (!wellFormed)
             why = "it is not well-formed CSV";
-        else if (fields.size() != headerFields)
-            why = "it has " + std::to_string(fields.size()) + " fields, the header " +
+        else if (rows.FieldCount() != headerFields)
+            why = "it has " + std::to_string(rows.FieldCount()) + " fields, the header " +
                   std::to_string(headerFields);
         else
             record = RecordOf(fields, at, why);
         if (record) {
-            answer.records.push_back(std::move(*record));
+            take(std::move(*record));
         } else {
             if (answer.unreadableRows++ == 0)
                 answer.firstUnreadable = "row " + std::to_string(row) + ": " + why;

@@ -84,7 +84,7 @@ bool OmmRowIndex::Load(std::string csvBytes)
     if (!ReadOmmCsv(text.substr(0, text.find('\n'))))
         return false;
 
-    CsvRows rows(text);
+    CsvRows rows(text, MostOmmCsvColumns);
     std::vector<std::string> fields;
     bool wellFormed = false;
     rows.Next(fields, wellFormed);
@@ -113,9 +113,9 @@ bool OmmRowIndex::Load(std::string csvBytes)
         const bool quoted = p < text.size() && text[p] == '"';
         std::size_t next = 0;
         if (quoted) {
-            CsvRows quotedRow(text.substr(start));
+            CsvRows quotedRow(text.substr(start), names.size());
             quotedRow.Next(fields, wellFormed);
-            if (!wellFormed || fields.size() != names.size())
+            if (!wellFormed || quotedRow.FieldCount() != names.size())
                 return false;
             fieldCount = fields.size();
             next = start + quotedRow.Position();

@@ -118,11 +118,16 @@ std::size_t TextLines::FindLineBreak()
 
 std::size_t CountTextLines(std::string_view bytes)
 {
-    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"))
-        return LinesOf(DecodeTextFile(std::string(bytes))).size();
-    // A NUL, CR or LF byte stands for that character in every ANSI code page.
-    if (bytes.starts_with("\xEF\xBB\xBF"))
+    // UTF-16 is decoded first; in any other form a NUL, CR or LF byte stands for that character
+    // in every ANSI code page, so the bytes are counted as they are.
+    std::string decoded;
+    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
+        decoded = DecodeTextFile(std::string(bytes));
+        bytes = decoded;
+    } else if (bytes.starts_with("\xEF\xBB\xBF")) {
         bytes.remove_prefix(3);
+    }
+    // Counted, not stored: a text of nothing but line breaks would take a string per line.
     std::size_t count = 0;
     TextLines lines(UpToNul(bytes));
     for (std::string_view line; lines.Next(line);)

@@ -1,5 +1,7 @@
 #include "platform/RegistryDocument.h"
 
+#include <algorithm>
+
 namespace orvane::platform::registry {
 
 namespace {
@@ -22,11 +24,24 @@ std::vector<std::string> FoldAll(const std::vector<std::string>& names)
     return folded;
 }
 
+// The room of a key beside its names: its map entry, its record and a path's string.
+constexpr std::size_t KeyOverhead = 192;
+
+// What a key of depth names and a path of pathBytes takes: the names folded, the path, and the
+// rest.
+std::size_t KeyBytesAt(std::size_t depth, std::size_t pathBytes)
+{
+    return 2 * pathBytes + depth * sizeof(std::string) + KeyOverhead;
+}
+
 } // namespace
 
 bool SameName(std::string_view a, std::string_view b)
 {
-    return a.size() == b.size() && Fold(a) == Fold(b);
+    const auto folded = [](char ch) { return ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch; };
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(),
+                      [&](char x, char y) { return folded(x) == folded(y); });
 }
 
 bool HasLineBreak(std::string_view text)
@@ -55,22 +70,17 @@ std::optional<std::vector<std::string>> SplitKeyPath(std::string_view path)
 
 const NamedValue* StoredKey::Find(std::string_view name) const
 {
-    for (const NamedValue& entry : values) {
-        if (SameName(entry.name, name))
-            return &entry;
-    }
-    return nullptr;
+    const auto found = positions_.find(Fold(name));
+    return found == positions_.end() ? nullptr : &values[found->second];
 }
 
 void StoredKey::Set(const std::string& name, const Value& value)
 {
-    for (NamedValue& entry : values) {
-        if (SameName(entry.name, name)) {
-            entry.value = value;
-            return;
-        }
-    }
-    values.push_back({name, value});
+    const auto [position, added] = positions_.try_emplace(Fold(name), values.size());
+    if (added)
+        values.push_back({name, value});
+    else
+        values[position->second].value = value;
 }
 
 HiveDocument::HiveDocument()
@@ -92,10 +102,23 @@ StoredKey& HiveDocument::Ensure(const std::vector<std::string>& names)
         const std::string parentPath = key->path;
         folded.push_back(Fold(name));
         key = &keys_[folded];
-        if (key->path.empty())
+        if (key->path.empty()) {
             key->path = parentPath.empty() ? name : parentPath + "\\" + name;
+            keyBytes_ += KeyBytesAt(folded.size(), key->path.size());
+        }
     }
     return *key;
+}
+
+std::size_t HiveDocument::MostKeyBytesAdded(const std::vector<std::string>& names)
+{
+    std::size_t bytes = 0;
+    std::size_t pathBytes = 0;
+    for (std::size_t depth = 1; depth <= names.size(); ++depth) {
+        pathBytes += names[depth - 1].size() + (depth > 1 ? 1 : 0);
+        bytes += KeyBytesAt(depth, pathBytes);
+    }
+    return bytes;
 }
 
 } // namespace orvane::platform::registry

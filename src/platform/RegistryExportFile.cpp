@@ -19,6 +19,11 @@ constexpr std::string_view LineEnd = "\r\n";
 constexpr std::uint32_t TypeMultiString = 7; // REG_MULTI_SZ
 // regedit ends a line of hex data once it holds this many characters.
 constexpr std::size_t HexLineWidth = 77;
+// Keys nest no deeper on Windows.
+constexpr std::size_t MostKeyLevels = 512;
+// Far more than any settings file's keys take; every key holds its whole path, so that a file of
+// deep keys could otherwise take the square of its size.
+constexpr std::size_t MostKeyBytes = 64 * 1024 * 1024;
 
 // Why a line cannot be read; the parser adds where.
 struct Refusal {
@@ -77,22 +82,40 @@ std::string DecodeFileText(std::string_view bytes)
         const std::vector<std::uint8_t> units = Windows1252ToUtf16Le(bytes);
         return Utf16ToUtf8(units.data(), units.size());
     }
-    return std::string(bytes);
+    // Through UTF-16 and back, as the file is saved: a byte that is no UTF-8 becomes U+FFFD now,
+    // so that a name holding one is not another name after the next save.
+    const std::vector<std::uint8_t> units = Utf8ToUtf16Le(bytes);
+    return Utf16ToUtf8(units.data(), units.size());
 }
 
-// Lines end at CR LF, CR or LF, as regedit reads them.
-std::vector<std::string_view> SplitLines(std::string_view text)
-{
-    std::vector<std::string_view> lines;
-    while (!text.empty()) {
-        const std::size_t end = text.find_first_of("\r\n");
-        lines.push_back(text.substr(0, end));
+// The lines of the text one after the other, never all at once: a file of empty lines would take
+// many times its size. Lines end at CR LF, CR or LF, as regedit reads them.
+class Lines {
+public:
+    explicit Lines(std::string_view text) : rest_(text) {}
+
+    bool AtEnd() const { return rest_.empty(); }
+
+    // The next line, at the end an empty one; counts the lines given.
+    std::string_view Next()
+    {
+        ++number_;
+        const std::size_t end = rest_.find_first_of("\r\n");
+        const std::string_view line = rest_.substr(0, end);
         if (end == std::string_view::npos)
-            break;
-        text.remove_prefix(text.compare(end, 2, "\r\n") == 0 ? end + 2 : end + 1);
+            rest_ = {};
+        else
+            rest_.remove_prefix(rest_.compare(end, 2, "\r\n") == 0 ? end + 2 : end + 1);
+        return line;
     }
-    return lines;
-}
+
+    // The number of the line Next gave last, 1 for the first.
+    std::size_t Number() const { return number_; }
+
+private:
+    std::string_view rest_;
+    std::size_t number_ = 0;
+};
 
 // ------------------------------------------------------------------------------------------------
 // Reading
@@ -255,6 +278,8 @@ std::vector<std::string> ParseSection(std::string_view line, std::string_view hi
     const auto names = path.starts_with('\\') ? std::nullopt : SplitKeyPath(path);
     if (!names || names->empty())
         throw Refusal{"a key name that is empty or holds a NUL"};
+    if (names->size() > MostKeyLevels)
+        throw Refusal{"a key more than " + std::to_string(MostKeyLevels) + " levels deep"};
     return *names;
 }
 
@@ -363,8 +388,8 @@ std::variant<HiveDocument, ExportFileError> ParseExportFile(std::string_view byt
                                                             std::string_view hiveName)
 {
     const std::string text = DecodeFileText(bytes);
-    const std::vector<std::string_view> lines = SplitLines(text);
-    const std::string_view header = lines.empty() ? std::string_view() : Trim(lines.front());
+    Lines lines(text);
+    const std::string_view header = Trim(lines.Next());
     if (header != Version5Header && header != Version4Header)
         return ExportFileError{1, "the first line is neither \"" + std::string(Version5Header) +
                                       "\" nor \"" + std::string(Version4Header) + "\""};
@@ -374,13 +399,16 @@ std::variant<HiveDocument, ExportFileError> ParseExportFile(std::string_view byt
     StoredKey* current = nullptr;
     std::size_t lineNumber = 1;
     try {
-        for (std::size_t i = 1; i < lines.size(); ++i) {
-            lineNumber = i + 1;
-            const std::string_view line = Trim(lines[i]);
+        while (!lines.AtEnd()) {
+            const std::string_view line = Trim(lines.Next());
+            lineNumber = lines.Number();
             if (line.empty() || line.starts_with(';'))
                 continue;
             if (line.starts_with('[')) {
-                current = &document.Ensure(ParseSection(line, hiveName));
+                const std::vector<std::string> names = ParseSection(line, hiveName);
+                if (document.KeyBytes() + HiveDocument::MostKeyBytesAdded(names) > MostKeyBytes)
+                    throw Refusal{"more keys than a settings file holds"};
+                current = &document.Ensure(names);
                 continue;
             }
             if (!current)
@@ -389,9 +417,9 @@ std::variant<HiveDocument, ExportFileError> ParseExportFile(std::string_view byt
             std::string joined(line);
             while (!joined.empty() && joined.back() == '\\') {
                 joined.pop_back();
-                if (i + 1 == lines.size())
+                if (lines.AtEnd())
                     break;
-                joined += Trim(lines[++i]);
+                joined += Trim(lines.Next());
             }
             ParseValueLine(joined, *current, ansiText);
         }

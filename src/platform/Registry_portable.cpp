@@ -1,7 +1,8 @@
 // The registry for systems without one: each hive is a regedit export file, so a user can read and
 // edit it, and files exported on Windows can be dropped in as they are. Every change re-reads the
 // file under an exclusive lock and replaces it atomically, so several running copies of the
-// program never lose each other's values.
+// program never lose each other's values. A file is parsed once for as long as it holds the same
+// bytes, not again for every value read.
 
 #include "platform/Registry.h"
 
@@ -11,10 +12,15 @@
 #include "platform/RegistryExportFile.h"
 #include "platform/RegistryProblems.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -149,6 +155,10 @@ private:
 
 const char* const NothingSaved = "Defaults are used and nothing will be saved to it.";
 
+// Settings take a few kilobytes; a larger file is no settings file of ours, and reading and
+// parsing it could cost more memory and time than the whole run.
+constexpr std::uint64_t LargestHiveFile = 4 * 1024 * 1024;
+
 void ReportUnreadable(const HiveLocation& location, const std::string& reason)
 {
     if (location.userHive)
@@ -172,31 +182,73 @@ struct LoadedHive {
     HiveDocument document; // empty unless Parsed
 };
 
-// Readers take no lock: the file is only ever replaced whole. An empty file holds nothing that
-// could be lost, so it counts as missing rather than as refused.
-LoadedHive Load(const HiveLocation& location)
-{
-    std::error_code error;
-    if (fs::status(location.file, error).type() == fs::file_type::not_found)
-        return {HiveState::Missing, {}};
+// What the file held when it was last parsed, and what that gave, by the file's path.
+struct ParsedFile {
     std::string bytes;
-    try {
-        if (access(location.file.c_str(), R_OK) != 0)
-            throw IoError(std::strerror(errno));
-        bytes = ReadWholeFile(location.file);
-    } catch (const IoError& failure) {
-        ReportUnreadable(location, failure.what());
-        return {HiveState::Unreadable, {}};
-    }
-    if (bytes.empty())
-        return {HiveState::Missing, {}};
+    std::shared_ptr<const LoadedHive> loaded;
+};
+
+std::shared_ptr<const LoadedHive> Loaded(HiveState state, HiveDocument document = {})
+{
+    return std::make_shared<const LoadedHive>(LoadedHive{state, std::move(document)});
+}
+
+// The hive the bytes of its file hold, parsed again only when they differ from the last ones:
+// comparing a few kilobytes costs nothing beside parsing them, and unlike the file's size and time
+// it cannot miss a change.
+std::shared_ptr<const LoadedHive> Parse(const HiveLocation& location, std::string bytes)
+{
+    static std::mutex guard;
+    static std::map<std::string, ParsedFile> parsedFiles;
+    const std::lock_guard lock(guard);
+    ParsedFile& last = parsedFiles[location.file];
+    if (last.loaded && last.bytes == bytes)
+        return last.loaded;
     auto parsed = ParseExportFile(bytes, location.name);
     if (const auto* refusal = std::get_if<ExportFileError>(&parsed)) {
         ReportProblem("Settings file \"" + location.file + "\" is not a regedit export: line " +
                       std::to_string(refusal->line) + ": " + refusal->reason + ". " + NothingSaved);
-        return {HiveState::Refused, {}};
+        last.loaded = Loaded(HiveState::Refused);
+    } else {
+        last.loaded = Loaded(HiveState::Parsed, std::move(std::get<HiveDocument>(parsed)));
     }
-    return {HiveState::Parsed, std::move(std::get<HiveDocument>(parsed))};
+    last.bytes = std::move(bytes);
+    return last.loaded;
+}
+
+// Readers take no lock: the file is only ever replaced whole. An empty file holds nothing that
+// could be lost, so it counts as missing rather than as refused; a file larger than
+// LargestHiveFile is refused unread.
+std::shared_ptr<const LoadedHive> Load(const HiveLocation& location)
+{
+    std::error_code error;
+    const fs::file_status status = fs::status(location.file, error);
+    if (status.type() == fs::file_type::not_found)
+        return Loaded(HiveState::Missing);
+    std::string bytes;
+    try {
+        if (access(location.file.c_str(), R_OK) != 0)
+            throw IoError(std::strerror(errno));
+        std::uintmax_t size = fs::file_size(location.file, error);
+        if (error)
+            size = 0; // what is no file, or cannot be sized, is refused by the read with its reason
+        // One more byte than a hive may have tells a file that grew past it after it was sized.
+        if (size <= LargestHiveFile)
+            bytes = ReadFileHead(location.file, LargestHiveFile + 1);
+        if (size > LargestHiveFile || bytes.size() > LargestHiveFile) {
+            ReportProblem("Settings file \"" + location.file + "\" is too large (" +
+                          std::to_string(std::max<std::uintmax_t>(size, bytes.size())) +
+                          " bytes, at most " + std::to_string(LargestHiveFile) + "). " +
+                          NothingSaved);
+            return Loaded(HiveState::Refused);
+        }
+    } catch (const IoError& failure) {
+        ReportUnreadable(location, failure.what());
+        return Loaded(HiveState::Unreadable);
+    }
+    if (bytes.empty())
+        return Loaded(HiveState::Missing);
+    return Parse(location, std::move(bytes));
 }
 
 // The atomic write gives the new file the mode of the file it replaces, so setting that mode
@@ -222,7 +274,7 @@ template <typename Change>
 bool ModifyHive(Hive hive, Change change)
 {
     const HiveLocation location = Locate(hive);
-    if (const HiveState state = Load(location).state;
+    if (const HiveState state = Load(location)->state;
         state == HiveState::Unreadable || state == HiveState::Refused)
         return false; // reported by Load, which says that nothing is saved to the file
     int error = EnsureFolder(location);
@@ -233,15 +285,17 @@ bool ModifyHive(Hive hive, Change change)
     const HiveLock lock(location);
     if (lock.Error() != 0)
         return ReportNotSaved(location, std::strerror(lock.Error()));
-    LoadedHive loaded = Load(location); // again: another process may have changed it meanwhile
-    if (loaded.state != HiveState::Parsed && loaded.state != HiveState::Missing)
+    // Again: another process may have changed it meanwhile.
+    const std::shared_ptr<const LoadedHive> loaded = Load(location);
+    if (loaded->state != HiveState::Parsed && loaded->state != HiveState::Missing)
         return false;
-    if (!change(loaded.document))
+    HiveDocument document = loaded->document;
+    if (!change(document))
         return true;
-    if ((error = PrepareFileMode(location, loaded.state == HiveState::Missing)) != 0)
+    if ((error = PrepareFileMode(location, loaded->state == HiveState::Missing)) != 0)
         return ReportNotSaved(location, std::strerror(error));
     try {
-        WriteFileAtomically(location.file, FormatExportFile(loaded.document, location.name));
+        WriteFileAtomically(location.file, FormatExportFile(document, location.name));
     } catch (const IoError& failure) {
         return ReportNotSaved(location, failure.what());
     }
@@ -254,8 +308,8 @@ public:
 
     bool QueryValue(const std::string& name, Value& out) const override
     {
-        const LoadedHive loaded = Load(Locate(hive_));
-        const StoredKey* key = loaded.document.Find(names_);
+        const auto loaded = Load(Locate(hive_));
+        const StoredKey* key = loaded->document.Find(names_);
         const NamedValue* entry = key ? key->Find(name) : nullptr;
         if (!entry)
             return false;
@@ -285,9 +339,9 @@ bool KeyExists(Hive hive, const std::string& path)
     const auto names = SplitKeyPath(path);
     if (!names)
         return false;
-    const LoadedHive loaded = Load(Locate(hive));
-    return (loaded.state == HiveState::Parsed || loaded.state == HiveState::Missing) &&
-           loaded.document.Find(*names) != nullptr;
+    const auto loaded = Load(Locate(hive));
+    return (loaded->state == HiveState::Parsed || loaded->state == HiveState::Missing) &&
+           loaded->document.Find(*names) != nullptr;
 }
 
 std::unique_ptr<Key> OpenKey(Hive hive, const std::string& path)

@@ -8,6 +8,7 @@
 #include "elements/EpochInstant.h"
 #include "elements/TextFile.h"
 #include "support/ForkedChild.h"
+#include "support/PeakMemory.h"
 #include "utils/Paths.h"
 #include "utils/Utils.h"
 
@@ -89,6 +90,31 @@ TEST_F(HistoricArchivePosixTest, UnreadableEntriesAreLoggedAndPassedOver)
                               "CelesTrak update 25546.txt", "CelesTrak update 25547.txt"));
 }
 
+
+// A file of nothing but line breaks, alone or between two pairs, is read as one text: the step
+// keeps a few times its size, where a string for every line took more than thirty times it.
+TEST_F(HistoricArchivePosixTest, LineBreaksWithoutEndTakeAFewTimesTheFilesSize)
+{
+    constexpr std::size_t Breaks = 16 * 1024 * 1024;
+    const std::string lineFeeds(Breaks, '\n');
+    const std::string feedsPath = historic.File("feeds.txt");
+    WriteBytes(feedsPath, lineFeeds);
+    const std::string gapPath = historic.File("25544.txt");
+    WriteBytes(gapPath, OldLine1 + "\n" + OldLine2 + lineFeeds + OldLine1 + "\n" + OldLine2 + "\n");
+    AddToIndex(NewLine1, NewLine2);
+
+    const std::int64_t rise = PeakMemoryOfWork([&] { RunStep(Folder()); });
+
+    ASSERT_GE(rise, 0) << "the peak could not be measured";
+    EXPECT_LT(rise, 8 * static_cast<std::int64_t>(Breaks));
+    EXPECT_EQ(ReadBytes(feedsPath), lineFeeds);
+    // Rewritten in the program's own form, every empty line kept.
+    std::string expected = CrLfText({OldLine1, OldLine2});
+    for (std::size_t line = 1; line < Breaks; ++line)
+        expected += "\r\n";
+    expected += CrLfText({OldLine1, OldLine2, NewLine1, NewLine2});
+    EXPECT_TRUE(ReadBytes(gapPath) == expected) << "the rewritten file differs";
+}
 
 TEST_F(HistoricArchivePosixTest, FileThatCannotBeWrittenStaysWholeAndIsLoggedWithTheReason)
 {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
 namespace orvane {
@@ -107,6 +108,16 @@ TEST(ElementAnswerForm, IsToldByTheCsvHeader)
 {
     EXPECT_TRUE(JudgeElementAnswer("OBJECT_NAME,NORAD_CAT_ID\r\nISS,25544\r\n").csv);
     EXPECT_FALSE(JudgeElementAnswer(TwoSets).csv);
+}
+
+// Every real answer of the service kept here, in either form, is a list.
+TEST(ElementAnswerJudgement, TakesEveryRealAnswerOfTheService)
+{
+    for (const auto& entry : std::filesystem::directory_iterator(test::RealTestDataPath(""))) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("celestrak_"))
+            EXPECT_EQ(JudgeElementAnswer(test::ReadRealTestData(name)).problem, "") << name;
+    }
 }
 
 } // namespace

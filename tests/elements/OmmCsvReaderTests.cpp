@@ -174,6 +174,10 @@ TEST(OmmCsvReader, NamesWhyTheFirstRowLeftOutCouldNotBeRead)
         {Terra.substr(0, Terra.find(",14.61")) + "," + std::string(50, '9') + "x" +
              Terra.substr(Terra.find(",.00035")),
          "row 3: MEAN_MOTION \"9999999999999999999999999999999999999999...\" cannot be read"},
+        // Counted in full, though no more fields are kept than a header may have.
+        {Terra + std::string(100, ','), "row 3: it has 117 fields, the header 17"},
+        {"\"TERRA\"" + Terra.substr(5) + std::string(100, ','),
+         "row 3: it has 117 fields, the header 17"},
     };
     for (const auto& [row, why] : cases) {
         const auto answer =
@@ -197,8 +201,15 @@ TEST(OmmCsvReader, AnAnswerWithoutTheColumnsIsNoCsvAnswer)
           missingBstar + "\r\n" + Terra,
           std::string("ISS (ZARYA)\r\n"
                       "1 25544U 98067A   24001.50000000  .00016717  00000-0  30306-3 0  9994\r\n"),
-          std::string("No GP data found")})
+          std::string("No GP data found"), Header + std::string(48, ',') + "\r\n" + Terra})
         EXPECT_EQ(ReadOmmCsv(text), std::nullopt) << text;
+    // Up to 64 columns are a header; the columns it does not know are passed over.
+    const auto widest = ReadOmmCsv(Header + std::string(47, ',') + "\r\n" + Terra +
+                                   std::string(47, ','));
+    ASSERT_TRUE(widest);
+    EXPECT_EQ(Line2s(*widest), std::vector<std::string>{TerraLine2});
+    EXPECT_TRUE(StartsWithOmmCsvHeader(Header + std::string(47, ',')));
+    EXPECT_FALSE(StartsWithOmmCsvHeader(Header + std::string(48, ',')));
 }
 
 } // namespace

@@ -14,10 +14,7 @@ if(NOT CMAKE_CROSSCOMPILING)
     COMPILE_DEFINITIONS ORVANE_SGP4_PYTHON="${ORVANE_SGP4_PYTHON}")
 endif()
 
-# The fuzz target's entry point run over the real data and its own seeds, as an ordinary test (so
-# under the sanitizers in the sanitize build).
-target_sources(orvane_omm_tests PRIVATE
-  OmmCsvFuzzTargetTests.cpp ${PROJECT_SOURCE_DIR}/fuzz/OmmCsvFuzzTarget.cpp)
-target_include_directories(orvane_omm_tests PRIVATE ${PROJECT_SOURCE_DIR}/fuzz)
-set_source_files_properties(OmmCsvFuzzTargetTests.cpp PROPERTIES
-  COMPILE_DEFINITIONS ORVANE_FUZZ_SEEDS_DIR="${PROJECT_SOURCE_DIR}/fuzz/seeds")
+# The peak memory of a forked child, read from Linux's /proc.
+if(NOT WIN32)
+  target_sources(orvane_omm_tests PRIVATE BoundedMemoryTests.cpp)
+endif()

@@ -25,6 +25,24 @@ std::string Bytes0To99()
     return bytes;
 }
 
+// The section of a key levels deep below top, each level named "level".
+std::string DeepKey(const std::string& top, std::size_t levels)
+{
+    std::string line = "[HKEY_CURRENT_USER\\" + top;
+    for (std::size_t level = 1; level < levels; ++level)
+        line += "\\level";
+    return line + "]\r\n";
+}
+
+// Sections of keys 512 levels deep, each below a top key of its own.
+std::string DeepKeys(std::size_t keys)
+{
+    std::string sections;
+    for (std::size_t key = 0; key < keys; ++key)
+        sections += DeepKey("K" + std::to_string(key), 512);
+    return sections;
+}
+
 // The document of a file that must be read; a refusal fails the test.
 HiveDocument Parse(const std::string& bytes)
 {
@@ -166,11 +184,31 @@ TEST(RegistryExportFileTest, ReadsEveryEncodingAndEscapeThatRegeditImports)
          "Software", "M", WideData(7, "a\0ü\0"s)},
         {"REGEDIT4 binary stays bytes", regedit4 + "\"B\"=hex:fc,80\r\n", "Software", "B",
          RawData(3, "\xfc\x80")},
+        // As the file will be saved, in UTF-16: the name is the same after the next save.
+        {"a byte that is no UTF-8, in a name", Header + section + "\"N\xf1\"=dword:1\r\n",
+         "Software", "N\xEF\xBF\xBD", DwordData(1)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(ValueIn(Parse(c.file), c.keyPath, c.name), Describe(c.expected));
     }
+}
+
+// What regedit exports is read whole: a key 512 levels deep, ten of them, a key of 100,000 values.
+TEST(RegistryExportFileTest, ReadsDeepKeysAndKeysOfManyValues)
+{
+    EXPECT_TRUE(Parse(Header + DeepKeys(10)).Find(std::vector<std::string>(1, "K9")));
+    std::string many = Header + "[HKEY_CURRENT_USER\\Software]\r\n";
+    constexpr int Values = 100'000;
+    for (int value = 0; value < Values; ++value)
+        many += "\"v" + std::to_string(value) + "\"=dword:1\r\n";
+    many += "\"V99999\"=dword:2\r\n";
+    const HiveDocument read = Parse(many);
+    const registry::StoredKey* key = read.Find({"software"});
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(key->values.size(), std::size_t{Values});
+    EXPECT_EQ(ValueIn(read, "Software", "v99999"), Describe(DwordData(2)));
+    EXPECT_EQ(key->values.back().name, "v99999") << "a value keeps the case it was created with";
 }
 
 TEST(RegistryExportFileTest, RefusesAFileThatIsNoExportOfTheHiveNamingTheLineAndWhy)
@@ -202,6 +240,10 @@ TEST(RegistryExportFileTest, RefusesAFileThatIsNoExportOfTheHiveNamingTheLineAnd
         {Header + section + "\"a\"=hex(z):01\r\n", 4, "a hex(type) whose type is not"},
         {Header + section + "\"a\"=42\r\n", 4, "data that is neither"},
         {Header + section + "a=\"b\"\r\n", 4, "a line that is neither a [key] nor a value"},
+        {Header + DeepKey("K", 513) + section, 3, "a key more than 512 levels deep"},
+        // Each key holds its whole path: deep keys of long names could take the square of the
+        // file's size. The twelfth of these would pass 64 MB.
+        {Header + DeepKeys(12), 14, "more keys than a settings file holds"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reason);

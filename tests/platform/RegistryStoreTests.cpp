@@ -1,6 +1,7 @@
 #include "platform/Registry.h"
 #include "platform/RegistryProblems.h"
 #include "support/ForkedChild.h"
+#include "support/PeakMemory.h"
 #include "support/RegistryTestFolder.h"
 #include "support/RegistryValues.h"
 #include "support/TempDir.h"
@@ -144,6 +145,57 @@ TEST_F(RegistryStoreTest, AFileThatIsNoExportIsNeitherTrustedNorOverwrittenAndIs
         ASSERT_EQ(problems.size(), 1u) << "told once, however often the file is read";
         EXPECT_EQ(problems.front(), "Settings file \"" + file + "\" is not a regedit export: " + reason +
                                         ". Defaults are used and nothing will be saved to it.");
+    }
+}
+
+// Settings take a few kilobytes: a file of up to 4 MB is read, a larger one is refused unread (a
+// sparse file of 2 GB would take 2 GB to read), reported once and never written over.
+TEST_F(RegistryStoreTest, AFileOverFourMegabytesIsRefusedUnreadAndNeverOverwritten)
+{
+    constexpr std::uintmax_t Largest = 4 * 1024 * 1024;
+    const std::string file = folder.HiveFile(Hive::CurrentUser);
+    std::string largest = Header + "[HKEY_CURRENT_USER\\Software]\r\n\"a\"=dword:00000001\r\n";
+    largest.resize(Largest, '\n');
+    WriteBytes(file, largest);
+    EXPECT_EQ(Describe(StoredValue(Hive::CurrentUser, "Software", "a")), Describe(DwordData(1)));
+
+    for (const std::uintmax_t size : {Largest + 1, std::uintmax_t{2} << 30}) {
+        SCOPED_TRACE(size);
+        registry::TakeProblems();
+        WriteBytes(file, largest);
+        fs::resize_file(file, size);
+        const std::int64_t rise = PeakMemoryOfWork([] {
+            registry::KeyExists(Hive::CurrentUser, "Software");
+            registry::KeyExists(Hive::CurrentUser, "Software");
+        });
+        EXPECT_GE(rise, 0);
+        EXPECT_LT(rise, 64 << 20);
+        EXPECT_FALSE(registry::KeyExists(Hive::CurrentUser, "Software"));
+        EXPECT_EQ(registry::CreateKey(Hive::CurrentUser, "Software\\New"), nullptr);
+        EXPECT_FALSE(StoreValue(Hive::CurrentUser, "Software", "a", DwordData(2)));
+        EXPECT_EQ(fs::file_size(file), size);
+        EXPECT_EQ(registry::TakeProblems(),
+                  std::vector<std::string>{"Settings file \"" + file + "\" is too large (" +
+                                           std::to_string(size) + " bytes, at most 4194304). " +
+                                           "Defaults are used and nothing will be saved to it."});
+    }
+}
+
+// A file is parsed once while its bytes stay the same; a change is seen at the next read, even
+// one of the same size made at once, and one by another program that keeps the file's time.
+TEST_F(RegistryStoreTest, EveryChangeOfTheFileIsSeenAtTheNextRead)
+{
+    const std::string file = folder.HiveFile(Hive::CurrentUser);
+    const auto withValue = [](char digit) {
+        return Header + "[HKEY_CURRENT_USER\\Software]\r\n\"a\"=dword:0000000" + digit + "\r\n";
+    };
+    WriteBytes(file, withValue('1'));
+    const auto written = fs::last_write_time(file);
+    for (const char digit : {'1', '2', '3', '1'}) {
+        WriteBytes(file, withValue(digit));
+        fs::last_write_time(file, written);
+        EXPECT_EQ(Describe(StoredValue(Hive::CurrentUser, "Software", "a")),
+                  Describe(DwordData(static_cast<std::uint32_t>(digit - '0'))));
     }
 }
 
