@@ -11,6 +11,7 @@
 // synthetic ones from the cache).
 #include "archive/HistoricArchive.h"
 #include "elements/CatalogueIndex.h"
+#include "elements/ElementAnswer.h"
 #include "elements/GroupTle.h"
 #include "elements/OmmCsvReader.h"
 #include "elements/TextFile.h"
@@ -89,6 +90,7 @@ std::string ServiceHeader()
 // the Active List's check, and the index, which the body is handed to.
 void ReadAsAnswer(std::string body)
 {
+    JudgeElementAnswer(body);
     StartsWithOmmCsvHeader(body);
     ReadOmmCsv(body);
     CountTextLines(body);
