@@ -145,7 +145,6 @@ struct HttpClient::Impl {
     Body body;
     std::string date;  // of the last answer given back
     std::string proxy; // as given; empty for the system's own
-    std::function<void()> beforeRequest;
     std::stop_token stop;
     std::chrono::seconds stallLimit{LowSpeedTimeSeconds};
 
@@ -243,8 +242,6 @@ std::string HttpClient::Get(const std::string& url, std::chrono::seconds limit)
                      static_cast<long>(std::chrono::milliseconds(limit).count()));
     const std::string proxy = UseProxyFor(encoded);
 
-    if (impl_->beforeRequest)
-        impl_->beforeRequest();
     const auto asked = std::chrono::steady_clock::now();
     const CURLcode result = impl_->Perform();
     if (result == CURLE_ABORTED_BY_CALLBACK) {
@@ -323,11 +320,6 @@ std::string HttpClient::UseProxyFor(const std::string& url)
 void HttpClient::SetCaBundle(const std::string& path)
 {
     curl_easy_setopt(impl_->easy, CURLOPT_CAINFO, path.c_str());
-}
-
-void HttpClient::SetBeforeRequest(std::function<void()> call)
-{
-    impl_->beforeRequest = std::move(call);
 }
 
 void HttpClient::SetStopToken(std::stop_token stop)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <chrono>
-#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <stop_token>
@@ -78,9 +77,6 @@ public:
     // the proxy of the user's system settings where the system keeps one (Windows), else the
     // usual environment variables (http_proxy, https_proxy, no_proxy).
     void SetProxy(const std::string& proxy);
-
-    // Called at the start of every later request, before it blocks the caller.
-    void SetBeforeRequest(std::function<void()> call);
 
     // Once a stop is requested through stop, a request under way is aborted at once and every
     // later Get throws HttpError of Kind::Stopped without asking.
