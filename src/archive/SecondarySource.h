@@ -21,7 +21,7 @@ std::string SecondaryFileName(int catalogueNumber);
 // The downloader program in folder: curl.exe on Windows, curl elsewhere.
 std::string CurlProgramPath(const std::string& programDir);
 
-// Asks the secondary source through the curl program for one of its six satellites and offers
+// Asks the secondary source through the curl program for one of its seven satellites and offers
 // the delivered set to AppendIfNewer. True when that source answered for the file; never throws.
 bool UpdateFromEumetsat(const SecondarySourceSettings& settings,
                         const std::string& catalogueNumber, const HistoricFile& file,
