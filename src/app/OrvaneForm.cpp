@@ -11,6 +11,7 @@
 #include "service/GroupDownload.h"
 #include "service/GroupTable.h"
 #include "elements/TextFile.h"
+#include "history/LateElements.h"
 #include "platform/Files.h"
 #include "platform/VersionInfo.h"
 #include "utils/ErrorText.h"
@@ -245,6 +246,7 @@ orvane::RunChoices TFormOrvane::Choices() const
     choices.historicFolder = ui->LabeledEditHistoricPath->text().toStdString();
     choices.useSecondarySource = ui->CheckBoxUseEumetsat->isChecked();
     choices.alpha5Groups = ui->CheckBoxAlpha5->isChecked();
+    choices.staleAfterDays = orvane::StoredStaleAfterDays();
     return choices;
 }
 

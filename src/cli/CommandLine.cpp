@@ -63,6 +63,8 @@ void PrintHelp(std::ostream& out)
            "  Alpha5Groups          1 to write satellites from 100000 on into the group files\n"
            "  ElementsHost, SecondaryHost  the services' hosts, host or host:port\n"
            "  ElementsFormat        csv or tle\n"
+           "  StaleAfterDays        after how many days (1 to 36500) a favourite's or historic\n"
+           "                        file's newest element set is named in the log as old\n"
            "  Proxy                 a proxy for every request, e.g. http://proxy.example:3128\n"
            "\n"
            "Exit status of a command: 0 done, 1 the settings file cannot be read or written,\n"

@@ -1,6 +1,7 @@
 #include "cli/SettingChecks.h"
 
 #include "elements/FavouriteNumbers.h"
+#include "history/LateElements.h"
 #include "platform/Files.h"
 #include "service/GroupTable.h"
 #include "service/RunGroups.h"
@@ -134,6 +135,13 @@ CheckedSetting CheckProxy(const std::string& value)
     return {value, {}};
 }
 
+CheckedSetting CheckStaleAfterDays(const std::string& value)
+{
+    if (!StaleAfterDays(value))
+        return Refused(Quoted(value) + " is not a whole number of days from 1 to 36500");
+    return {value, {}};
+}
+
 CheckedSetting CheckBoolean(const std::string& value)
 {
     if (value != "0" && value != "1")
@@ -162,6 +170,7 @@ constexpr NamedCheck NamedChecks[] = {
     {"SecondaryHost", CheckHost<SecondaryHostName>},
     {"ElementsFormat", CheckElementsFormat},
     {"Proxy", CheckProxy},
+    {"StaleAfterDays", CheckStaleAfterDays},
 };
 
 Check CheckOf(const SettingDefinition& setting)

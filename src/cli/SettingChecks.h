@@ -17,7 +17,7 @@ struct CheckedSetting {
 // MyFavourites: catalogue numbers from 900 to 339999 (Alpha-5 too), stored cleaned up as
 // the favourites list cleans them; folders: whole paths of existing folders, or empty for the
 // program's own choice at the next start; hosts: host[:port]; ElementsFormat: csv or tle;
-// Booleans: 0 or 1. Any value is one line.
+// StaleAfterDays: a whole number of days from 1 to 36500; Booleans: 0 or 1. Any value is one line.
 CheckedSetting CheckSettingValue(const SettingDefinition& setting, const std::string& value);
 
 } // namespace orvane

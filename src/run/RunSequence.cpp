@@ -1,6 +1,7 @@
 #include "run/RunSequence.h"
 
 #include "archive/HistoricArchive.h"
+#include "history/LateElements.h"
 #include "service/ActiveList.h"
 #include "service/Favourites.h"
 #include "service/GroupDownload.h"
@@ -175,6 +176,8 @@ void RunSequence::SaveFavouritesFile(const RunChoices& choices)
     const std::string fileName =
         IncludeTrailingPathDelimiter(choices.groupFolder) + choices.favouritesFileName;
     SaveFavourites(ctx, choices.favourites, fileName);
+    ReportMissingAndLateFavourites(activeList_, choices.favourites, setup_.now(),
+                                   choices.staleAfterDays, events_);
     events_.ShowProgress(FavouritesStep, 1, 1);
     events_.SetStatusText("Favourites complete", true);
 }
@@ -185,10 +188,12 @@ void RunSequence::UpdateHistoricFiles(const RunChoices& choices)
     // Without a usable secondary host the files are still brought up to date from the Active List.
     const bool useSecondary =
         choices.useSecondarySource && CanAsk("SecondaryHost", setup_.hosts.secondary);
-    UpdateHistoricData(IncludeTrailingPathDelimiter(choices.historicFolder), activeList_,
+    const std::string folder = IncludeTrailingPathDelimiter(choices.historicFolder);
+    UpdateHistoricData(folder, activeList_,
                        {useSecondary, setup_.hosts.secondary, setup_.currentDir,
                         setup_.programDir, setup_.hosts.proxy},
                        events_);
+    ReportLateHistoricFiles(folder, setup_.now(), choices.staleAfterDays, events_);
 }
 
 bool RunSequence::CanAsk(const char* valueName, const std::string& hostValue)
