@@ -7,6 +7,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   qt6-base-dev libgl-dev fonts-dejavu-core
+  qt6-charts-dev libqt6opengl6-dev  # the history view's chart; Qt Charts finds Qt OpenGL
   libcurl4-openssl-dev libssl-dev curl openssl ca-certificates
   libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev python3-sgp4
   locales-all xvfb strace

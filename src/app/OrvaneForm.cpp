@@ -6,6 +6,8 @@
 #include "ExceptionReport.h"
 #include "FocusExit.h"
 #include "GroupItemMark.h"
+#include "HistoryView.h"
+#include "elements/Alpha5.h"
 #include "service/ActiveList.h"
 #include "elements/FavouriteNumbers.h"
 #include "service/GroupDownload.h"
@@ -28,6 +30,7 @@
 #include <QLayout>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QShowEvent>
 
 #include <algorithm>
@@ -199,6 +202,7 @@ void TFormOrvane::FormCreate()
     FFavourites = std::make_unique<orvane::TRegistryString>("MyFavourites", favourites);
     SetMemoLines(ui->MemoMyFavourites, orvane::FromCommaText(FFavourites->Value));
 
+    AddHistoryView();
     ui->MemoProcessLog->clear();
     AddToLog(FAutoMode ? "Program start (auto)" : "Program start");
     for (const std::string& problem : orvane::TakeSettingsProblems())
@@ -207,6 +211,31 @@ void TFormOrvane::FormCreate()
     setWindowTitle(windowTitle() + QStringLiteral("  -  V") +
                    QString::fromStdString(orvane::platform::ProgramFileVersion()) +
                    QStringLiteral("  -  From: Brenmoor"));
+}
+
+// The view needs more room than the log's corner has: a button above the log opens it as a
+// window of its own, listing the historic folder as it stands then; it is listed anew after each
+// run while it is open.
+void TFormOrvane::AddHistoryView()
+{
+    FHistory = new HistoryView(
+        [this](const std::string& number) {
+            const auto value = orvane::ParseAlpha5(number);
+            const auto set = value ? FRun->ActiveList().Find(*value) : std::nullopt;
+            return set ? set->name : std::string();
+        },
+        FSetup.now, this);
+    FHistory->setWindowFlag(Qt::Window);
+    auto* button = new QPushButton(tr("History..."), ui->CentralWidget);
+    button->setObjectName(QStringLiteral("ButtonHistory"));
+    button->setToolTip(tr("The historic files: their sets, their age and each one's orbit over time"));
+    button->setGeometry(545, 3, 80, 22);
+    QWidget::setTabOrder(ui->MemoProcessLog, button);
+    connect(button, &QPushButton::clicked, this, [this] {
+        FHistory->ShowFolder(ui->LabeledEditHistoricPath->text());
+        FHistory->show();
+        FHistory->raise();
+    });
 }
 
 void TFormOrvane::FormShow()
@@ -228,6 +257,7 @@ void TFormOrvane::TimerStartupTimer()
 void TFormOrvane::ButtonRunClick()
 {
     FGroupOutcomes.clear();
+    FHistory->RunStarted();
     FRun->Run(Choices());
 }
 
@@ -330,6 +360,7 @@ void TFormOrvane::AddToLog(const std::string& message)
 {
     const std::string line = orvane::FormatDateTime("mmm-dd hh:nn:ss: ", FSetup.now()) + message;
     ui->MemoProcessLog->appendPlainText(QString::fromStdString(line));
+    FHistory->NoteLogLine(message);
     FLogChanged = true;
     FDrawing.Changed();
     if (FAutoMode && FSetup.schedulerLog)
@@ -409,6 +440,9 @@ void TFormOrvane::RunEnded()
     FDrawing.Changed();
     FDrawing.DrawNow();
     ShowGroupMarks();
+    FHistory->RunEnded();
+    if (FHistory->isVisible())
+        FHistory->ShowFolder(ui->LabeledEditHistoricPath->text());
     emit runShown();
 }
 

@@ -22,6 +22,7 @@
 namespace Ui {
 class TFormOrvane;
 }
+class HistoryView;
 class QProgressBar;
 class TzelLabeledEdit;
 
@@ -127,4 +128,7 @@ private:
     PacedDrawing FDrawing;
     // The ticked groups of the last run, by name.
     std::map<std::string, orvane::GroupOutcome> FGroupOutcomes;
+    // The historic files' view, a window of its own opened beside the log.
+    HistoryView* FHistory = nullptr;
+    void AddHistoryView();
 };
