@@ -49,7 +49,7 @@ HistoryChart::HistoryChart(QWidget* parent)
     time->setFormat(QStringLiteral("yyyy-MM-dd"));
     time->setTitleText(tr("Epoch (UTC)"));
     auto* height = new QValueAxis;
-    height->setTitleText(tr("Height above the equator's radius (km)"));
+    height->setTitleText(tr("Height (km)"));
     chart->addAxis(time, Qt::AlignBottom);
     chart->addAxis(height, Qt::AlignLeft);
     for (QAbstractSeries* series : chart->series()) {
@@ -104,8 +104,9 @@ void HistoryChart::ShowWholeRange()
     }
     const double margin = std::max((high - low) * 0.05, 0.5);
     height->setRange(low - margin, high + margin);
-    // A single set still gets a day around it.
-    const double first = epochsMs_.front(), last = std::max(epochsMs_.back(), first + MsPerDay);
+    // A single set still gets a day; a little room at both ends keeps the newest set's mark whole.
+    const double span = std::max(epochsMs_.back() - epochsMs_.front(), MsPerDay);
+    const double first = epochsMs_.front() - span * 0.02, last = epochsMs_.front() + span * 1.02;
     time->setRange(QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(first), Qt::UTC),
                    QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(last), Qt::UTC));
 }

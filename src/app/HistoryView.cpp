@@ -107,13 +107,16 @@ void HistoryView::ShowFolder(const QString& folder)
     StopWorker();
     const std::string path = orvane::IncludeTrailingPathDelimiter(
         QDir::toNativeSeparators(folder).toStdString());
-    worker_ = std::thread([this, path] {
+    // What a worker stopped here has queued already is dropped when it arrives.
+    const int listing = ++listing_;
+    worker_ = std::thread([this, path, listing] {
         auto files = orvane::ListHistoricFiles(path);
         std::vector<std::string> paths;
         for (const auto& file : files)
             paths.push_back(file.path);
-        QMetaObject::invokeMethod(this, [this, files = std::move(files)]() mutable {
-            Fill(std::move(files));
+        QMetaObject::invokeMethod(this, [this, listing, files = std::move(files)]() mutable {
+            if (listing == listing_)
+                Fill(std::move(files));
         }, Qt::QueuedConnection);
         // The steps need every set of each file: counted after the table is shown.
         for (const std::string& file : paths) {
@@ -127,11 +130,15 @@ void HistoryView::ShowFolder(const QString& folder)
                         [](const orvane::OrbitSet& set) { return set.step; }));
             } catch (const orvane::IoError&) {
             }
-            QMetaObject::invokeMethod(this, [this, file = Text(file), steps] {
-                ShowSteps(file, steps);
+            QMetaObject::invokeMethod(this, [this, listing, file = Text(file), steps] {
+                if (listing == listing_)
+                    ShowSteps(file, steps);
             }, Qt::QueuedConnection);
         }
-        QMetaObject::invokeMethod(this, [this] { emit stepsCounted(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this, listing] {
+            if (listing == listing_)
+                emit stepsCounted();
+        }, Qt::QueuedConnection);
     });
 }
 

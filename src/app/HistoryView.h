@@ -66,6 +66,7 @@ private:
     QLabel* hover_;
     std::thread worker_;
     std::atomic<bool> stop_{false};
+    int listing_ = 0; // the latest ShowFolder, on the window's thread only
     // The run's lines, noted from whichever thread logs them.
     std::mutex runLinesMutex_;
     std::vector<std::string> runLines_;

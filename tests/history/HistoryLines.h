@@ -11,7 +11,8 @@ namespace orvane::test {
 std::string HistoryLine1(const std::string& number, const std::string& epoch);
 std::string HistoryLine2(const std::string& number, double inclination, double meanMotion);
 
-// A history of pairs at one a day from 2026 day 1 on, pair i with the mean motion meanMotion(i)
+// A history of pairs at one a day from 2026 day 1 on (days 1 to 365 of each year), pair i with
+// the mean motion meanMotion(i)
 // and the inclination inclination(i): every line followed by CR LF, as the program writes it.
 template <typename MeanMotion, typename Inclination>
 std::string HistoryText(const std::string& number, int pairs, MeanMotion meanMotion,
@@ -20,7 +21,7 @@ std::string HistoryText(const std::string& number, int pairs, MeanMotion meanMot
     std::string text;
     for (int i = 0; i < pairs; ++i) {
         char epoch[16];
-        std::snprintf(epoch, sizeof epoch, "26%03d.50000000", i + 1);
+        std::snprintf(epoch, sizeof epoch, "%02d%03d.50000000", (26 + i / 365) % 100, i % 365 + 1);
         text += HistoryLine1(number, epoch) + "\r\n" +
                 HistoryLine2(number, inclination(i), meanMotion(i)) + "\r\n";
     }
