@@ -3,6 +3,7 @@
 #include "HistoryLines.h"
 #include "support/RealTestData.h"
 #include "support/TempDir.h"
+#include "utils/Paths.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,7 @@ TEST(ListHistoricFiles, SummarisesTheHistoricFilesOfAFolderAndLeavesOutTheRest)
     test::WriteBytes(dir.File("notes.txt"), "nothing of a satellite\r\n");
 
     std::map<std::string, HistoryFileSummary> byNumber;
-    for (auto& summary : ListHistoricFiles(dir.Path() + "/"))
+    for (auto& summary : ListHistoricFiles(IncludeTrailingPathDelimiter(dir.Path())))
         byNumber[summary.path.substr(dir.Path().size() + 1)] = summary;
 
     ASSERT_EQ(byNumber.size(), 4u) << "the GPS history ends with an empty line";

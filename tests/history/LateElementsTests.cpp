@@ -3,6 +3,7 @@
 #include "support/RealTestData.h"
 #include "support/RecordingUserInterface.h"
 #include "support/TempDir.h"
+#include "utils/Paths.h"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +65,7 @@ TEST(ReportLateHistoricFiles, NamesFilesWhoseNewestSetIsOlderThanTheThreshold)
     };
     for (const auto& c : cases) {
         RecordingUserInterface ui;
-        ReportLateHistoricFiles(dir.Path() + "/", c.now, 14, ui);
+        ReportLateHistoricFiles(IncludeTrailingPathDelimiter(dir.Path()), c.now, 14, ui);
         auto lines = ui.LogLines();
         std::sort(lines.begin(), lines.end());
         EXPECT_EQ(lines, c.lines) << c.now;

@@ -105,9 +105,9 @@ TEST(HistorySeries, ReadsEveryPairOfARealHistoryAndNothingOfAFileThatIsNone)
     EXPECT_FALSE(ReadHistorySeries(RealTestDataPath("celestrak_stations_2026-05_crlf.tle")))
         << "name lines";
     test::TempDir dir;
-    test::WriteBytes(dir.File("nul.txt"),
+    test::WriteBytes(dir.File("zero byte.txt"),
                      test::ReadRealTestData("history_iss_25544_2024-12.txt").replace(200, 1, 1, '\0'));
-    EXPECT_FALSE(ReadHistorySeries(dir.File("nul.txt"))) << "the historic step skips it";
+    EXPECT_FALSE(ReadHistorySeries(dir.File("zero byte.txt"))) << "the historic step skips it";
 }
 
 } // namespace
