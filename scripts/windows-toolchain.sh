@@ -113,7 +113,8 @@ common=(-G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain_file" -DCMAKE_INSTALL_PREFIX
 build_qtbase_and_curl() {
   local work=$cache/build-$key
   mkdir -p "$work"
-  (cd "$sources" && apt-get source -qq --download-only "qt6-base=$qt_version" "curl=$curl_version") >&2
+  (cd "$sources" &&
+    apt-get source -qq --download-only "qt6-base=$qt_version" "curl=$curl_version") >&2
   unpack qt6-base "$qt_version" "$work/qtbase"
   unpack curl "$curl_version" "$work/curl"
 
@@ -121,7 +122,8 @@ build_qtbase_and_curl() {
   rm -rf "$prefix"
 
   cmake -S "$work/qtbase" -B "$work/qtbase-build" "${common[@]}" \
-    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake "${qt_flags[@]}" >&2
+    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+    "${qt_flags[@]}" >&2
   cmake --build "$work/qtbase-build" -j"$jobs" >&2
   cmake --install "$work/qtbase-build" >&2
 

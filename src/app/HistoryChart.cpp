@@ -43,8 +43,11 @@ HistoryChart::HistoryChart(QWidget* parent)
     perigees_->setName(tr("Perigee"));
     apogees_->setName(tr("Apogee"));
     auto* chart = new QChart;
-    for (QAbstractSeries* series : std::initializer_list<QAbstractSeries*>{perigees_, apogees_, steps_, newest_})
-        chart->addSeries(series);
+    // The markers after the lines, so that they are drawn over them.
+    chart->addSeries(perigees_);
+    chart->addSeries(apogees_);
+    chart->addSeries(steps_);
+    chart->addSeries(newest_);
     auto* time = new QDateTimeAxis;
     time->setFormat(QStringLiteral("yyyy-MM-dd"));
     time->setTitleText(tr("Epoch (UTC)"));

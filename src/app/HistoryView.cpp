@@ -235,7 +235,8 @@ void HistoryView::ShowLastRun()
 {
     table_->setSortingEnabled(false);
     for (int row = 0; row < table_->rowCount(); ++row) {
-        const std::string name = orvane::AsciiLowerCase(table_->item(row, File)->text().toStdString());
+        const std::string name =
+            orvane::AsciiLowerCase(table_->item(row, File)->text().toStdString());
         QString done;
         for (const std::string& line : lastRunLines_)
             if (NamesFile(line, name))
