@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Builds the program and draws its window after an automatic run against a local element-set
 # service (the real answers kept in tests/data), into docs/screenshot.png: the log of the run and
-# each group's mark. Needs no display: the window is drawn offscreen, with settings kept in a
+# each group's mark; and its history view of the real histories in tests/data, the ISS's orbit
+# drawn, into docs/history.png. Needs no display: the window is drawn offscreen, with settings kept in a
 # temporary folder, set with the program's own commands, so that the user's are never read or
 # changed. The folders shown are /tmp/observer/tle/, removed afterwards.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build}
 picture=$PWD/docs/screenshot.png
+history_picture=$PWD/docs/history.png
 data=$PWD/tests/data
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -63,6 +65,9 @@ host=127.0.0.1:$(cat "$scratch/port")
 # A station with a history file, and a group file fetched two days ago that is not ticked.
 mkdir -p "$station/tle/historic"
 cp "$data/history_iss_25544_2024-12.txt" "$station/tle/historic/ISS.txt"
+cp "$data/derived_history_noaa20_43013_2026-06_from_git_snapshots.txt" "$station/tle/historic/NOAA 20.txt"
+# The GPS history as published ends with an empty line, which makes it no historic file.
+head -c -2 "$data/history_gps_24876_2018_crlf.txt" >"$station/tle/historic/NAVSTAR 43.txt"
 cp "$data/celestrak_glo-ops_2014-09_crlf.txt" "$station/tle/amateur.tle"
 touch -d '2 days ago' "$station/tle/amateur.tle"
 
@@ -74,6 +79,6 @@ export ORVANE_REGISTRY_DIR=$scratch LC_ALL=C.UTF-8
 mkdir -p "$(dirname "$picture")"
 cd "$station/tle"
 env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen ORVANE_SCREENSHOT="$picture" \
-  timeout 60 "$program" /AUTO >/dev/null 2>&1 || true
-test -s "$picture"
-echo "Saved $picture"
+  ORVANE_HISTORY_SCREENSHOT="$history_picture" timeout 60 "$program" /AUTO >/dev/null 2>&1 || true
+test -s "$picture" && test -s "$history_picture"
+echo "Saved $picture and $history_picture"

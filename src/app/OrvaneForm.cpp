@@ -6,11 +6,14 @@
 #include "ExceptionReport.h"
 #include "FocusExit.h"
 #include "GroupItemMark.h"
+#include "HistoryView.h"
+#include "elements/Alpha5.h"
 #include "service/ActiveList.h"
 #include "elements/FavouriteNumbers.h"
 #include "service/GroupDownload.h"
 #include "service/GroupTable.h"
 #include "elements/TextFile.h"
+#include "history/LateElements.h"
 #include "platform/Files.h"
 #include "platform/VersionInfo.h"
 #include "utils/ErrorText.h"
@@ -215,6 +218,7 @@ void TFormOrvane::FormCreate()
     FFavourites = std::make_unique<orvane::TRegistryString>("MyFavourites", favourites);
     SetMemoLines(ui->MemoMyFavourites, orvane::FromCommaText(FFavourites->Value));
 
+    AddHistoryView();
     ui->MemoProcessLog->clear();
     AddToLog(FAutoMode ? "Program start (auto)" : "Program start");
     for (const std::string& problem : orvane::TakeSettingsProblems())
@@ -223,6 +227,31 @@ void TFormOrvane::FormCreate()
     setWindowTitle(windowTitle() + QStringLiteral("  -  V") +
                    QString::fromStdString(orvane::platform::ProgramFileVersion()) +
                    QStringLiteral("  -  From: Brenmoor"));
+}
+
+// The view needs more room than the log's corner has: a button above the log opens it as a
+// window of its own, listing the historic folder as it stands then; it is listed anew after each
+// run while it is open.
+void TFormOrvane::AddHistoryView()
+{
+    FHistory = new HistoryView(
+        [this](const std::string& number) {
+            const auto value = orvane::ParseAlpha5(number);
+            const auto set = value ? FRun->ActiveList().Find(*value) : std::nullopt;
+            return set ? set->name : std::string();
+        },
+        FSetup.now, this);
+    FHistory->setWindowFlag(Qt::Window);
+    auto* button = new QPushButton(tr("History..."), ui->CentralWidget);
+    button->setObjectName(QStringLiteral("ButtonHistory"));
+    button->setToolTip(tr("The historic files: their sets, their age and each one's orbit over time"));
+    button->setGeometry(545, 3, 80, 22);
+    QWidget::setTabOrder(ui->MemoProcessLog, button);
+    connect(button, &QPushButton::clicked, this, [this] {
+        FHistory->ShowFolder(ui->LabeledEditHistoricPath->text());
+        FHistory->show();
+        FHistory->raise();
+    });
 }
 
 void TFormOrvane::FormShow()
@@ -255,6 +284,7 @@ void TFormOrvane::ButtonRunClick()
     if (Working())
         return;
     FGroupOutcomes.clear();
+    FHistory->RunStarted();
     StartWork([this, choices = Choices()](std::stop_token stop) { FRun->Run(choices, stop); },
               {});
 }
@@ -316,6 +346,7 @@ orvane::RunChoices TFormOrvane::Choices() const
     choices.historicFolder = ui->LabeledEditHistoricPath->text().toStdString();
     choices.useSecondarySource = ui->CheckBoxUseEumetsat->isChecked();
     choices.alpha5Groups = ui->CheckBoxAlpha5->isChecked();
+    choices.staleAfterDays = orvane::StoredStaleAfterDays();
     return choices;
 }
 
@@ -405,6 +436,7 @@ void TFormOrvane::AddToLog(const std::string& message)
     const std::string line = orvane::FormatDateTime("mmm-dd hh:nn:ss: ", FSetup.now()) +
                              orvane::EscapeControlCharacters(message);
     ui->MemoProcessLog->appendPlainText(QString::fromStdString(line));
+    FHistory->NoteLogLine(message);
     if (FAutoMode && FSetup.schedulerLog)
         *FSetup.schedulerLog << line << std::endl;
 }
@@ -485,6 +517,9 @@ void TFormOrvane::RunEnded()
     FProgressShown.stop();
     FProgressBar->setVisible(false);
     ShowGroupMarks();
+    FHistory->RunEnded();
+    if (FHistory->isVisible())
+        FHistory->ShowFolder(ui->LabeledEditHistoricPath->text());
     emit runShown();
 }
 

@@ -25,6 +25,7 @@
 namespace Ui {
 class TFormOrvane;
 }
+class HistoryView;
 class QProgressBar;
 class QPushButton;
 class TzelLabeledEdit;
@@ -148,4 +149,7 @@ private:
     QPushButton* FStopButton = nullptr;
     // The ticked groups of the last run, by name.
     std::map<std::string, orvane::GroupOutcome> FGroupOutcomes;
+    // The historic files' view, a window of its own opened beside the log.
+    HistoryView* FHistory = nullptr;
+    void AddHistoryView();
 };

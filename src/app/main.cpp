@@ -1,5 +1,6 @@
 #include "CommandLineSwitch.h"
 #include "HeadlessPlatform.h"
+#include "HistoryView.h"
 #include "OrvaneForm.h"
 #include "QuietQtMessages.h"
 #include "cli/CommandLine.h"
@@ -8,7 +9,9 @@
 #include "settings/RegistryVariables.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QIcon>
+#include <QPushButton>
 #include <QTimer>
 
 #include <iostream>
@@ -30,6 +33,28 @@ void SaveScreenshotWhenAsked(TFormOrvane& window)
     }
     QTimer::singleShot(0, &window, [&window, file] {
         QCoreApplication::exit(window.grab().save(file) ? 0 : 1);
+    });
+}
+
+// ORVANE_HISTORY_SCREENSHOT=<file.png>: after an automatic run, also a picture of the history
+// view with the orbit of the file first by name drawn (drawn anew whenever the window has shown
+// how a fetch or run went, the last one kept).
+void SaveHistoryScreenshotWhenAsked(TFormOrvane& window)
+{
+    const QString file = qEnvironmentVariable("ORVANE_HISTORY_SCREENSHOT");
+    if (file.isEmpty() || !window.AutomaticMode())
+        return;
+    QObject::connect(&window, &TFormOrvane::runShown, &window, [&window, file] {
+        auto* view = window.findChild<HistoryView*>();
+        // The run closes the program once this returns: the listing is waited for here.
+        QEventLoop listing;
+        QObject::connect(view, &HistoryView::stepsCounted, &listing, &QEventLoop::quit);
+        window.findChild<QPushButton*>(QStringLiteral("ButtonHistory"))->click();
+        listing.exec();
+        view->Table()->sortByColumn(HistoryView::File, Qt::AscendingOrder);
+        view->Table()->setCurrentCell(0, HistoryView::File);
+        QCoreApplication::processEvents();
+        view->grab().save(file);
     });
 }
 
@@ -73,6 +98,7 @@ int main(int argc, char* argv[])
     QObject::connect(&FormOrvane, &TFormOrvane::closed, &application, &QCoreApplication::quit);
     FormOrvane.show();
     SaveScreenshotWhenAsked(FormOrvane);
+    SaveHistoryScreenshotWhenAsked(FormOrvane);
     const int status = application.exec();
     return status != 0 ? status : FormOrvane.ExitStatus();
 }

@@ -27,29 +27,6 @@ const std::string HistoricStep = "Historic files";
 // Rounds of reading anew the files another program changed while the step ran.
 constexpr int ChangedFileRounds = 3;
 
-// The catalogue number text of a valid historic file; nothing when the file is not one.
-std::optional<std::string> HistoricCatalogueNumber(const HistoricFile& file)
-{
-    const auto& lines = file.lines;
-    if (lines.size() < 2)
-        return std::nullopt;
-    const std::string_view lastLine = lines.back();
-    if (!lastLine.starts_with("2 ") || !std::string_view(lines[lines.size() - 2]).starts_with("1 "))
-        return std::nullopt;
-
-    // The number must first occur in the whole text at character 3, i.e. in the first line's
-    // number columns with nothing (no name line) before it. Only the text up to the end of that
-    // position can hold an earlier occurrence.
-    std::string number = CatalogueNumberText(lastLine);
-    if (std::string_view(file.textStart).substr(0, number.size() + 2).find(number) != 2)
-        return std::nullopt;
-
-    const auto value = ParseAlpha5(number);
-    if (!value || *value < LowestCatalogueNumber || *value > HighestAlpha5Number)
-        return std::nullopt;
-    return number;
-}
-
 // Rewrites a file of another form in the program's own without its last cut bytes, every whole
 // pair before them kept, while it is as read. Throws IoError.
 bool RewriteInOwnForm(const std::string& path, const platform::FileIdentity& identity,
@@ -135,6 +112,28 @@ void VisitHistoricFile(const std::vector<ElementSetSource*>& sources, const std:
 }
 
 } // namespace
+
+std::optional<std::string> HistoricCatalogueNumber(const HistoricFile& file)
+{
+    const auto& lines = file.lines;
+    if (lines.size() < 2)
+        return std::nullopt;
+    const std::string_view lastLine = lines.back();
+    if (!lastLine.starts_with("2 ") || !std::string_view(lines[lines.size() - 2]).starts_with("1 "))
+        return std::nullopt;
+
+    // The number must first occur in the whole text at character 3, i.e. in the first line's
+    // number columns with nothing (no name line) before it. Only the text up to the end of that
+    // position can hold an earlier occurrence.
+    std::string number = CatalogueNumberText(lastLine);
+    if (std::string_view(file.textStart).substr(0, number.size() + 2).find(number) != 2)
+        return std::nullopt;
+
+    const auto value = ParseAlpha5(number);
+    if (!value || *value < LowestCatalogueNumber || *value > HighestAlpha5Number)
+        return std::nullopt;
+    return number;
+}
 
 void UpdateHistoricData(const std::string& folder, const std::vector<ElementSetSource*>& sources,
                         UserInterface& ui, const Clock& now, std::stop_token stop)

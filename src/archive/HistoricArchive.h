@@ -10,11 +10,16 @@
 #include "utils/UserInterface.h"
 #include "utils/Utils.h"
 
+#include <optional>
 #include <stop_token>
 #include <string>
 #include <vector>
 
 namespace orvane {
+
+// The catalogue number text of a valid historic file (a pair at its end whose number first
+// occurs in its text where its first line carries it, from 900 on); nothing when it is not one.
+std::optional<std::string> HistoricCatalogueNumber(const HistoricFile& file);
 
 // Visits every "*.txt" entry of folder (which ends with a folder delimiter) and appends a newer
 // element set to each valid historic file, asking the sources in order until one answers for the

@@ -24,13 +24,14 @@ struct SecondarySatellite {
     const char* remoteFileName;
 };
 
-constexpr std::array<SecondarySatellite, 6> SecondarySatellites{{
+constexpr std::array<SecondarySatellite, 7> SecondarySatellites{{
     {29499, "latest_m02_tle.txt"},
     {37849, "latest_npp_tle.txt"},
     {38771, "latest_m01_tle.txt"},
     {43013, "latest_n20_tle.txt"},
     {43689, "latest_m03_tle.txt"},
     {54234, "latest_n21_tle.txt"},
+    {65159, "latest_sga1_tle.txt"},
 }};
 
 const std::string SecondarySourceLabel = "EUMETSAT";

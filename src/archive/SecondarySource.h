@@ -22,7 +22,7 @@ std::string SecondaryFileName(int catalogueNumber);
 // The downloader program in folder: curl.exe on Windows, curl elsewhere.
 std::string CurlProgramPath(const std::string& programDir);
 
-// The secondary source as the historic step asks it, through the curl program, for one of its six
+// The secondary source as the historic step asks it, through the curl program, for one of its seven
 // satellites. A source that did not answer (no connection, a time-out, a refusal) is not asked
 // again by this object, which lives for one run's historic step; one line says so.
 class SecondarySource : public ElementSetSource {

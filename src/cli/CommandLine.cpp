@@ -1,5 +1,6 @@
 #include "cli/CommandLine.h"
 
+#include "cli/HistoryCommand.h"
 #include "cli/SettingsCommands.h"
 #include "platform/VersionInfo.h"
 #include "service/GroupTable.h"
@@ -20,6 +21,7 @@ void PrintHelp(std::ostream& out)
 {
     out << "Usage: Orvane [/AUTO | /START]\n"
            "       Orvane --settings | --get Name | --set Name=Value [Name=Value ...]\n"
+           "       Orvane --history FILE\n"
            "       Orvane --help | -h | /? | --version\n"
            "\n"
            "Without a command Orvane opens its window. /AUTO or /START (also -auto, -start, in\n"
@@ -34,6 +36,10 @@ void PrintHelp(std::ostream& out)
            "  --get Name            the value of one setting\n"
            "  --set Name=Value ...  checks the values and stores them; nothing is stored when\n"
            "                        any name or value is wrong\n"
+           "  --history FILE        every element set of a historic file as a CSV line: epoch\n"
+           "                        (UTC), catalogue number, mean motion, eccentricity,\n"
+           "                        inclination, perigee and apogee km, period minutes, and 1\n"
+           "                        where the orbit jumps (a manoeuvre or a bad set)\n"
            "  --help, -h, /?        this text\n"
            "  --version             the program's version\n"
            "\n"
@@ -67,6 +73,8 @@ void PrintHelp(std::ostream& out)
            "  Alpha5Groups          1 to write satellites from 100000 on into the group files\n"
            "  ElementsHost, SecondaryHost  the services' hosts, host or host:port\n"
            "  ElementsFormat        csv or tle\n"
+           "  StaleAfterDays        after how many days (1 to 36500) a favourite's or historic\n"
+           "                        file's newest element set is named in the log as old\n"
            "  Proxy                 a proxy for every request: http, https, socks4, socks4a,\n"
            "                        socks5 or socks5h, host, port, optional login, e.g.\n"
            "                        http://proxy.example:3128\n"
@@ -113,6 +121,12 @@ int RunCommand(const std::vector<std::string>& arguments, std::ostream& out, std
         return takes(1) ? PrintSetting(rest.front(), out, err) : 2;
     if (command == "--set")
         return StoreSettings(rest, err);
+    if (command == "--history") {
+        if (rest.size() == 1)
+            return PrintHistory(rest.front(), out, err);
+        err << "Orvane: --history takes one file (Orvane --help)\n";
+        return 2;
+    }
     err << "Orvane: unknown command \"" << EscapeControlCharacters(command)
         << "\" (Orvane --help lists the commands)\n";
     return 2;

@@ -1,6 +1,7 @@
 #include "cli/SettingChecks.h"
 
 #include "elements/FavouriteNumbers.h"
+#include "history/LateElements.h"
 #include "platform/Files.h"
 #include "service/GroupTable.h"
 #include "service/ProxyAddress.h"
@@ -172,6 +173,13 @@ CheckedSetting CheckFavouritesFilename(const std::string& value)
     return {value, {}};
 }
 
+CheckedSetting CheckStaleAfterDays(const std::string& value)
+{
+    if (!StaleAfterDays(value))
+        return Refused(Quoted(value) + " is not a whole number of days from 1 to 36500");
+    return {value, {}};
+}
+
 CheckedSetting CheckBoolean(const std::string& value)
 {
     if (value != "0" && value != "1")
@@ -201,6 +209,7 @@ constexpr NamedCheck NamedChecks[] = {
     {"ElementsFormat", CheckElementsFormat},
     {"Proxy", CheckProxy},
     {"FavouritesFilename", CheckFavouritesFilename},
+    {"StaleAfterDays", CheckStaleAfterDays},
 };
 
 Check CheckOf(const SettingDefinition& setting)

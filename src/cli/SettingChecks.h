@@ -17,8 +17,9 @@ struct CheckedSetting {
 // MyFavourites: catalogue numbers from 900 to 339999 (Alpha-5 too), stored cleaned up as
 // the favourites list cleans them; folders: whole paths of existing folders, or empty for the
 // program's own choice at the next start; hosts: host[:port]; ElementsFormat: csv or tle;
-// Booleans: 0 or 1; Proxy: an address libcurl takes as a proxy; FavouritesFilename: a file name
-// without a folder part. Any value is one line, and empty only where EmptyIsAValue.
+// StaleAfterDays: a whole number of days from 1 to 36500; Booleans: 0 or 1; Proxy: an address
+// libcurl takes as a proxy; FavouritesFilename: a file name without a folder part. Any value is
+// one line, and empty only where EmptyIsAValue.
 // Whether an empty value means what it says: true for a setting without a default and for the
 // favourites list; false where the empty value would only stand for the default.
 bool EmptyIsAValue(const SettingDefinition& setting);

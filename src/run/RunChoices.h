@@ -15,6 +15,7 @@ struct RunChoices {
     std::string historicFolder;            // with or without a trailing delimiter
     bool useSecondarySource = true;        // ask the secondary service first where it can answer
     bool alpha5Groups = false;             // satellites from 100000 on into the group TLE files
+    int staleAfterDays = 14;               // the StaleAfterDays setting: a newer set is not late
 };
 
 } // namespace orvane

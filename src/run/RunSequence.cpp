@@ -1,6 +1,7 @@
 #include "run/RunSequence.h"
 
 #include "archive/HistoricArchive.h"
+#include "history/LateElements.h"
 #include "service/ActiveList.h"
 #include "service/Favourites.h"
 #include "service/GroupDownload.h"
@@ -312,6 +313,8 @@ void RunSequence::SaveFavouritesFile(const RunChoices& choices)
     else
         SaveFavourites(ctx, choices.favourites,
                        IncludeTrailingPathDelimiter(choices.groupFolder) + name);
+    ReportMissingAndLateFavourites(activeList_, choices.favourites, setup_.now(),
+                                   choices.staleAfterDays, events_);
     events_.ShowProgress(FavouritesStep, 1, 1);
     events_.SetStatusText("Favourites complete", true);
 }
@@ -322,10 +325,13 @@ void RunSequence::UpdateHistoricFiles(const RunChoices& choices)
     // Without a usable secondary host the files are still brought up to date from the Active List.
     const bool useSecondary =
         choices.useSecondarySource && CanAsk("SecondaryHost", setup_.hosts.secondary);
-    UpdateHistoricData(IncludeTrailingPathDelimiter(choices.historicFolder), activeList_,
+    const std::string folder = IncludeTrailingPathDelimiter(choices.historicFolder);
+    UpdateHistoricData(folder, activeList_,
                        {useSecondary, setup_.hosts.secondary, setup_.programDir,
                         setup_.hosts.proxy, stop_},
                        events_, setup_.now, stop_);
+    if (!stop_.stop_requested())
+        ReportLateHistoricFiles(folder, setup_.now(), choices.staleAfterDays, events_);
 }
 
 bool RunSequence::CanAsk(const char* valueName, const std::string& hostValue)

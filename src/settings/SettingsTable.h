@@ -33,6 +33,7 @@ inline constexpr SettingDefinition SettingsTable[] = {
     {"SecondaryHost", "service.eumetsat.int", SettingScope::ReadOnly, SettingKind::Text},
     {"Proxy", "", SettingScope::ReadOnly, SettingKind::Text},
     {"ElementsFormat", "csv", SettingScope::ReadOnly, SettingKind::Text},
+    {"StaleAfterDays", "14", SettingScope::ReadOnly, SettingKind::Text},
 };
 
 // The table's line for valueName; nullptr for a name it does not list.

@@ -161,6 +161,8 @@ TEST_F(ScheduledRunTest, FirstRunFetchesEverythingAndTheNextWithinEightHoursReus
     server_.Serve(GroupPath("stations"), stations);
     server_.Serve(GroupPath("weather"), weather);
     StoreText("Groups", "Stations,Weather");
+    // The sets are months old by the real clock; the lines naming old sets have tests of their own.
+    StoreText("StaleAfterDays", "36500");
     const std::string history = ReadRealTestData("history_iss_25544_2024-12.txt");
     WriteBytes(Folder("historic") + "ISS.txt", history);
 

@@ -183,8 +183,8 @@ TEST_F(MainWindowTest, FirstStartShowsEveryControlInPlaceWithItsDefaults)
         "CheckListBoxGroups", "LabeledEditMoreGroups", "LabeledEditSaveGroupPath",
         "ButtonGroupSavePath",
         "MemoMyFavourites", "LabeledEditFavouritesFilename", "LabeledEditHistoricPath",
-        "ButtonHistoricKeplerPath", "MemoProcessLog", "CheckBoxUseEumetsat", "CheckBoxAlpha5",
-        "ButtonClose"};
+        "ButtonHistoricKeplerPath", "MemoProcessLog", "ButtonHistory", "CheckBoxUseEumetsat",
+        "CheckBoxAlpha5", "ButtonClose"};
     QStringList order;
     for (int i = 0; i < expectedOrder.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

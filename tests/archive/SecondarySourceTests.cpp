@@ -563,5 +563,17 @@ TEST_F(SecondarySourceTest, LinesOfEarlierFilesAreLoggedBeforeASlowSourceIsAsked
                                 "log: EUMETSAT update noaa 20.txt"));
 }
 
+// The seven satellites the secondary source publishes, matched as numbers; no other is asked.
+TEST(SecondaryFileName, NamesTheRemoteFileOfEachPublishedSatelliteOnly)
+{
+    const std::pair<int, const char*> published[] = {
+        {29499, "latest_m02_tle.txt"}, {37849, "latest_npp_tle.txt"},
+        {38771, "latest_m01_tle.txt"}, {43013, "latest_n20_tle.txt"},
+        {43689, "latest_m03_tle.txt"}, {54234, "latest_n21_tle.txt"},
+        {65159, "latest_sga1_tle.txt"}, {25544, ""}, {65158, ""}};
+    for (const auto& [number, file] : published)
+        EXPECT_EQ(SecondaryFileName(number), file) << number;
+}
+
 } // namespace
 } // namespace orvane::test

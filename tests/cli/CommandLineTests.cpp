@@ -99,6 +99,7 @@ TEST_F(CommandLineTest, StoresGoodValuesAsTheWindowWould)
         {{"SecondaryHost=http://tle-cache.example:8080"}, "SecondaryHost",
          TextData("http://tle-cache.example:8080")},
         {{"ElementsFormat=TLE"}, "ElementsFormat", TextData("tle")},
+        {{"StaleAfterDays=30"}, "StaleAfterDays", TextData("30")},
         {{"Proxy=http://user:secret@proxy.example:3128"}, "Proxy",
          TextData("http://user:secret@proxy.example:3128")},
         // A password holds any character as typed; libcurl's other proxy kinds and no scheme.
@@ -166,6 +167,10 @@ TEST_F(CommandLineTest, RefusesWrongNamesAndValuesAndStoresNothing)
          "ElementsHost: \"ftp://celestrak.org\" cannot be used: only http:// and https:// can be "
          "asked"},
         {{"--set", "ElementsFormat=xml"}, "ElementsFormat: \"xml\" is neither csv nor tle"},
+        {{"--set", "StaleAfterDays=0"},
+         "StaleAfterDays: \"0\" is not a whole number of days from 1 to 36500"},
+        {{"--set", "StaleAfterDays=14.5"},
+         "StaleAfterDays: \"14.5\" is not a whole number of days from 1 to 36500"},
         {{"--set", "FavouritesFilename=a\nb"}, "FavouritesFilename: a value is one line of text"},
         // The favourites file must stay in the group folder.
         {{"--set", "FavouritesFilename=../MyFavourites.tle"},

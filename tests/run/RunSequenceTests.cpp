@@ -227,12 +227,15 @@ TEST_F(RunSequenceTest, AFailingGroupStepDoesNotSkipTheLaterSteps)
 }
 
 // The run's events in order for a run with a group, one the service does not have, favourites and
-// an empty historic folder; its progress and each group's outcome.
+// an empty historic folder; its progress and each group's outcome. The run is 17 days after the
+// favourite's epoch, 3 more than the favourites' threshold.
 TEST_F(RunSequenceTest, RunReportsItsStepsInOrder)
 {
     server.Serve(ActivePath, ActiveList());
     server.Serve("/NORAD/elements/gp.php?GROUP=glo-ops&FORMAT=csv", ActiveList());
-    RunSequence run(Setup(false, server.HostPort()), events);
+    RunSetup setup = Setup(false, server.HostPort());
+    setup.now = [] { return EncodeDateTime({2026, 7, 1, 12, 0, 0, 0}); };
+    RunSequence run(setup, events);
     ASSERT_TRUE(run.FetchActiveList());
     events = {};
     RunChoices choices;
@@ -255,6 +258,8 @@ TEST_F(RunSequenceTest, RunReportsItsStepsInOrder)
                                         "status: Groups complete",
                                         "status!: Getting favourites from the Active List",
                                         "log: Get your favourites", "log: Favourites saved",
+                                        "log: Favourite 25544: the newest element set is 17 days "
+                                        "old (epoch 2026-06-14 12:00 UTC)",
                                         "status!: Favourites complete"}));
     EXPECT_EQ(events.progress,
               (std::vector<std::string>{"Groups 0/2", "Groups 1/2", "Groups 2/2", "Favourites 0/1",

@@ -1,0 +1,87 @@
+#include "history/HistoryListing.h"
+
+#include "archive/HistoricArchive.h"
+#include "elements/TextFile.h"
+#include "history/OrbitSet.h"
+#include "platform/IoError.h"
+#include "utils/Utils.h"
+
+#include <string_view>
+
+namespace orvane {
+
+namespace {
+
+// The first line and the length of the first pair with its line breaks, from the file's head.
+struct FirstPair {
+    std::string line1;
+    std::size_t bytes = 0;
+};
+
+FirstPair FirstPairOf(std::string_view head)
+{
+    FirstPair pair;
+    std::size_t end = 0;
+    for (int line = 0; line < 2; ++line) {
+        const std::size_t lineBreak = head.find_first_of("\r\n", end);
+        if (lineBreak == std::string_view::npos)
+            return pair;
+        if (line == 0)
+            pair.line1 = head.substr(0, lineBreak);
+        end = lineBreak + (head.substr(lineBreak, 2) == "\r\n" ? 2 : 1);
+    }
+    pair.bytes = end;
+    return pair;
+}
+
+} // namespace
+
+std::optional<HistoryFileSummary> SummariseHistoricFile(const std::string& path)
+{
+    const platform::FileEnds ends = platform::ReadFileEnds(path, HistoricFileEndBytes);
+    if (ends.identity.size > LargestHistoricFile)
+        return std::nullopt;
+    const HistoricFile file = HistoricFileFrom(path, ends);
+    const auto number = HistoricCatalogueNumber(file);
+    if (!number || file.holdsNul)
+        return std::nullopt;
+    HistoryFileSummary summary;
+    summary.path = path;
+    summary.catalogueNumber = *number;
+    summary.lastEpoch = ElementEpoch(file.lines[file.lines.size() - 2]);
+    if (file.appendable) {
+        const FirstPair first = FirstPairOf(ends.head);
+        summary.firstEpoch = ElementEpoch(first.line1);
+        if (first.bytes > 0) {
+            summary.sets = static_cast<std::size_t>(ends.identity.size / first.bytes);
+            summary.setsEstimated = ends.identity.size % first.bytes != 0;
+        }
+    } else {
+        // Read whole anyway: its lines are all there to count.
+        summary.firstEpoch = ElementEpoch(file.lines.front());
+        for (std::size_t i = 0; i + 1 < file.lines.size(); ++i)
+            if (file.lines[i].starts_with("1 ") && file.lines[i + 1].starts_with("2 ")) {
+                ++summary.sets;
+                ++i;
+            }
+    }
+    return summary;
+}
+
+std::vector<HistoryFileSummary> ListHistoricFiles(const std::string& folder)
+{
+    std::vector<std::string> paths;
+    ListFiles(folder + "*.txt", paths);
+    std::vector<HistoryFileSummary> summaries;
+    for (const std::string& path : paths) {
+        try {
+            if (auto summary = SummariseHistoricFile(path))
+                summaries.push_back(std::move(*summary));
+        } catch (const IoError&) {
+            // The historic step names an entry it cannot read; the list only leaves it out.
+        }
+    }
+    return summaries;
+}
+
+} // namespace orvane
