@@ -89,7 +89,8 @@ BENCHMARK(BM_ReadAndDrawOneSeries)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char* argv[])
 {
-    UseOffscreenWhenHeadless();
+    if (WithoutDisplay())
+        UseOffscreenPlatform();
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

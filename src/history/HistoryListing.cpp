@@ -57,13 +57,17 @@ std::optional<HistoryFileSummary> SummariseHistoricFile(const std::string& path)
             summary.setsEstimated = ends.identity.size % first.bytes != 0;
         }
     } else {
-        // Read whole anyway: its lines are all there to count.
-        summary.firstEpoch = ElementEpoch(file.lines.front());
-        for (std::size_t i = 0; i + 1 < file.lines.size(); ++i)
-            if (file.lines[i].starts_with("1 ") && file.lines[i + 1].starts_with("2 ")) {
-                ++summary.sets;
-                ++i;
+        // Read whole anyway: its pairs are all there to count, line by line without a copy.
+        TextLines lines(file.text);
+        std::string_view previous;
+        for (std::string_view line; lines.Next(line);) {
+            if (previous.starts_with("1 ") && line.starts_with("2 ")) {
+                if (summary.sets++ == 0)
+                    summary.firstEpoch = ElementEpoch(previous);
+                line = {};
             }
+            previous = line;
+        }
     }
     return summary;
 }

@@ -4,6 +4,9 @@
 #include "elements/ElementSet.h"
 #include "elements/TextFile.h"
 #include "history/StepMarks.h"
+#include "platform/Files.h"
+
+#include <string_view>
 
 namespace orvane {
 
@@ -14,16 +17,19 @@ std::optional<HistorySeries> ReadHistorySeries(const std::string& path)
     if (!number || file.holdsNul || file.identity.size > LargestHistoricFile)
         return std::nullopt;
     HistorySeries series{*number, {}};
-    const std::vector<std::string> lines = ReadTextLines(path);
-    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
-        const std::string& line1 = lines[i];
-        const std::string& line2 = lines[i + 1];
-        if (!line1.starts_with("1 ") || !line2.starts_with("2 ") ||
-            CatalogueNumberText(line1) != *number || CatalogueNumberText(line2) != *number)
-            continue;
-        if (auto set = OrbitSetFrom(line1, line2))
-            series.sets.push_back(std::move(*set));
-        ++i;
+    // One decoded copy of the file, its lines looked at in place: a file of little but line
+    // breaks must not become a string per line.
+    const std::string text = DecodeTextFile(platform::ReadWholeFile(path));
+    TextLines lines(text);
+    std::string_view previous;
+    for (std::string_view line; lines.Next(line);) {
+        if (previous.starts_with("1 ") && line.starts_with("2 ") &&
+            CatalogueNumberText(previous) == *number && CatalogueNumberText(line) == *number) {
+            if (auto set = OrbitSetFrom(previous, line))
+                series.sets.push_back(std::move(*set));
+            line = {};
+        }
+        previous = line;
     }
     MarkSteps(series.sets);
     return series;
