@@ -12,7 +12,6 @@ set -euo pipefail
 program=(
   build-essential cmake pkg-config
   qt6-base-dev libgl-dev fonts-dejavu-core
-  qt6-charts-dev libqt6opengl6-dev  # the history view's chart; Qt Charts finds Qt OpenGL
   libcurl4-openssl-dev curl ca-certificates
 )
 tests=(

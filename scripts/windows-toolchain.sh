@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # Builds what the Windows program links against and ships beside it: a static Qt (Core, Gui, Widgets,
-# the windows and offscreen platforms, the Windows styles, and Qt Charts for the history view) and a
-# static libcurl using Schannel, plus curl.exe, cross-compiled for x86_64-w64-mingw32 from Debian's
-# own source packages of the Qt and curl that this machine has installed. Debian's Qt serves as the
-# host tools, so both must be one version.
+# the windows and offscreen platforms, the Windows styles) and a static libcurl using Schannel, plus
+# curl.exe, cross-compiled for x86_64-w64-mingw32 from Debian's own source packages of the Qt and curl
+# that this machine has installed. Debian's Qt serves as the host tools, so both must be one version.
 #
 # The result goes to a prefix outside the repository whose name is made of the two source versions,
 # the compiler version and a digest of the configure flags and patches; a prefix that is complete is
@@ -38,10 +37,6 @@ qt_flags=(
   -DFEATURE_system_freetype=OFF -DFEATURE_system_png=OFF -DFEATURE_system_doubleconversion=OFF
   -DFEATURE_system_md4c=OFF
 )
-charts_flags=(
-  -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF
-  -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF
-)
 curl_flags=(
   -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF -DBUILD_CURL_EXE=ON -DBUILD_TESTING=OFF
   -DCURL_USE_SCHANNEL=ON -DCURL_USE_OPENSSL=OFF -DCURL_USE_LIBSSH2=OFF -DUSE_LIBIDN2=OFF
@@ -60,17 +55,12 @@ key="qt${qt_version}-curl${curl_version}-gcc${compiler_version}-${flags_digest}"
 key=${key//[^A-Za-z0-9.+_-]/_}
 prefix=$cache/mingw64-$key
 stamp=$prefix/.complete
-# The version of Qt Charts to build: the one installed, else the one that would be.
-charts_version=$(installed_version qt6-charts-dev 2>/dev/null ||
-  apt-cache show --no-all-versions qt6-charts-dev | sed -n 's/^Version: //p')
-charts_key="charts${charts_version}-$(printf '%s\n' "${charts_flags[@]}" | sha256sum | cut -c1-12)"
-charts_stamp=$prefix/.complete-${charts_key//[^A-Za-z0-9.+_-]/_}
 
 if [[ "${1:-}" == "--print-prefix" ]]; then
   echo "$prefix"
   exit 0
 fi
-if [[ -f "$stamp" && -f "$charts_stamp" ]]; then
+if [[ -f "$stamp" ]]; then
   echo "$prefix"
   exit 0
 fi
@@ -94,7 +84,9 @@ if ! apt-get indextargets --format '$(CREATED_BY)' | grep -qx Sources; then
 fi
 
 sources=$cache/sources
-mkdir -p "$sources"
+work=$cache/build-$key
+mkdir -p "$sources" "$work"
+(cd "$sources" && apt-get source -qq --download-only "qt6-base=$qt_version" "curl=$curl_version") >&2
 
 # Unpacks a Debian source package with its patches applied, then ours.
 unpack() {
@@ -107,59 +99,28 @@ unpack() {
   done
   touch "$folder/.unpacked"
 }
+unpack qt6-base "$qt_version" "$work/qtbase"
+unpack curl "$curl_version" "$work/curl"
+
+# A prefix without its stamp is a leftover of an interrupted install.
+rm -rf "$prefix"
 jobs=$(nproc)
 common=(-G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain_file" -DCMAKE_INSTALL_PREFIX="$prefix")
 
-build_qtbase_and_curl() {
-  local work=$cache/build-$key
-  mkdir -p "$work"
-  (cd "$sources" &&
-    apt-get source -qq --download-only "qt6-base=$qt_version" "curl=$curl_version") >&2
-  unpack qt6-base "$qt_version" "$work/qtbase"
-  unpack curl "$curl_version" "$work/curl"
+cmake -S "$work/qtbase" -B "$work/qtbase-build" "${common[@]}" \
+  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake "${qt_flags[@]}" >&2
+cmake --build "$work/qtbase-build" -j"$jobs" >&2
+cmake --install "$work/qtbase-build" >&2
 
-  # A prefix without its stamp is a leftover of an interrupted install.
-  rm -rf "$prefix"
+cmake -S "$work/curl" -B "$work/curl-build" "${common[@]}" "${curl_flags[@]}" >&2
+cmake --build "$work/curl-build" -j"$jobs" >&2
+cmake --install "$work/curl-build" >&2
 
-  cmake -S "$work/qtbase" -B "$work/qtbase-build" "${common[@]}" \
-    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-    "${qt_flags[@]}" >&2
-  cmake --build "$work/qtbase-build" -j"$jobs" >&2
-  cmake --install "$work/qtbase-build" >&2
+# The licences that must travel with the program.
+mkdir -p "$prefix/licences/qtbase" "$prefix/licences/curl"
+cp "$work/qtbase/LICENSES/"*.txt "$work/qtbase/debian/copyright" "$prefix/licences/qtbase/"
+cp "$work/curl/COPYING" "$work/curl/debian/copyright" "$prefix/licences/curl/"
 
-  cmake -S "$work/curl" -B "$work/curl-build" "${common[@]}" "${curl_flags[@]}" >&2
-  cmake --build "$work/curl-build" -j"$jobs" >&2
-  cmake --install "$work/curl-build" >&2
-
-  # The licences that must travel with the program.
-  mkdir -p "$prefix/licences/qtbase" "$prefix/licences/curl"
-  cp "$work/qtbase/LICENSES/"*.txt "$work/qtbase/debian/copyright" "$prefix/licences/qtbase/"
-  cp "$work/curl/COPYING" "$work/curl/debian/copyright" "$prefix/licences/curl/"
-
-  echo "$key" >"$stamp"
-  rm -rf "$work"
-}
-
-# Qt Charts over the qtbase of the prefix: Qt's own toolchain file finds that qtbase and loads ours.
-build_qtcharts() {
-  local work=$cache/build-$key-$charts_key
-  mkdir -p "$work"
-  (cd "$sources" && apt-get source -qq --download-only "qt6-charts=$charts_version") >&2
-  unpack qt6-charts "$charts_version" "$work/qtcharts"
-  cmake -S "$work/qtcharts" -B "$work/qtcharts-build" -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="$prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
-    -DQT_CHAINLOAD_TOOLCHAIN_FILE="$toolchain_file" -DORVANE_WINDOWS_PREFIX="$prefix" \
-    -DCMAKE_INSTALL_PREFIX="$prefix" \
-    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-    "${charts_flags[@]}" >&2
-  cmake --build "$work/qtcharts-build" -j"$jobs" >&2
-  cmake --install "$work/qtcharts-build" >&2
-  mkdir -p "$prefix/licences/qtcharts"
-  cp "$work/qtcharts/LICENSES/"*.txt "$work/qtcharts/debian/copyright" "$prefix/licences/qtcharts/"
-  echo "$charts_key" >"$charts_stamp"
-  rm -rf "$work"
-}
-
-[[ -f "$stamp" ]] || build_qtbase_and_curl
-[[ -f "$charts_stamp" ]] || build_qtcharts
+echo "$key" >"$stamp"
+rm -rf "$work"
 echo "$prefix"

@@ -23,7 +23,6 @@ sed 's/$/\r/' README.md >"$staging/README.txt"
 cmake -DSOURCE=packaging/windows/Orvane-task.xml -DOUTPUT="$staging/Orvane-task.xml" \
   -P cmake/windows/TaskDefinitionUtf16.cmake >&2
 cp -r "$prefix/licences/qtbase" "$staging/licences/Qt"
-cp -r "$prefix/licences/qtcharts" "$staging/licences/Qt Charts"
 cp -r "$prefix/licences/curl" "$staging/licences/curl"
 
 zip=$PWD/$build/$name.zip

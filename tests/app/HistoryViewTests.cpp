@@ -99,13 +99,11 @@ protected:
         QApplication::processEvents();
     }
 
-    // A mouse event at the set's perigee point, in the chart's own coordinates.
+    // Where the set's perigee is drawn, in the chart's own coordinates.
     QPointF PointOf(std::size_t set) const
     {
-        HistoryChart* chart = view_.Chart();
-        const QPointF inChart = chart->chart()->mapToPosition(
-            chart->Perigees()->at(static_cast<int>(set)), chart->Perigees());
-        return chart->mapFromScene(chart->chart()->mapToScene(inChart));
+        const QPointF perigee = view_.Chart()->Perigees().at(static_cast<qsizetype>(set));
+        return view_.Chart()->Mapping().ToPixel(perigee.x(), perigee.y());
     }
 
     TempDir dir_;
@@ -162,19 +160,19 @@ TEST_F(HistoryViewTest, DrawsEverySetsHeightsAsSgp4ReadsThemAndMarksNewestAndSte
             if (std::string(expected.file).find("_" + number + "_") == std::string::npos)
                 continue;
             SCOPED_TRACE(std::string(file) + " pair " + std::to_string(expected.pair));
-            const int pair = static_cast<int>(expected.pair);
-            ASSERT_LT(pair, chart->Perigees()->count());
-            EXPECT_NEAR(chart->Perigees()->at(pair).x(), EpochMs(expected.iso), 1);
-            EXPECT_NEAR(chart->Perigees()->at(pair).y(), expected.perigeeKm, 1e-3);
-            EXPECT_NEAR(chart->Apogees()->at(pair).y(), expected.apogeeKm, 1e-3);
+            const auto pair = static_cast<qsizetype>(expected.pair);
+            ASSERT_LT(pair, chart->Perigees().size());
+            EXPECT_NEAR(chart->Perigees().at(pair).x(), EpochMs(expected.iso), 1);
+            EXPECT_NEAR(chart->Perigees().at(pair).y(), expected.perigeeKm, 1e-3);
+            EXPECT_NEAR(chart->Apogees().at(pair).y(), expected.apogeeKm, 1e-3);
         }
-        const int last = chart->Perigees()->count() - 1;
-        EXPECT_EQ(chart->Newest()->points(),
-                  (QList<QPointF>{chart->Apogees()->at(last), chart->Perigees()->at(last)}));
+        const qsizetype last = chart->Perigees().size() - 1;
+        EXPECT_EQ(chart->Newest(),
+                  (QList<QPointF>{chart->Apogees().at(last), chart->Perigees().at(last)}));
     }
 
     Select("25544.txt");
-    const QList<QPointF> steps = view_.Chart()->Steps()->points();
+    const QList<QPointF> steps = view_.Chart()->Steps();
     const auto marked = [&](const char* iso) {
         return std::any_of(steps.begin(), steps.end(),
                            [&](const QPointF& p) { return std::abs(p.x() - EpochMs(iso)) < 1; });
@@ -200,17 +198,17 @@ TEST_F(HistoryViewTest, ShowsTheSetUnderTheMouseAndZoomsAndPansInTime)
     ASSERT_TRUE(label);
 
     const auto move = [&](QPointF at) {
-        QMouseEvent event(QEvent::MouseMove, at, chart->viewport()->mapToGlobal(at), Qt::NoButton,
+        QMouseEvent event(QEvent::MouseMove, at, chart->mapToGlobal(at), Qt::NoButton,
                           Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(chart->viewport(), &event);
+        QApplication::sendEvent(chart, &event);
     };
     const auto [first, last] = chart->TimeRange();
     const QPointF before = PointOf(177);
     // Zoomed in around the reboost far enough that the sets next to it lie apart on the screen.
     for (int i = 0; i < 12; ++i) {
-        QWheelEvent wheel(PointOf(177), chart->viewport()->mapToGlobal(PointOf(177)), {}, {0, 120},
+        QWheelEvent wheel(PointOf(177), chart->mapToGlobal(PointOf(177)), {}, {0, 120},
                           Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(chart->viewport(), &wheel);
+        QApplication::sendEvent(chart, &wheel);
     }
     const auto [zoomedFirst, zoomedLast] = chart->TimeRange();
     EXPECT_LT(zoomedLast - zoomedFirst, (last - first) / 10);
@@ -226,23 +224,23 @@ TEST_F(HistoryViewTest, ShowsTheSetUnderTheMouseAndZoomsAndPansInTime)
 
     // Dragging to the left shows later sets, the span staying the same.
     const QPointF from = PointOf(177);
-    QMouseEvent press(QEvent::MouseButtonPress, from, chart->viewport()->mapToGlobal(from),
+    QMouseEvent press(QEvent::MouseButtonPress, from, chart->mapToGlobal(from),
                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(chart->viewport(), &press);
+    QApplication::sendEvent(chart, &press);
     const QPointF to = from - QPointF(100, 0);
-    QMouseEvent drag(QEvent::MouseMove, to, chart->viewport()->mapToGlobal(to), Qt::NoButton,
+    QMouseEvent drag(QEvent::MouseMove, to, chart->mapToGlobal(to), Qt::NoButton,
                      Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(chart->viewport(), &drag);
-    QMouseEvent release(QEvent::MouseButtonRelease, to, chart->viewport()->mapToGlobal(to),
+    QApplication::sendEvent(chart, &drag);
+    QMouseEvent release(QEvent::MouseButtonRelease, to, chart->mapToGlobal(to),
                         Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(chart->viewport(), &release);
+    QApplication::sendEvent(chart, &release);
     const auto [pannedFirst, pannedLast] = chart->TimeRange();
     EXPECT_GT(pannedFirst, zoomedFirst);
     EXPECT_NEAR(pannedLast - pannedFirst, zoomedLast - zoomedFirst, (zoomedLast - zoomedFirst) / 100);
 
-    QMouseEvent twice(QEvent::MouseButtonDblClick, to, chart->viewport()->mapToGlobal(to),
+    QMouseEvent twice(QEvent::MouseButtonDblClick, to, chart->mapToGlobal(to),
                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(chart->viewport(), &twice);
+    QApplication::sendEvent(chart, &twice);
     EXPECT_EQ(chart->TimeRange(), std::make_pair(first, last));
 }
 
