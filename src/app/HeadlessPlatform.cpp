@@ -14,6 +14,18 @@ void UseOffscreenWhenHeadless()
 #endif
 }
 
+bool IsShownOnADisplay(const QString& platformName)
+{
+    return platformName != QLatin1String("offscreen") && platformName != QLatin1String("minimal") &&
+           platformName != QLatin1String("minimalegl");
+}
+
+std::chrono::milliseconds AutoCloseDelayUnder(const QString& platformName,
+                                              std::chrono::milliseconds onDisplay)
+{
+    return IsShownOnADisplay(platformName) ? onDisplay : std::chrono::milliseconds(0);
+}
+
 std::ostream* SchedulerLog()
 {
 #if defined(Q_OS_LINUX)

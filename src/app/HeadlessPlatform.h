@@ -1,10 +1,22 @@
 #pragma once
 
+#include <QString>
+
+#include <chrono>
 #include <ostream>
 
 // On Linux without any display (started by cron or systemd) Qt would abort; there the window is
 // drawn offscreen instead, so that unattended runs work. A platform chosen by the user wins.
 void UseOffscreenWhenHeadless();
+
+// Whether a window of the Qt platform named is shown where someone can see it: not when it is
+// drawn offscreen (chosen by the user, or by the program for lack of a display) or nowhere.
+bool IsShownOnADisplay(const QString& platformName);
+
+// How long an automatic run stays open after its run under the Qt platform named, so that its end
+// can be seen: onDisplay on a display, none where nobody looks.
+std::chrono::milliseconds AutoCloseDelayUnder(const QString& platformName,
+                                              std::chrono::milliseconds onDisplay);
 
 // Where a scheduler keeps what the program writes: standard error on Linux (a systemd unit's
 // journal, cron's mail); none on Windows, where a windowed program has no console.

@@ -51,6 +51,7 @@ int main(int argc, char* argv[])
 
     UseOffscreenWhenHeadless();
     QApplication application(argc, argv);
+    setup.autoCloseDelay = AutoCloseDelayUnder(QGuiApplication::platformName(), setup.autoCloseDelay);
     application.setWindowIcon(QIcon(":/orvane.png"));
     application.setDesktopFileName("orvane");
     // The window may close while its work still ends, or before an automatic run: the program

@@ -11,6 +11,7 @@
 #include "utils/Paths.h"
 
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -505,6 +506,69 @@ TEST_F(ScheduledRunTest, SwitchesThatAreNotAutomaticLeaveTheProgramOpen)
         EXPECT_EQ(program.state(), QProcess::Running);
         program.kill();
         program.waitForFinished();
+    }
+}
+
+// What the user sees last of an automatic run stays on the screen before the program closes, but
+// only where there is a screen: offscreen nobody looks, so nothing is waited for.
+TEST_F(ScheduledRunTest, AnAutomaticRunWaitsBeforeItsCloseOnlyOnADisplay)
+{
+    server_.Serve(ActivePath, GeneratedActiveList().body);
+    StoreText("Groups", "");
+    StoreText("MyFavourites", "");
+    const bool xvfb = FileExists("/usr/bin/xvfb-run");
+    struct Case {
+        const char* platform;
+        bool onDisplay;
+    };
+    for (const Case& c : {Case{"offscreen", false}, Case{"xcb", true}}) {
+        SCOPED_TRACE(c.platform);
+        if (c.onDisplay && !xvfb) {
+            ADD_FAILURE() << "xvfb-run is needed for a run on a display";
+            continue;
+        }
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+            environment.remove(name);
+        environment.insert("QT_QPA_PLATFORM", c.platform);
+        environment.insert("ORVANE_REGISTRY_DIR", QString::fromStdString(Folder("registry")));
+        environment.insert("LC_ALL", "C.UTF-8");
+        program.setProcessEnvironment(environment);
+        program.setWorkingDirectory(QString::fromStdString(Folder("work")));
+        const QStringList command = {QString::fromStdString(ProgramPath()), "/AUTO"};
+        if (c.onDisplay)
+            program.start("/usr/bin/xvfb-run", QStringList{"-a"} + command);
+        else
+            program.start(command[0], {command[1]});
+        ASSERT_TRUE(program.waitForStarted());
+
+        // Each line's arrival on standard error; the close is logged once the wait is over.
+        std::string received;
+        std::chrono::steady_clock::time_point lastBeforeClose, close;
+        const auto deadline = std::chrono::steady_clock::now() + 60s;
+        while (close == std::chrono::steady_clock::time_point() &&
+               std::chrono::steady_clock::now() < deadline) {
+            program.waitForReadyRead(100);
+            const std::string more = program.readAllStandardError().toStdString();
+            if (more.empty())
+                continue;
+            received += more;
+            if (received.find("Program close") != std::string::npos)
+                close = std::chrono::steady_clock::now();
+            else
+                lastBeforeClose = std::chrono::steady_clock::now();
+        }
+        ASSERT_TRUE(program.waitForFinished(30'000)) << received;
+        EXPECT_EQ(program.exitCode(), 0) << received;
+        ASSERT_NE(close, std::chrono::steady_clock::time_point()) << received;
+        // The lines reach standard error through the window's queue, the last one of the run a
+        // little after the wait began: 1.2 s apart there are a little less.
+        const auto waited = close - lastBeforeClose;
+        if (c.onDisplay)
+            EXPECT_GE(waited, 1000ms);
+        else
+            EXPECT_LT(waited, 600ms);
     }
 }
 
