@@ -559,7 +559,8 @@ TEST_F(ScheduledRunTest, AnAutomaticRunWaitsBeforeItsCloseOnlyOnADisplay)
             else
                 lastBeforeClose = std::chrono::steady_clock::now();
         }
-        ASSERT_TRUE(program.waitForFinished(30'000)) << received;
+        ASSERT_TRUE(program.state() == QProcess::NotRunning || program.waitForFinished(30'000))
+            << received;
         EXPECT_EQ(program.exitCode(), 0) << received;
         ASSERT_NE(close, std::chrono::steady_clock::time_point()) << received;
         // The lines reach standard error through the window's queue, the last one of the run a
