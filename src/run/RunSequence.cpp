@@ -170,6 +170,9 @@ void RunSequence::Run(const RunChoices& choices, std::stop_token stop)
         case Lock::TimedOut:
             return;
         }
+        // The secondary source answers for few files and is asked only by the historic step, but
+        // its downloads need not wait for the groups: they run beside them.
+        const SecondarySourceSettings secondary = SecondarySettings(choices);
         // Each step on its own: one that fails must not keep the later ones from their turn.
         RunStep([&] { GetGroups(choices); });
         if (stop_.stop_requested())
@@ -178,7 +181,7 @@ void RunSequence::Run(const RunChoices& choices, std::stop_token stop)
             RunStep([&] { SaveFavouritesFile(choices); });
         if (stop_.stop_requested())
             return ReportStopped(Step::HistoricFiles, &choices);
-        RunStep([&] { UpdateHistoricFiles(choices); });
+        RunStep([&] { UpdateHistoricFiles(choices, secondary); });
         if (stop_.stop_requested())
             ReportStopped(Step::HistoricFiles, &choices);
     }();
@@ -307,16 +310,33 @@ void RunSequence::SaveFavouritesFile(const RunChoices& choices)
     events_.SetStatusText("Favourites complete", true);
 }
 
+SecondarySourceSettings RunSequence::SecondarySettings(const RunChoices& choices)
+{
+    SecondarySourceSettings settings{choices.useSecondarySource, setup_.hosts.secondary,
+                                     setup_.programDir, setup_.hosts.proxy, stop_};
+    std::vector<std::string> historicFiles;
+    ListFiles(IncludeTrailingPathDelimiter(choices.historicFolder) + "*.txt", historicFiles);
+    // Without a historic file the source would be asked for nothing.
+    if (!settings.use || historicFiles.empty())
+        return settings;
+    try {
+        ServiceOrigin("SecondaryHost", settings.host);
+    } catch (const HostValueError&) {
+        return settings; // told by the historic step
+    }
+    settings.downloads = std::make_shared<SecondaryDownloads>(settings);
+    settings.downloads->StartAll();
+    return settings;
+}
+
 // The one place the historic step is called from.
-void RunSequence::UpdateHistoricFiles(const RunChoices& choices)
+void RunSequence::UpdateHistoricFiles(const RunChoices& choices,
+                                      SecondarySourceSettings secondary)
 {
     // Without a usable secondary host the files are still brought up to date from the Active List.
-    const bool useSecondary =
-        choices.useSecondarySource && CanAsk("SecondaryHost", setup_.hosts.secondary);
+    secondary.use = secondary.use && CanAsk("SecondaryHost", setup_.hosts.secondary);
     UpdateHistoricData(IncludeTrailingPathDelimiter(choices.historicFolder), activeList_,
-                       {useSecondary, setup_.hosts.secondary, setup_.programDir,
-                        setup_.hosts.proxy, stop_},
-                       events_, setup_.now, stop_);
+                       secondary, events_, setup_.now, stop_);
 }
 
 bool RunSequence::CanAsk(const char* valueName, const std::string& hostValue)

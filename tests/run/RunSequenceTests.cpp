@@ -4,6 +4,7 @@
 #include "archive/ElementLineCheck.h"
 
 #include "support/ForwardProxy.h"
+#include "support/ShellQuoted.h"
 #include "support/HttpTestServer.h"
 #include "support/RealTestData.h"
 #include "support/SyntheticElementSets.h"
@@ -23,6 +24,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -520,6 +522,56 @@ TEST_F(RunSequenceTest, AStopDuringTheHistoricStepLeavesEveryFileWhole)
     }
     EXPECT_EQ(updated, 100);
     EXPECT_EQ(stopping.failures, 1);
+}
+
+// The six files of the secondary source are fetched at once, each by its own curl, from the start
+// of the run on, while the groups are asked: a stand-in curl notes when it starts and ends.
+TEST_F(RunSequenceTest, TheSecondaryFilesAreFetchedAtOnceBesideTheGroups)
+{
+    server.Serve(ActivePath, ActiveList());
+    TestAnswer slowGroup;
+    slowGroup.body = ActiveList();
+    slowGroup.delay = std::chrono::milliseconds(1000);
+    server.Answer("/NORAD/elements/gp.php?GROUP=stations&FORMAT=csv", slowGroup);
+    RunSetup setup = Setup(false, server.HostPort());
+    setup.hosts.secondary = server.HostPort();
+    const std::string times = dir.File("curl-times");
+    const std::string curl = JoinPath(setup.programDir, "curl");
+    WriteBytes(curl, "#!/bin/sh\n"
+                     "echo \"start $(date +%s.%N)\" >> " + ShellQuoted(times) + "\n"
+                     "sleep 0.5\n"
+                     "printf 404\n"
+                     "echo \"end $(date +%s.%N)\" >> " + ShellQuoted(times) + "\n");
+    std::filesystem::permissions(curl, std::filesystem::perms::owner_all);
+    const std::string historic = Folder("historic");
+    for (const char* number : {"29499", "37849", "38771", "43013", "43689", "54234"})
+        WriteBytes(historic + number + ".txt", SyntheticLine1(number, "24001.50000000") + "\r\n" +
+                                                   SyntheticLine2(number) + "\r\n");
+    RunSequence run(setup, events);
+    ASSERT_TRUE(run.FetchActiveList());
+    RunChoices choices;
+    choices.tickedGroups = {"Stations"};
+    choices.groupFolder = Folder("groups");
+    choices.historicFolder = historic;
+
+    const double runStart = std::chrono::duration<double>(
+                                std::chrono::system_clock::now().time_since_epoch())
+                                .count();
+    run.Run(choices);
+
+    std::vector<double> starts, ends;
+    std::istringstream lines(ReadBytes(times));
+    std::string what;
+    double at = 0;
+    while (lines >> what >> at)
+        (what == "start" ? starts : ends).push_back(at);
+    ASSERT_EQ(starts.size(), 6u);
+    ASSERT_EQ(ends.size(), 6u);
+    // Each started before any ended, and before the group's answer came.
+    EXPECT_LT(*std::max_element(starts.begin(), starts.end()),
+              *std::min_element(ends.begin(), ends.end()));
+    EXPECT_LT(*std::min_element(starts.begin(), starts.end()), runStart + 1.0);
+    EXPECT_TRUE(events.Has("log: Getting group Stations"));
 }
 
 // How the two host values reach the services: which servers stand behind them and what the value
