@@ -270,6 +270,24 @@ void RunSequence::GetGroups(const RunChoices& choices)
     for (const std::string& problem : groups_.problems)
         events_.LogFailure(problem);
     const std::size_t count = groups_.groups.size();
+    // The next request goes out as soon as the answer before it is judged, while that answer's
+    // files are written: the service sees one request after the other, without pauses between.
+    RunContext aheadContext = Context();
+    GroupRequestAhead ahead(aheadContext);
+    const auto sendNextDue = [&](std::size_t from) {
+        for (std::size_t i = from; i < count; ++i) {
+            const NamedGroup& group = groups_.groups[i];
+            if (stop_.stop_requested() || !elementsService_.MayAsk() ||
+                (group.fromMoreGroups && !elementsService_.MayAskMoreGroups()))
+                return;
+            const std::string path = GroupFilePath(choices.groupFolder, group.Entry());
+            if (!IsFreshDownload(path, setup_.now())) {
+                ahead.Send(group.Entry(), path);
+                return;
+            }
+        }
+    };
+    sendNextDue(0);
     for (; groupsDone_ < count && !stop_.stop_requested(); ++groupsDone_) {
         const NamedGroup& group = groups_.groups[groupsDone_];
         if (group.fromMoreGroups && !elementsService_.MayAskMoreGroups()) {
@@ -286,7 +304,9 @@ void RunSequence::GetGroups(const RunChoices& choices)
         WatchedReports watched(events_);
         RunContext ctx = Context(watched);
         ctx.alpha5Groups = choices.alpha5Groups;
-        GetGroup(ctx, elementsService_, group.Entry(), choices.groupFolder);
+        const std::size_t next = groupsDone_ + 1;
+        GetGroup(ctx, elementsService_, group.Entry(), choices.groupFolder, &ahead,
+                 [&] { sendNextDue(next); });
         events_.GroupDone({group.caption, watched.failed, watched.lastLine});
         // A group whose request the stop cut short is one not done.
         if (stop_.stop_requested() && watched.failed)

@@ -305,8 +305,8 @@ TEST_F(ScheduledRunTest, ListTooSmallShowsATimedBoxThenStillRunsAndEndsAsFailed)
 
     ASSERT_TRUE(ending.byItself);
     EXPECT_EQ(ending.exitCode, 1);
-    // The box's 5 s and the wait before closing.
-    EXPECT_GE(ending.took, 5000ms + 1200ms);
+    // The box's 5 s; offscreen nobody waits for the end to be seen.
+    EXPECT_GE(ending.took, 5000ms);
     const std::vector<std::string> messages = LoggedMessages();
     ASSERT_GE(messages.size(), 7u);
     EXPECT_EQ(messages[0], "Program start (auto)");
@@ -370,7 +370,7 @@ TEST_P(StartupFaultTest, IsLoggedAndTheRunStillEndsByItselfAsFailed)
     ASSERT_TRUE(ending.byItself);
     EXPECT_EQ(ending.exitCode, 1);
     // The box with the error closed itself after 5 s.
-    EXPECT_GE(ending.took, 5000ms + 1200ms);
+    EXPECT_GE(ending.took, 5000ms);
     std::vector<std::string> messages = LoggedMessages();
     ASSERT_GE(messages.size(), 3u);
     const std::string failed = "*** Active List: GET " + ActiveListUrl(host) + " failed: ";
