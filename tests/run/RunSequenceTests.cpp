@@ -524,6 +524,53 @@ TEST_F(RunSequenceTest, AStopDuringTheHistoricStepLeavesEveryFileWhole)
     EXPECT_EQ(stopping.failures, 1);
 }
 
+// The next group's request goes out while the files of the one before are written, but never
+// before that one's answer is judged: after a refusal, at the first group or after one whose files
+// were written, no later group is asked, and each says so.
+TEST_F(RunSequenceTest, ARefusalStopsEveryLaterRequestOfTheRun)
+{
+    const auto path = [](const std::string& stem) {
+        return "/NORAD/elements/gp.php?GROUP=" + stem + "&FORMAT=csv";
+    };
+    const std::string csv = ReadRealTestData("celestrak_stations_2026-11-14_crlf.csv");
+    const std::vector<std::string> stems = {"stations", "weather", "gps-ops", "glo-ops"};
+    for (const int refusedAt : {0, 1}) {
+        for (const int status : {403, 429, 503}) {
+            SCOPED_TRACE(std::to_string(status) + " at " + stems[refusedAt]);
+            HttpTestServer service;
+            service.Serve(ActivePath, ActiveList());
+            for (std::size_t i = 0; i < stems.size(); ++i) {
+                TestAnswer answer;
+                answer.status = static_cast<int>(i) == refusedAt ? status : 200;
+                answer.body = csv;
+                service.Answer(path(stems[i]), answer);
+            }
+            std::filesystem::remove_all(dir.File("groups"));
+            events = {};
+            RunSequence run(Setup(true, service.HostPort()), events);
+            ASSERT_TRUE(run.FetchActiveList());
+            RunChoices choices;
+            choices.tickedGroups = {"Stations", "Weather", "GPS-ops", "GLO-ops"};
+            choices.groupFolder = Folder("groups");
+            choices.historicFolder = Folder("historic");
+            choices.useSecondarySource = false;
+            run.Run(choices);
+
+            for (std::size_t i = 0; i < stems.size(); ++i) {
+                const bool asked = static_cast<int>(i) <= refusedAt;
+                EXPECT_EQ(service.RequestCount(path(stems[i])), asked ? 1 : 0) << stems[i];
+                EXPECT_EQ(FileExists(Folder("groups") + stems[i] + ".tle"),
+                          static_cast<int>(i) < refusedAt)
+                    << stems[i];
+                const std::string notAsked = "log: *** Group " + stems[i] + " not asked: " +
+                                             service.HostPort() + " refused the last request " +
+                                             "(HTTP " + std::to_string(status) + ")";
+                EXPECT_EQ(events.Has(notAsked), !asked) << stems[i];
+            }
+        }
+    }
+}
+
 // The six files of the secondary source are fetched at once, each by its own curl, from the start
 // of the run on, while the groups are asked: a stand-in curl notes when it starts and ends.
 TEST_F(RunSequenceTest, TheSecondaryFilesAreFetchedAtOnceBesideTheGroups)
