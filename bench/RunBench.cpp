@@ -398,11 +398,11 @@ int main(int argc, char* argv[])
                 SecondaryFiles.size());
     Report("cold", SpreadOf(cold), fullLimit, &curlFull);
     Report("warm", SpreadOf(warm), fullLimit, &curlFull);
+    Report("nothing due", SpreadOf(current), currentLimit, &curlCurrent);
     std::printf("The element service's %zu answers alone, in turn on one connection (%.3f s):\n",
                 elementAnswers, elementsLimit.median);
     Report("cold", SpreadOf(cold), elementsLimit, nullptr);
     Report("warm", SpreadOf(warm), elementsLimit, nullptr);
-    Report("nothing due", SpreadOf(current), currentLimit, &curlCurrent);
     const double coldRatio = SpreadOf(cold).median / fullLimit.median;
     const double currentRatio = SpreadOf(current).median / currentLimit.median;
     std::printf("Goals: cold <= 1.10x its limit %s, nothing due <= 1.5x its limit %s\n",

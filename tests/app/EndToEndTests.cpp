@@ -492,10 +492,9 @@ TEST_F(ScheduledRunTest, SwitchesThatAreNotAutomaticLeaveTheProgramOpen)
                std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(50ms);
     }
-    // Once a program has saved the list, an automatic run would end 1.2 s after its run. An
-    // automatic run started only now has the same fetch and run and the same wait before it ends
-    // by itself: by then each of the others would have ended too, had it taken
-    // its switch as automatic.
+    // Once a program has saved the list, an automatic run would end right after its run. An
+    // automatic run started only now has the same fetch and run before it ends by itself: by
+    // then each of the others would have ended too, had it taken its switch as automatic.
     const Ending automatic = RunUntilItEnds({"/AUTO"});
     ASSERT_TRUE(automatic.byItself);
 
