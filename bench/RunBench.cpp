@@ -268,15 +268,19 @@ public:
         return TimeOf([&] { Orvane("/AUTO", (folder_ / "work").string()); });
     }
 
-    // The run did its work: every group file is there.
-    void ExpectGroupFiles(std::size_t count) const
+    // The run did its work: every group file is there, and its log holds no failure.
+    void ExpectWholeRun(std::size_t groups) const
     {
         std::size_t files = 0;
         for (const auto& entry : fs::directory_iterator(folder_ / "groups"))
             files += entry.path().extension() == ".tle";
-        if (files < count) // the favourites file comes on top
+        if (files < groups) // the favourites file comes on top
             Fail("the run wrote " + std::to_string(files) + " group files, not " +
-                 std::to_string(count));
+                 std::to_string(groups));
+        std::ifstream log(folder_ / "groups" / "Orvane.log", std::ios::binary);
+        for (std::string line; std::getline(log, line);)
+            if (line.find("*** ") != std::string::npos)
+                Fail("the run failed: " + line);
     }
 
 private:
@@ -368,10 +372,12 @@ int main(int argc, char* argv[])
     for (int i = 0; i < runs; ++i) {
         station.MakeCold(answers.activeSets);
         cold.push_back(station.TimeRun());
-        station.ExpectGroupFiles(answers.groups.size());
+        station.ExpectWholeRun(answers.groups.size());
         station.MakeWarm(answers.activeSets);
         warm.push_back(station.TimeRun());
+        station.ExpectWholeRun(answers.groups.size());
         current.push_back(station.TimeRun());
+        station.ExpectWholeRun(answers.groups.size());
         curlAll.push_back(TimeOf([&] { CurlInTurn(everyUrl); }));
         curlSecondary.push_back(TimeOf([&] { CurlInTurn(services.SecondaryUrls()); }));
         bytesAll.push_back(TimeOf([&] { CurlInTurn(everyPromptUrl); }));
