@@ -18,14 +18,12 @@ namespace {
 
 constexpr std::int32_t GroupThresholdBytes = 300;
 
-} // namespace
-
-std::string GroupFilePath(const std::string& groupFolder, const GroupEntry& group)
+GroupAnswer Failed(std::exception_ptr failure)
 {
-    return IncludeTrailingPathDelimiter(groupFolder) + std::string(group.fileStem) + ".tle";
+    GroupAnswer answer;
+    answer.failure = std::move(failure);
+    return answer;
 }
-
-namespace {
 
 GroupAnswer Request(HttpClient& http, const std::string& url)
 {
@@ -60,18 +58,23 @@ void Judge(ServiceGuard& service, const std::string& host, GroupAnswer& answer)
 
 } // namespace
 
-GroupRequestAhead::~GroupRequestAhead()
+std::string GroupFilePath(const std::string& groupFolder, const GroupEntry& group)
 {
-    if (answer_.valid())
-        answer_.wait();
+    return IncludeTrailingPathDelimiter(groupFolder) + std::string(group.fileStem) + ".tle";
 }
 
 void GroupRequestAhead::Send(const GroupEntry& group, const std::string& path)
 {
     path_ = path;
-    const auto request = [&http = ctx_.http, url = GroupUrl(ctx_, group)] {
-        return Request(http, url);
-    };
+    std::string url;
+    try {
+        url = GroupUrl(ctx_, group);
+    } catch (...) {
+        // Told as the group's failure when its answer is taken.
+        answer_ = std::async(std::launch::deferred, Failed, std::current_exception());
+        return;
+    }
+    const auto request = [&http = ctx_.http, url = std::move(url)] { return Request(http, url); };
     try {
         answer_ = std::async(std::launch::async, request);
     } catch (const std::system_error&) {
@@ -116,7 +119,12 @@ bool DownloadGroup(RunContext& ctx, ServiceGuard& service, const GroupEntry& gro
                           " not asked: " + service.Refusal());
         return false;
     }
-    GroupAnswer answer = Request(ctx.http, GroupUrl(ctx, group));
+    GroupAnswer answer;
+    try {
+        answer = Request(ctx.http, GroupUrl(ctx, group));
+    } catch (...) {
+        answer = Failed(std::current_exception());
+    }
     Judge(service, ctx.elementsHost, answer);
     return StoreGroupAnswer(ctx, service, group, path, answer);
 }

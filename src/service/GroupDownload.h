@@ -27,11 +27,11 @@ struct GroupAnswer {
 
 // The request of one group sent ahead, on a thread of its own, while the files of the group
 // before it are written: still one request in flight, the next one sent only once this one's
-// answer is taken and judged. Its HTTP client is not to be used otherwise meanwhile.
+// answer is taken and judged. Its HTTP client is not to be used otherwise meanwhile; a request
+// still in flight is waited for when this ends.
 class GroupRequestAhead {
 public:
     explicit GroupRequestAhead(RunContext& ctx) : ctx_(ctx) {}
-    ~GroupRequestAhead();
 
     // Sends the request for the group's file at path.
     void Send(const GroupEntry& group, const std::string& path);
