@@ -89,6 +89,7 @@ int main(int argc, char* argv[])
     ProvideRuntimeFolder();
     KeepQtNoiseOutOfStandardError();
     QApplication application(argc, argv);
+    setup.autoCloseDelay = AutoCloseDelayUnder(QGuiApplication::platformName(), setup.autoCloseDelay);
     application.setWindowIcon(QIcon(":/orvane.png"));
     application.setDesktopFileName("orvane");
     // The window may close while its work still ends, or before an automatic run: the program

@@ -145,6 +145,18 @@ void UseProxyFor(const std::string& url, const std::string& proxySetting,
     }
 }
 
+// curl's run for url, bounded in time and in what it writes.
+platform::ProgramOutput Download(const SecondarySourceSettings& settings, const std::string& url)
+{
+    std::vector<std::string> arguments = CurlOptions;
+    platform::EnvironmentChanges environment;
+    UseProxyFor(url, settings.proxy, arguments, environment);
+    arguments.push_back(url);
+    return platform::RunForOutput(CurlProgramPath(settings.programDir), arguments,
+                                  DownloadTimeoutMs, DeliveryBytesRead + StatusDigits, environment,
+                                  settings.stop);
+}
+
 } // namespace
 
 std::string SecondaryFileName(int catalogueNumber)
@@ -155,6 +167,47 @@ std::string SecondaryFileName(int catalogueNumber)
     return {};
 }
 
+SecondaryDownloads::SecondaryDownloads(SecondarySourceSettings settings)
+    : settings_(std::move(settings))
+{
+    settings_.downloads.reset(); // these are they
+}
+
+std::optional<std::string> SecondaryDownloads::Url(const std::string& remoteName) const
+{
+    try {
+        return ServiceOrigin("SecondaryHost", settings_.host) + "/tle/data_out/" + remoteName;
+    } catch (const HostValueError&) {
+        return std::nullopt;
+    }
+}
+
+void SecondaryDownloads::StartAll()
+{
+    for (const auto& satellite : SecondarySatellites) {
+        const std::string remoteName = satellite.remoteFileName;
+        const auto url = Url(remoteName);
+        if (!url)
+            return;
+        const auto run = [settings = settings_, url = *url] { return Download(settings, url); };
+        try {
+            runs_[remoteName] = std::async(std::launch::async, run).share();
+        } catch (const std::system_error&) {
+            runs_[remoteName] = std::async(std::launch::deferred, run).share(); // no thread
+        }
+    }
+}
+
+std::optional<platform::ProgramOutput> SecondaryDownloads::Take(const std::string& remoteName)
+{
+    if (const auto started = runs_.find(remoteName); started != runs_.end())
+        return started->second.get();
+    const auto url = Url(remoteName);
+    if (!url)
+        return std::nullopt;
+    return Download(settings_, *url);
+}
+
 std::string CurlProgramPath(const std::string& programDir)
 {
 #ifdef _WIN32
@@ -162,6 +215,13 @@ std::string CurlProgramPath(const std::string& programDir)
 #else
     return JoinPath(programDir, "curl");
 #endif
+}
+
+SecondarySource::SecondarySource(SecondarySourceSettings settings)
+    : settings_(std::move(settings))
+    , downloads_(settings_.downloads ? settings_.downloads
+                                     : std::make_shared<SecondaryDownloads>(settings_))
+{
 }
 
 bool SecondarySource::Update(const std::string& catalogueNumber, const HistoricFile& file,
@@ -174,20 +234,14 @@ bool SecondarySource::Update(const std::string& catalogueNumber, const HistoricF
         if (remoteName.empty())
             return false;
 
-        const std::string url =
-            ServiceOrigin("SecondaryHost", settings_.host) + "/tle/data_out/" + remoteName;
-
         // The wait for curl can be long: what the step did so far is shown before it.
         updates.ShowChecking(AsciiLowerCase(ExtractFileName(file.path)), true);
         updates.Commit();
 
-        std::vector<std::string> arguments = CurlOptions;
-        platform::EnvironmentChanges environment;
-        UseProxyFor(url, settings_.proxy, arguments, environment);
-        arguments.push_back(url);
-        const platform::ProgramOutput run = platform::RunForOutput(
-            CurlProgramPath(settings_.programDir), arguments, DownloadTimeoutMs,
-            DeliveryBytesRead + StatusDigits, environment, settings_.stop);
+        const std::optional<platform::ProgramOutput> taken = downloads_->Take(remoteName);
+        if (!taken)
+            return false;
+        const platform::ProgramOutput& run = *taken;
         if (!run.started || settings_.stop.stop_requested())
             return false;
         const std::optional<Delivery> delivery = DeliveryOf(run);
@@ -197,7 +251,7 @@ bool SecondarySource::Update(const std::string& catalogueNumber, const HistoricF
         const bool noAnswer =
             delivery->status == 0 || (success && EndedInTheAnswer(run.exitCode));
         if (noAnswer || IsRefusal(delivery->status)) {
-            // Each of the six files would wait as long for the same end: the Active List answers
+            // Each of the seven files would wait as long for the same end: the Active List answers
             // for them all.
             silent_ = true;
             const std::string cause = noAnswer ? NoAnswerCause(run.exitCode)

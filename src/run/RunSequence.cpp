@@ -173,6 +173,9 @@ void RunSequence::Run(const RunChoices& choices, std::stop_token stop)
         case Lock::TimedOut:
             return;
         }
+        // The secondary source answers for few files and is asked only by the historic step, but
+        // its downloads need not wait for the groups: they run beside them.
+        const SecondarySourceSettings secondary = SecondarySettings(choices);
         // Each step on its own: one that fails must not keep the later ones from their turn.
         RunStep([&] { GetGroups(choices); });
         if (stop_.stop_requested())
@@ -181,7 +184,7 @@ void RunSequence::Run(const RunChoices& choices, std::stop_token stop)
             RunStep([&] { SaveFavouritesFile(choices); });
         if (stop_.stop_requested())
             return ReportStopped(Step::HistoricFiles, &choices);
-        RunStep([&] { UpdateHistoricFiles(choices); });
+        RunStep([&] { UpdateHistoricFiles(choices, secondary); });
         if (stop_.stop_requested())
             ReportStopped(Step::HistoricFiles, &choices);
     }();
@@ -270,6 +273,24 @@ void RunSequence::GetGroups(const RunChoices& choices)
     for (const std::string& problem : groups_.problems)
         events_.LogFailure(problem);
     const std::size_t count = groups_.groups.size();
+    // The next request goes out as soon as the answer before it is judged, while that answer's
+    // files are written: the service sees one request after the other, without pauses between.
+    RunContext aheadContext = Context();
+    GroupRequestAhead ahead(aheadContext);
+    const auto sendNextDue = [&](std::size_t from) {
+        for (std::size_t i = from; i < count; ++i) {
+            const NamedGroup& group = groups_.groups[i];
+            if (stop_.stop_requested() || !elementsService_.MayAsk() ||
+                (group.fromMoreGroups && !elementsService_.MayAskMoreGroups()))
+                return;
+            const std::string path = GroupFilePath(choices.groupFolder, group.Entry());
+            if (!IsFreshDownload(path, setup_.now())) {
+                ahead.Send(group.Entry(), path);
+                return;
+            }
+        }
+    };
+    sendNextDue(0);
     for (; groupsDone_ < count && !stop_.stop_requested(); ++groupsDone_) {
         const NamedGroup& group = groups_.groups[groupsDone_];
         if (group.fromMoreGroups && !elementsService_.MayAskMoreGroups()) {
@@ -286,7 +307,9 @@ void RunSequence::GetGroups(const RunChoices& choices)
         WatchedReports watched(events_);
         RunContext ctx = Context(watched);
         ctx.alpha5Groups = choices.alpha5Groups;
-        GetGroup(ctx, elementsService_, group.Entry(), choices.groupFolder);
+        const std::size_t next = groupsDone_ + 1;
+        GetGroup(ctx, elementsService_, group.Entry(), choices.groupFolder, &ahead,
+                 [&] { sendNextDue(next); });
         events_.GroupDone({group.caption, watched.failed, watched.lastLine});
         // A group whose request the stop cut short is one not done.
         if (stop_.stop_requested() && watched.failed)
@@ -319,17 +342,33 @@ void RunSequence::SaveFavouritesFile(const RunChoices& choices)
     events_.SetStatusText("Favourites complete", true);
 }
 
+SecondarySourceSettings RunSequence::SecondarySettings(const RunChoices& choices)
+{
+    SecondarySourceSettings settings{choices.useSecondarySource, setup_.hosts.secondary,
+                                     setup_.programDir, setup_.hosts.proxy, stop_};
+    std::vector<std::string> historicFiles;
+    ListFiles(IncludeTrailingPathDelimiter(choices.historicFolder) + "*.txt", historicFiles);
+    // Without a historic file the source would be asked for nothing.
+    if (!settings.use || historicFiles.empty())
+        return settings;
+    try {
+        ServiceOrigin("SecondaryHost", settings.host);
+    } catch (const HostValueError&) {
+        return settings; // told by the historic step
+    }
+    settings.downloads = std::make_shared<SecondaryDownloads>(settings);
+    settings.downloads->StartAll();
+    return settings;
+}
+
 // The one place the historic step is called from.
-void RunSequence::UpdateHistoricFiles(const RunChoices& choices)
+void RunSequence::UpdateHistoricFiles(const RunChoices& choices,
+                                      SecondarySourceSettings secondary)
 {
     // Without a usable secondary host the files are still brought up to date from the Active List.
-    const bool useSecondary =
-        choices.useSecondarySource && CanAsk("SecondaryHost", setup_.hosts.secondary);
+    secondary.use = secondary.use && CanAsk("SecondaryHost", setup_.hosts.secondary);
     const std::string folder = IncludeTrailingPathDelimiter(choices.historicFolder);
-    UpdateHistoricData(folder, activeList_,
-                       {useSecondary, setup_.hosts.secondary, setup_.programDir,
-                        setup_.hosts.proxy, stop_},
-                       events_, setup_.now, stop_);
+    UpdateHistoricData(folder, activeList_, secondary, events_, setup_.now, stop_);
     if (!stop_.stop_requested())
         ReportLateHistoricFiles(folder, setup_.now(), choices.staleAfterDays, events_);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "archive/SecondarySource.h"
 #include "elements/CatalogueIndex.h"
 #include "platform/FileLock.h"
 #include "service/HttpClient.h"
@@ -81,7 +82,10 @@ private:
     void ReportStopped(Step from, const RunChoices* run);
     void GetGroups(const RunChoices& choices);
     void SaveFavouritesFile(const RunChoices& choices);
-    void UpdateHistoricFiles(const RunChoices& choices);
+    // How the historic step is to reach the secondary source; with its downloads started now
+    // when it will be asked.
+    SecondarySourceSettings SecondarySettings(const RunChoices& choices);
+    void UpdateHistoricFiles(const RunChoices& choices, SecondarySourceSettings secondary);
     void RunStep(const std::function<void()>& step);
     // Whether the host value can be asked (ServiceOrigin); when not, that is logged as a failure.
     bool CanAsk(const char* valueName, const std::string& hostValue);

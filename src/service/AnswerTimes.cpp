@@ -61,6 +61,16 @@ std::optional<ServiceTime> KeptAnswerTime(const std::string& path)
 
 void KeepAnswerTime(const std::string& path, std::optional<ServiceTime> time)
 {
+    platform::FileReplacementBatch batch;
+    AddAnswerTime(batch, path, time);
+    for (auto& error : batch.Commit())
+        if (error)
+            throw *error;
+}
+
+void AddAnswerTime(platform::FileReplacementBatch& batch, const std::string& path,
+                   std::optional<ServiceTime> time)
+{
     const std::string recordPath = RecordPath(path);
     std::map<std::string, ServiceTime> times;
     try {
@@ -76,7 +86,7 @@ void KeepAnswerTime(const std::string& path, std::optional<ServiceTime> time)
     std::string text = std::string(Heading) + "\r\n";
     for (const auto& [file, kept] : times)
         text += UtcText(kept) + " " + file + "\r\n";
-    platform::WriteFileAtomically(recordPath, text);
+    batch.Add(recordPath, text);
 }
 
 } // namespace orvane

@@ -2,6 +2,8 @@
 
 #include "service/ServiceClock.h"
 
+#include "platform/Files.h"
+
 #include <optional>
 #include <string>
 
@@ -19,5 +21,10 @@ std::optional<ServiceTime> KeptAnswerTime(const std::string& path);
 // Keeps time as the service's time of the answer now stored at path, or, with none, forgets what
 // was kept for it. The record is replaced whole or not at all; throws IoError when it cannot be.
 void KeepAnswerTime(const std::string& path, std::optional<ServiceTime> time);
+
+// Adds the record that KeepAnswerTime would write to batch, so that it becomes durable with the
+// files written beside it; nothing when it would not change. Throws IoError.
+void AddAnswerTime(platform::FileReplacementBatch& batch, const std::string& path,
+                   std::optional<ServiceTime> time);
 
 } // namespace orvane

@@ -4,6 +4,10 @@
 #include "service/RunContext.h"
 #include "service/ServiceGuard.h"
 
+#include <chrono>
+#include <exception>
+#include <functional>
+#include <future>
 #include <string>
 
 namespace orvane {
@@ -11,13 +15,49 @@ namespace orvane {
 // The group's file in groupFolder: its file stem, then ".tle".
 std::string GroupFilePath(const std::string& groupFolder, const GroupEntry& group);
 
+// What the request for a group's file brought.
+struct GroupAnswer {
+    std::string body;
+    std::string date; // its Date header
+    std::chrono::steady_clock::duration took{};
+    std::exception_ptr failure; // why the request failed; nothing came then
+    // A failure as the service's guard judged it, as soon as the answer was taken.
+    FailedRequest judged = FailedRequest::Other;
+};
+
+// The request of one group sent ahead, on a thread of its own, while the files of the group
+// before it are written: still one request in flight, the next one sent only once this one's
+// answer is taken and judged. Its HTTP client is not to be used otherwise meanwhile; a request
+// still in flight is waited for when this ends.
+class GroupRequestAhead {
+public:
+    explicit GroupRequestAhead(RunContext& ctx) : ctx_(ctx) {}
+
+    // Sends the request for the group's file at path.
+    void Send(const GroupEntry& group, const std::string& path);
+
+    // Whether the request for the file at path is the one sent.
+    bool SentFor(const std::string& path) const { return answer_.valid() && path_ == path; }
+
+    // Waits for the answer sent for and judges its failure, so that a refusal is known to the
+    // guard before anything else is sent.
+    GroupAnswer Take(ServiceGuard& service);
+
+private:
+    RunContext& ctx_;
+    std::string path_;
+    std::future<GroupAnswer> answer_;
+};
+
 // Logs "Getting group " + the group's caption and brings <stem>.tle in groupFolder up to date
 // (at most once in eight hours), unless the service refused a request earlier in the run; then
-// rewrites it for the Alpha-5 choice when it was written with the other one (ApplyAlpha5Choice).
-// True when the file now exists and is larger than 300 bytes. Download failures are logged, never
-// thrown.
+// rewrites a file kept from before for the Alpha-5 choice when it was written with the other one
+// (ApplyAlpha5Choice). With the group's request sent ahead, its answer is taken, sendNext called
+// to send the next one, and only then are the files written. True when the file now exists and
+// is larger than 300 bytes. Download failures are logged, never thrown.
 bool GetGroup(RunContext& ctx, ServiceGuard& service, const GroupEntry& group,
-              const std::string& groupFolder);
+              const std::string& groupFolder, GroupRequestAhead* ahead = nullptr,
+              const std::function<void()>& sendNext = {});
 
 // Requests the group in the form ctx asks for and saves a body larger than 300 bytes that
 // JudgeElementAnswer takes for an element-set list: a TLE answer to path (<stem>.tle), a CSV
@@ -25,7 +65,12 @@ bool GetGroup(RunContext& ctx, ServiceGuard& service, const GroupEntry& group,
 // Any other body leaves the group's files as they were. Keeps the service's time of an answer
 // stored, and judges a "not updated" answer by it. Logs a failure ("Group <stem> FAILED: " and
 // why), an answer fetched but not stored, or that the group was not asked after a refusal.
-void DownloadGroup(RunContext& ctx, ServiceGuard& service, const GroupEntry& group,
+// True when the answer was stored.
+bool DownloadGroup(RunContext& ctx, ServiceGuard& service, const GroupEntry& group,
                    const std::string& path);
+
+// Saves the answer to the group's request as DownloadGroup does; true when it was stored.
+bool StoreGroupAnswer(RunContext& ctx, const ServiceGuard& service, const GroupEntry& group,
+                      const std::string& path, const GroupAnswer& answer);
 
 } // namespace orvane

@@ -1,6 +1,7 @@
 #include "service/GroupFiles.h"
 
 #include "service/BodyLimit.h"
+#include "service/StoredAnswers.h"
 
 #include "elements/GroupTle.h"
 #include "platform/Files.h"
@@ -33,7 +34,8 @@ std::string CsvBeside(const std::string& path)
 }
 
 bool WriteGroupFiles(RunContext& ctx, const std::string& subject, const std::string& path,
-                     const std::string& csv)
+                     const std::string& csv, const std::string& dateHeader,
+                     std::chrono::steady_clock::duration requestTook)
 {
     const auto group = GroupTleOfCsv(csv, ctx.alpha5Groups);
     if (!group) {
@@ -45,11 +47,12 @@ bool WriteGroupFiles(RunContext& ctx, const std::string& subject, const std::str
         return false;
     }
     const std::string csvPath = CsvBeside(path);
-    // The CSV file first: should the run end before <group>.tle is written, the old one, whose
-    // age decides, has the group asked again on the next run; should the CSV file not be
-    // written, <group>.tle stays the one made from the CSV file beside it.
-    platform::WriteFileAtomically(csvPath, csv);
-    platform::WriteFileAtomically(path, group->text);
+    // The CSV file first: should the run end before <group>.tle is replaced, the old one, whose
+    // age decides, has the group asked again on the next run.
+    platform::FileReplacementBatch batch;
+    batch.Add(csvPath, csv);
+    batch.Add(path, group->text);
+    CommitWithAnswerTime(ctx, batch, path, dateHeader, requestTook);
     if (group->unreadableRows > 0)
         ctx.ui.LogFailure(subject + ": " + UnreadableRowsText(*group));
     LogSixDigitLeftOut(ctx, subject, *group, csvPath);

@@ -2,6 +2,7 @@
 
 #include "service/RunContext.h"
 
+#include <chrono>
 #include <string>
 
 namespace orvane {
@@ -13,10 +14,13 @@ std::string CsvBeside(const std::string& path);
 // answer (records from 100000 on only with ctx.alpha5Groups, in Alpha-5), and beside it as
 // <group>.csv byte for byte. An answer that would leave less than the files hold (no element set,
 // more rows unreadable than readable) is logged as subject's failure and both files stay as they
-// were; so they do when the CSV file cannot be written. Logs the records left out and the rows
-// that could not be read. True when the answer is stored; throws IoError from the writes.
+// were; so they do when the CSV file cannot be written. Both are made durable together with the
+// record of the answer's time (CommitWithAnswerTime with dateHeader and requestTook). Logs the
+// records left out and the rows that could not be read. True when the answer is stored; throws
+// IoError from the writes.
 bool WriteGroupFiles(RunContext& ctx, const std::string& subject, const std::string& path,
-                     const std::string& csv);
+                     const std::string& csv, const std::string& dateHeader,
+                     std::chrono::steady_clock::duration requestTook);
 
 // Writes the group's file at path anew from <group>.csv beside it when it was written from that
 // file with the other Alpha-5 choice than ctx.alpha5Groups, keeping its last-write time, so that

@@ -8,20 +8,57 @@
 
 namespace orvane {
 
+namespace {
+
+void LogUnwrittenRecord(RunContext& ctx, const std::string& path, const IoError& error)
+{
+    ctx.ui.LogFailure("Cannot write " + JoinPath(ExtractFilePath(path), AnswerTimesName) + ": " +
+                      error.Reason());
+}
+
+} // namespace
+
 void NoteStoredAnswer(RunContext& ctx, const std::string& path, const std::string& dateHeader,
                       std::chrono::steady_clock::duration requestTook)
+{
+    platform::FileReplacementBatch nothingElse;
+    CommitWithAnswerTime(ctx, nothingElse, path, dateHeader, requestTook);
+}
+
+void CommitWithAnswerTime(RunContext& ctx, platform::FileReplacementBatch& batch,
+                          const std::string& path, const std::string& dateHeader,
+                          std::chrono::steady_clock::duration requestTook)
 {
     // The service may stamp a download when it ends rather than when it begins.
     std::optional<ServiceTime> lastSecond = ParseHttpDate(dateHeader);
     if (lastSecond)
         *lastSecond += std::chrono::floor<std::chrono::seconds>(requestTook) +
                        std::chrono::seconds(1);
+    const std::size_t files = batch.FileCount();
+    const std::optional<ServiceTime> before = files > 0 ? KeptAnswerTime(path) : std::nullopt;
+    bool recordAdded = false;
     try {
-        KeepAnswerTime(path, lastSecond);
+        AddAnswerTime(batch, path, lastSecond);
+        recordAdded = batch.FileCount() > files;
     } catch (const IoError& error) {
-        ctx.ui.LogFailure("Cannot write " + JoinPath(ExtractFilePath(path), AnswerTimesName) +
-                          ": " + error.Reason());
+        LogUnwrittenRecord(ctx, path, error);
     }
+    std::vector<std::optional<IoError>> results = batch.Commit();
+    for (std::size_t i = 0; i < files; ++i) {
+        if (!results[i])
+            continue;
+        // The file holds what it held: so must its record.
+        if (recordAdded && !results[files]) {
+            try {
+                KeepAnswerTime(path, before);
+            } catch (const IoError& error) {
+                LogUnwrittenRecord(ctx, path, error);
+            }
+        }
+        throw *results[i];
+    }
+    if (recordAdded && results[files])
+        LogUnwrittenRecord(ctx, path, *results[files]);
 }
 
 void NoteUnstoredAnswer(RunContext& ctx, const std::string& subject)

@@ -3,6 +3,8 @@
 #include "service/RunContext.h"
 #include "service/ServiceClock.h"
 
+#include "platform/Files.h"
+
 #include <chrono>
 #include <string>
 
@@ -21,6 +23,14 @@ namespace orvane {
 // that cannot be written is logged.
 void NoteStoredAnswer(RunContext& ctx, const std::string& path, const std::string& dateHeader,
                       std::chrono::steady_clock::duration requestTook);
+
+// Makes the files added to batch durable together with the record of the answer stored at path,
+// which NoteStoredAnswer would write: one flush for all. When a file of the batch was not written,
+// the record keeps what it held for path and that IoError is thrown; a record that cannot be
+// written is logged.
+void CommitWithAnswerTime(RunContext& ctx, platform::FileReplacementBatch& batch,
+                          const std::string& path, const std::string& dateHeader,
+                          std::chrono::steady_clock::duration requestTook);
 
 // After an answer for subject was fetched but not stored: logs that the service counts it as
 // delivered all the same.

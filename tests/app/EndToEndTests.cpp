@@ -12,6 +12,7 @@
 #include "utils/Paths.h"
 
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -310,8 +311,8 @@ TEST_F(ScheduledRunTest, ListTooSmallShowsATimedBoxThenStillRunsAndEndsAsFailed)
 
     ASSERT_TRUE(ending.byItself);
     EXPECT_EQ(ending.exitCode, 1);
-    // The box's 5 s and the wait before closing.
-    EXPECT_GE(ending.took, 5000ms + 1200ms);
+    // The box's 5 s; offscreen nobody waits for the end to be seen.
+    EXPECT_GE(ending.took, 5000ms);
     const std::vector<std::string> messages = LoggedMessages();
     ASSERT_GE(messages.size(), 7u);
     EXPECT_EQ(messages[0], "Program start (auto)");
@@ -375,7 +376,7 @@ TEST_P(StartupFaultTest, IsLoggedAndTheRunStillEndsByItselfAsFailed)
     ASSERT_TRUE(ending.byItself);
     EXPECT_EQ(ending.exitCode, 1);
     // The box with the error closed itself after 5 s.
-    EXPECT_GE(ending.took, 5000ms + 1200ms);
+    EXPECT_GE(ending.took, 5000ms);
     std::vector<std::string> messages = LoggedMessages();
     ASSERT_GE(messages.size(), 3u);
     const std::string failed = "*** Active List: GET " + ActiveListUrl(host) + " failed: ";
@@ -507,10 +508,9 @@ TEST_F(ScheduledRunTest, SwitchesThatAreNotAutomaticLeaveTheProgramOpen)
                std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(50ms);
     }
-    // Once a program has saved the list, an automatic run would end 1.2 s after its run. An
-    // automatic run started only now has the same fetch and run and the same wait before it ends
-    // by itself: by then each of the others would have ended too, had it taken
-    // its switch as automatic.
+    // Once a program has saved the list, an automatic run would end right after its run. An
+    // automatic run started only now has the same fetch and run before it ends by itself: by
+    // then each of the others would have ended too, had it taken its switch as automatic.
     const Ending automatic = RunUntilItEnds({"/AUTO"});
     ASSERT_TRUE(automatic.byItself);
 
@@ -565,6 +565,70 @@ TEST_F(ScheduledRunTest, AutomaticRunWritesOnlyItsLogToStandardError)
     ASSERT_EQ(::stat((temp + "orvane-runtime-" + std::to_string(::getuid())).c_str(), &info), 0);
     EXPECT_TRUE(S_ISDIR(info.st_mode));
     EXPECT_EQ(info.st_mode & 0777, 0700u);
+}
+
+// What the user sees last of an automatic run stays on the screen before the program closes, but
+// only where there is a screen: offscreen nobody looks, so nothing is waited for.
+TEST_F(ScheduledRunTest, AnAutomaticRunWaitsBeforeItsCloseOnlyOnADisplay)
+{
+    server_.Serve(ActivePath, GeneratedActiveList().body);
+    StoreText("Groups", "");
+    StoreText("MyFavourites", "");
+    const bool xvfb = FileExists("/usr/bin/xvfb-run");
+    struct Case {
+        const char* platform;
+        bool onDisplay;
+    };
+    for (const Case& c : {Case{"offscreen", false}, Case{"xcb", true}}) {
+        SCOPED_TRACE(c.platform);
+        if (c.onDisplay && !xvfb) {
+            ADD_FAILURE() << "xvfb-run is needed for a run on a display";
+            continue;
+        }
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+            environment.remove(name);
+        environment.insert("QT_QPA_PLATFORM", c.platform);
+        environment.insert("ORVANE_REGISTRY_DIR", QString::fromStdString(Folder("registry")));
+        environment.insert("LC_ALL", "C.UTF-8");
+        program.setProcessEnvironment(environment);
+        program.setWorkingDirectory(QString::fromStdString(Folder("work")));
+        const QStringList command = {QString::fromStdString(ProgramPath()), "/AUTO"};
+        if (c.onDisplay)
+            program.start("/usr/bin/xvfb-run", QStringList{"-a"} + command);
+        else
+            program.start(command[0], {command[1]});
+        ASSERT_TRUE(program.waitForStarted());
+
+        // Each line's arrival on standard error; the close is logged once the wait is over.
+        std::string received;
+        std::chrono::steady_clock::time_point lastBeforeClose, close;
+        const auto deadline = std::chrono::steady_clock::now() + 60s;
+        while (close == std::chrono::steady_clock::time_point() &&
+               std::chrono::steady_clock::now() < deadline) {
+            program.waitForReadyRead(100);
+            const std::string more = program.readAllStandardError().toStdString();
+            if (more.empty())
+                continue;
+            received += more;
+            if (received.find("Program close") != std::string::npos)
+                close = std::chrono::steady_clock::now();
+            else
+                lastBeforeClose = std::chrono::steady_clock::now();
+        }
+        ASSERT_TRUE(program.state() == QProcess::NotRunning || program.waitForFinished(30'000))
+            << received;
+        EXPECT_EQ(program.exitCode(), 0) << received;
+        ASSERT_NE(close, std::chrono::steady_clock::time_point()) << received;
+        // The lines reach standard error through the window's queue, the last one of the run a
+        // little after the wait began: 1.2 s apart there are a little less.
+        const auto waited = close - lastBeforeClose;
+        if (c.onDisplay)
+            EXPECT_GE(waited, 1000ms);
+        else
+            EXPECT_LT(waited, 600ms);
+    }
 }
 
 } // namespace

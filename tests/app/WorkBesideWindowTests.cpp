@@ -138,7 +138,8 @@ TEST_F(WorkBesideWindowTest, WindowKeepsAnsweringWhileTheWorkWaits)
     took.start();
     QTest::mouseClick(run, Qt::LeftButton);
     ASSERT_TRUE(WaitFor([&] { return Idle(window.get()); }, 20000));
-    EXPECT_GE(took.elapsed(), 2 * 3000) << "the group and curl were both waited for";
+    // The secondary source is fetched beside the group: the two waits overlap.
+    EXPECT_GE(took.elapsed(), 3000) << "the group and curl were waited for";
     EXPECT_LE(running.longestMs, 100);
     EXPECT_TRUE(FileExists(CurlStarted()));
     EXPECT_TRUE(FileExists(Folder("groups") + "stations.tle"));

@@ -4,6 +4,7 @@
 #include "archive/ElementLineCheck.h"
 
 #include "support/ForwardProxy.h"
+#include "support/ShellQuoted.h"
 #include "support/HttpTestServer.h"
 #include "support/RealTestData.h"
 #include "support/SyntheticElementSets.h"
@@ -23,6 +24,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -563,6 +565,103 @@ TEST_F(RunSequenceTest, AStopDuringTheHistoricStepLeavesEveryFileWhole)
     }
     EXPECT_EQ(updated, 100);
     EXPECT_EQ(stopping.failures, 1);
+}
+
+// The next group's request goes out while the files of the one before are written, but never
+// before that one's answer is judged: after a refusal, at the first group or after one whose files
+// were written, no later group is asked, and each says so.
+TEST_F(RunSequenceTest, ARefusalStopsEveryLaterRequestOfTheRun)
+{
+    const auto path = [](const std::string& stem) {
+        return "/NORAD/elements/gp.php?GROUP=" + stem + "&FORMAT=csv";
+    };
+    const std::string csv = ReadRealTestData("celestrak_stations_2026-11-14_crlf.csv");
+    const std::vector<std::string> stems = {"stations", "weather", "gps-ops", "glo-ops"};
+    for (const int refusedAt : {0, 1}) {
+        for (const int status : {403, 429, 503}) {
+            SCOPED_TRACE(std::to_string(status) + " at " + stems[refusedAt]);
+            HttpTestServer service;
+            service.Serve(ActivePath, ActiveList());
+            for (std::size_t i = 0; i < stems.size(); ++i) {
+                TestAnswer answer;
+                answer.status = static_cast<int>(i) == refusedAt ? status : 200;
+                answer.body = csv;
+                service.Answer(path(stems[i]), answer);
+            }
+            std::filesystem::remove_all(dir.File("groups"));
+            events = {};
+            RunSequence run(Setup(true, service.HostPort()), events);
+            ASSERT_TRUE(run.FetchActiveList());
+            RunChoices choices;
+            choices.tickedGroups = {"Stations", "Weather", "GPS-ops", "GLO-ops"};
+            choices.groupFolder = Folder("groups");
+            choices.historicFolder = Folder("historic");
+            choices.useSecondarySource = false;
+            run.Run(choices);
+
+            for (std::size_t i = 0; i < stems.size(); ++i) {
+                const bool asked = static_cast<int>(i) <= refusedAt;
+                EXPECT_EQ(service.RequestCount(path(stems[i])), asked ? 1 : 0) << stems[i];
+                EXPECT_EQ(FileExists(Folder("groups") + stems[i] + ".tle"),
+                          static_cast<int>(i) < refusedAt)
+                    << stems[i];
+                const std::string notAsked = "log: *** Group " + stems[i] + " not asked: " +
+                                             service.HostPort() + " refused the last request " +
+                                             "(HTTP " + std::to_string(status) + ")";
+                EXPECT_EQ(events.Has(notAsked), !asked) << stems[i];
+            }
+        }
+    }
+}
+
+// The six files of the secondary source are fetched at once, each by its own curl, from the start
+// of the run on, while the groups are asked: a stand-in curl notes when it starts and ends.
+TEST_F(RunSequenceTest, TheSecondaryFilesAreFetchedAtOnceBesideTheGroups)
+{
+    server.Serve(ActivePath, ActiveList());
+    TestAnswer slowGroup;
+    slowGroup.body = ActiveList();
+    slowGroup.delay = std::chrono::milliseconds(1000);
+    server.Answer("/NORAD/elements/gp.php?GROUP=stations&FORMAT=csv", slowGroup);
+    RunSetup setup = Setup(false, server.HostPort());
+    setup.hosts.secondary = server.HostPort();
+    const std::string times = dir.File("curl-times");
+    const std::string curl = JoinPath(setup.programDir, "curl");
+    WriteBytes(curl, "#!/bin/sh\n"
+                     "echo \"start $(date +%s.%N)\" >> " + ShellQuoted(times) + "\n"
+                     "sleep 0.5\n"
+                     "printf 404\n"
+                     "echo \"end $(date +%s.%N)\" >> " + ShellQuoted(times) + "\n");
+    std::filesystem::permissions(curl, std::filesystem::perms::owner_all);
+    const std::string historic = Folder("historic");
+    for (const char* number : {"29499", "37849", "38771", "43013", "43689", "54234"})
+        WriteBytes(historic + number + ".txt", SyntheticLine1(number, "24001.50000000") + "\r\n" +
+                                                   SyntheticLine2(number) + "\r\n");
+    RunSequence run(setup, events);
+    ASSERT_TRUE(run.FetchActiveList());
+    RunChoices choices;
+    choices.tickedGroups = {"Stations"};
+    choices.groupFolder = Folder("groups");
+    choices.historicFolder = historic;
+
+    const double runStart = std::chrono::duration<double>(
+                                std::chrono::system_clock::now().time_since_epoch())
+                                .count();
+    run.Run(choices);
+
+    std::vector<double> starts, ends;
+    std::istringstream lines(ReadBytes(times));
+    std::string what;
+    double at = 0;
+    while (lines >> what >> at)
+        (what == "start" ? starts : ends).push_back(at);
+    ASSERT_EQ(starts.size(), 6u);
+    ASSERT_EQ(ends.size(), 6u);
+    // Each started before any ended, and before the group's answer came.
+    EXPECT_LT(*std::max_element(starts.begin(), starts.end()),
+              *std::min_element(ends.begin(), ends.end()));
+    EXPECT_LT(*std::min_element(starts.begin(), starts.end()), runStart + 1.0);
+    EXPECT_TRUE(events.Has("log: Getting group Stations"));
 }
 
 // How the two host values reach the services: which servers stand behind them and what the value

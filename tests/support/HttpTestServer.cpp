@@ -30,18 +30,26 @@ constexpr const char* PlainType = "application/octet-stream";
 // a connection ends.
 constexpr std::size_t KeepAliveMaxCount = 100000;
 
-// The server's worker pool, counting the connections it is handed.
+// The server's worker pool, counting the connections it is handed and holding each back for the
+// connection delay before its handshake.
 class CountingTaskQueue : public httplib::TaskQueue {
 public:
-    explicit CountingTaskQueue(std::atomic<int>& connections)
-        : pool_(CPPHTTPLIB_THREAD_POOL_COUNT), connections_(connections)
+    CountingTaskQueue(std::atomic<int>& connections, std::atomic<int>& connectionDelayMs)
+        : pool_(CPPHTTPLIB_THREAD_POOL_COUNT), connections_(connections),
+          connectionDelayMs_(connectionDelayMs)
     {
     }
 
     void enqueue(std::function<void()> fn) override
     {
         ++connections_;
-        pool_.enqueue(std::move(fn));
+        const std::chrono::milliseconds delay(connectionDelayMs_.load());
+        if (delay.count() == 0)
+            return pool_.enqueue(std::move(fn));
+        pool_.enqueue([delay, fn = std::move(fn)] {
+            std::this_thread::sleep_for(delay);
+            fn();
+        });
     }
 
     void shutdown() override { pool_.shutdown(); }
@@ -49,6 +57,7 @@ public:
 private:
     httplib::ThreadPool pool_;
     std::atomic<int>& connections_;
+    std::atomic<int>& connectionDelayMs_;
 };
 
 } // namespace
@@ -71,6 +80,7 @@ struct HttpTestServer::State {
     int port = 0;
     std::thread listener;
     std::atomic<int> connections{0};
+    std::atomic<int> connectionDelayMs{0};
 
     mutable std::mutex mutex;
     std::condition_variable stopping;
@@ -194,8 +204,11 @@ void HttpTestServer::State::Handle(const httplib::Request& request, httplib::Res
 
 void HttpTestServer::State::Start()
 {
-    server->new_task_queue = [this] { return new CountingTaskQueue(connections); };
+    server->new_task_queue = [this] { return new CountingTaskQueue(connections, connectionDelayMs); };
     server->set_keep_alive_max_count(KeepAliveMaxCount);
+    // As a real server: an answer's last small write is not held back until the client
+    // acknowledges the one before, which on loopback costs 40 ms an answer.
+    server->set_tcp_nodelay(true);
     server->Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
         Handle(request, response);
     });
@@ -288,6 +301,11 @@ int HttpTestServer::RequestCount(const std::string& target) const
     for (const ReceivedRequest& request : state_->requests)
         count += request.target == target;
     return count;
+}
+
+void HttpTestServer::DelayEachConnection(std::chrono::milliseconds delay)
+{
+    state_->connectionDelayMs = static_cast<int>(delay.count());
 }
 
 int HttpTestServer::ConnectionCount() const

@@ -92,6 +92,10 @@ public:
     // Connections accepted so far.
     int ConnectionCount() const;
 
+    // Holds every later connection back this long before its handshake, as the round trips to a
+    // distant server would.
+    void DelayEachConnection(std::chrono::milliseconds delay);
+
     std::vector<ReceivedRequest> Requests() const;
 
 private:
