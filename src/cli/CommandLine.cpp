@@ -69,7 +69,7 @@ void PrintHelp(std::ostream& out)
            "  SaveGroupPath         the group folder: the whole path of an existing folder\n"
            "  HistoricPath          the historic folder: the whole path of an existing folder\n"
            "  FavouritesFilename    the favourites file's name alone: it lies in the group folder\n"
-           "  UseEumetsat           1 to ask EUMETSAT first for its six satellites, else 0\n"
+           "  UseEumetsat           1 to ask EUMETSAT first for its seven satellites, else 0\n"
            "  Alpha5Groups          1 to write satellites from 100000 on into the group files\n"
            "  ElementsHost, SecondaryHost  the services' hosts, host or host:port\n"
            "  ElementsFormat        csv or tle\n"

@@ -614,7 +614,7 @@ TEST_F(RunSequenceTest, ARefusalStopsEveryLaterRequestOfTheRun)
     }
 }
 
-// The six files of the secondary source are fetched at once, each by its own curl, from the start
+// The seven files of the secondary source are fetched at once, each by its own curl, from the start
 // of the run on, while the groups are asked: a stand-in curl notes when it starts and ends.
 TEST_F(RunSequenceTest, TheSecondaryFilesAreFetchedAtOnceBesideTheGroups)
 {
@@ -634,7 +634,7 @@ TEST_F(RunSequenceTest, TheSecondaryFilesAreFetchedAtOnceBesideTheGroups)
                      "echo \"end $(date +%s.%N)\" >> " + ShellQuoted(times) + "\n");
     std::filesystem::permissions(curl, std::filesystem::perms::owner_all);
     const std::string historic = Folder("historic");
-    for (const char* number : {"29499", "37849", "38771", "43013", "43689", "54234"})
+    for (const char* number : {"29499", "37849", "38771", "43013", "43689", "54234", "65159"})
         WriteBytes(historic + number + ".txt", SyntheticLine1(number, "24001.50000000") + "\r\n" +
                                                    SyntheticLine2(number) + "\r\n");
     RunSequence run(setup, events);
@@ -655,8 +655,8 @@ TEST_F(RunSequenceTest, TheSecondaryFilesAreFetchedAtOnceBesideTheGroups)
     double at = 0;
     while (lines >> what >> at)
         (what == "start" ? starts : ends).push_back(at);
-    ASSERT_EQ(starts.size(), 6u);
-    ASSERT_EQ(ends.size(), 6u);
+    ASSERT_EQ(starts.size(), 7u);
+    ASSERT_EQ(ends.size(), 7u);
     // Each started before any ended, and before the group's answer came.
     EXPECT_LT(*std::max_element(starts.begin(), starts.end()),
               *std::min_element(ends.begin(), ends.end()));
