@@ -103,7 +103,24 @@ bool RunSequence::FetchActiveList(std::stop_token stop)
     UseStop(std::move(stop));
     // Whatever ends the fetch, the window must not go on showing it as under way.
     const RunEnd ended(events_);
-    return LoadList(nullptr);
+    listUsable_ = false;
+    const bool loaded = LoadList(nullptr);
+    const std::size_t count = activeList_.Count();
+    // A fetch that failed by hand has said why on the status line already.
+    if (listUsable_)
+        ReportDone("Start-up fetch done: the Active List holds " + std::to_string(count) +
+                   (count == 1 ? " satellite" : " satellites"));
+    else
+        ReportDone("Start-up fetch done: no usable Active List", loaded);
+    return loaded;
+}
+
+void RunSequence::ReportDone(const std::string& summary, bool onStatusLine)
+{
+    events_.AddToLog(summary);
+    if (onStatusLine)
+        events_.SetStatusText(FormatDateTime("hh:nn:ss", setup_.now()) + " UTC  " + summary,
+                              false);
 }
 
 bool RunSequence::LoadList(const RunChoices* run)
@@ -140,6 +157,7 @@ bool RunSequence::LoadList(const RunChoices* run)
         events_.CloseProgram();
     }
     listLoaded_ = true;
+    listUsable_ = obtained;
     return true;
 }
 
@@ -156,6 +174,9 @@ void RunSequence::Run(const RunChoices& choices, std::stop_token stop)
     UseStop(std::move(stop));
     groups_ = GroupsOfRun(choices.tickedGroups, choices.moreGroups);
     groupsDone_ = 0;
+    counts_ = {};
+    counts_.groups = groups_.groups.size();
+    counts_.favouritesAsked = !choices.favourites.empty();
     if (!setup_.automatic)
         elementsService_ = {};
     [&] {
@@ -183,6 +204,7 @@ void RunSequence::Run(const RunChoices& choices, std::stop_token stop)
             ReportStopped(Step::HistoricFiles, &choices);
     }();
     groupFolderLock_.Release();
+    ReportDone(RunSummaryText(counts_));
     events_.RunEnded();
     if (setup_.automatic) {
         Pause(setup_.autoCloseDelay);
@@ -283,11 +305,14 @@ void RunSequence::GetGroups(const RunChoices& choices)
         WatchedReports watched(events_);
         RunContext ctx = Context(watched);
         ctx.alpha5Groups = choices.alpha5Groups;
+        const bool current = IsFreshDownload(GroupFilePath(choices.groupFolder, group.Entry()),
+                                             setup_.now());
         GetGroup(ctx, elementsService_, group.Entry(), choices.groupFolder);
         events_.GroupDone({group.caption, watched.failed, watched.lastLine});
         // A group whose request the stop cut short is one not done.
         if (stop_.stop_requested() && watched.failed)
             return;
+        ++(watched.failed ? counts_.failed : current ? counts_.current : counts_.fetched);
     }
     if (stop_.stop_requested())
         return;
@@ -302,7 +327,7 @@ void RunSequence::SaveFavouritesFile(const RunChoices& choices)
     events_.SetStatusText("Getting favourites from the Active List", true);
     const std::string fileName =
         IncludeTrailingPathDelimiter(choices.groupFolder) + choices.favouritesFileName;
-    SaveFavourites(ctx, choices.favourites, fileName);
+    counts_.favourites = SaveFavourites(ctx, choices.favourites, fileName);
     events_.ShowProgress(FavouritesStep, 1, 1);
     events_.SetStatusText("Favourites complete", true);
 }
@@ -313,10 +338,10 @@ void RunSequence::UpdateHistoricFiles(const RunChoices& choices)
     // Without a usable secondary host the files are still brought up to date from the Active List.
     const bool useSecondary =
         choices.useSecondarySource && CanAsk("SecondaryHost", setup_.hosts.secondary);
-    UpdateHistoricData(IncludeTrailingPathDelimiter(choices.historicFolder), activeList_,
-                       {useSecondary, setup_.hosts.secondary, setup_.programDir,
-                        setup_.hosts.proxy, stop_},
-                       events_, setup_.now, stop_);
+    counts_.historic = UpdateHistoricData(
+        IncludeTrailingPathDelimiter(choices.historicFolder), activeList_,
+        {useSecondary, setup_.hosts.secondary, setup_.programDir, setup_.hosts.proxy, stop_},
+        events_, setup_.now, stop_);
 }
 
 bool RunSequence::CanAsk(const char* valueName, const std::string& hostValue)

@@ -28,11 +28,14 @@ std::string GroupFilePath(const std::string& groupFolder, const GroupEntry& grou
 bool GetGroup(RunContext& ctx, ServiceGuard& service, const GroupEntry& group,
               const std::string& groupFolder)
 {
-    ctx.ui.AddToLog("Getting group " + std::string(group.caption));
     const std::string path = GroupFilePath(groupFolder, group);
-
-    if (!IsFreshDownload(path, ctx.now()))
+    if (IsFreshDownload(path, ctx.now())) {
+        ctx.ui.AddToLog("Group " + std::string(group.caption) + " is current (" +
+                        ExtractFileName(path) + " is less than eight hours old)");
+    } else {
+        ctx.ui.AddToLog("Getting group " + std::string(group.caption));
         DownloadGroup(ctx, service, group, path);
+    }
     // A download just written follows the choice already; a kept file may not.
     ApplyAlpha5Choice(ctx, "Group " + std::string(group.fileStem), path);
     return IsFileLargerThan(path, GroupThresholdBytes);

@@ -11,8 +11,8 @@ namespace orvane {
 // The group's file in groupFolder: its file stem, then ".tle".
 std::string GroupFilePath(const std::string& groupFolder, const GroupEntry& group);
 
-// Logs "Getting group " + the group's caption and brings <stem>.tle in groupFolder up to date
-// (at most once in eight hours), unless the service refused a request earlier in the run; then
+// Brings <stem>.tle in groupFolder up to date (at most once in eight hours), logging
+// "Getting group " + the group's caption before it asks, or that the group is current, unless the service refused a request earlier in the run; then
 // rewrites it for the Alpha-5 choice when it was written with the other one (ApplyAlpha5Choice).
 // True when the file now exists and is larger than 300 bytes. Download failures are logged, never
 // thrown.

@@ -492,10 +492,13 @@ TEST_F(StartupFetchTest, FreshCacheIsReusedAndARunWithNothingChosenStillReportsG
     ASSERT_TRUE(WaitFor([&] { return RunButton(window.get())->isEnabled(); }));
     EXPECT_EQ(Find<QStatusBar>(window.get(), "StatusBar")->toolTip(),
               "Active List has 14710 entries");
-    EXPECT_EQ(Status(window.get()), "Reusing Active List from previous download");
+    const QString status = Status(window.get());
+    EXPECT_NE(status, WithoutTime(status));
+    EXPECT_EQ(WithoutTime(status), "Start-up fetch done: the Active List holds 14710 satellites");
 
     ClickRun(window.get());
-    EXPECT_EQ(Status(window.get()), "Groups complete");
+    const QString runDone = "Run done: no groups, no favourites, no historic files";
+    EXPECT_EQ(WithoutTime(Status(window.get())), runDone);
     QTest::mouseClick(Find<QPushButton>(window.get(), "ButtonClose"), Qt::LeftButton);
     EXPECT_FALSE(window->isVisible());
 
@@ -503,13 +506,15 @@ TEST_F(StartupFetchTest, FreshCacheIsReusedAndARunWithNothingChosenStillReportsG
     QStringList messages;
     for (const QString& line : lines)
         messages.append(line.mid(17));
-    ASSERT_EQ(messages.size(), 6);
+    ASSERT_EQ(messages.size(), 8);
     EXPECT_EQ(messages[0], "Program start");
     EXPECT_EQ(messages[1], "Get active list");
     EXPECT_TRUE(messages[2].startsWith("List from ") && messages[2].endsWith(" re-used"));
     EXPECT_EQ(messages[3], "... 14710 entries");
-    EXPECT_EQ(messages[4], "Get groups");
-    EXPECT_EQ(messages[5], "Program close");
+    EXPECT_EQ(messages[4], "Start-up fetch done: the Active List holds 14710 satellites");
+    EXPECT_EQ(messages[5], "Get groups");
+    EXPECT_EQ(messages[6], runDone);
+    EXPECT_EQ(messages[7], "Program close");
 
     // The log file holds every line, each ended by CR LF; no group or favourites file appeared.
     EXPECT_EQ(ReadBytes(ProgramFolder() + "Orvane.log"),
@@ -546,10 +551,11 @@ TEST_F(StartupFetchTest, UnusableActiveListShowsTheAddressThenClosesTheWindow)
     EXPECT_TRUE(plain);
     EXPECT_FALSE(window->isVisible());
     const QStringList log = Lines(window.get(), "MemoProcessLog");
-    ASSERT_GE(log.size(), 2);
-    EXPECT_EQ(log[log.size() - 2].mid(17), "*** Could not get this file from elements.example:8080: "
+    ASSERT_GE(log.size(), 3);
+    EXPECT_EQ(log[log.size() - 3].mid(17), "*** Could not get this file from elements.example:8080: "
                                            "https://elements.example:8080/NORAD/elements/"
                                            "gp.php?GROUP=active&FORMAT=csv");
+    EXPECT_EQ(log[log.size() - 2].mid(17), "Start-up fetch done: no usable Active List");
     EXPECT_TRUE(log.last().endsWith("Program close"));
     EXPECT_TRUE(FileExists(ProgramFolder() + "Orvane.log"));
 }
@@ -707,8 +713,10 @@ TEST_F(StartupFetchTest, FailedRequestIsReportedAndRunThenFetchesTheListFirst)
     ASSERT_TRUE(WaitFor([&] { return RunButton(window.get())->isEnabled(); }));
     EXPECT_TRUE(window->isVisible());
     QStringList log = Lines(window.get(), "MemoProcessLog");
-    EXPECT_TRUE(log[log.size() - 2].endsWith("Get active list"));
-    EXPECT_EQ(log.last().mid(17), "*** Active List: " + reported);
+    ASSERT_GE(log.size(), 3);
+    EXPECT_TRUE(log[log.size() - 3].endsWith("Get active list"));
+    EXPECT_EQ(log[log.size() - 2].mid(17), "*** Active List: " + reported);
+    EXPECT_EQ(log.last().mid(17), "Start-up fetch done: no usable Active List");
     EXPECT_TRUE(reported.startsWith(QString::fromStdString(
         "GET " + ActiveListUrl(server.HostPort(), "csv") + " failed: ")))
         << reported.toStdString();

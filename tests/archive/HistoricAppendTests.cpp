@@ -153,7 +153,8 @@ TEST_P(UnfinishedPairTest, IsCutFromTheOwnFormAndRewrittenAwayFromAnyOther)
     EXPECT_EQ(ReadBytes(path), CrLfText(History("25544", 3)));
     EXPECT_EQ(InodeOf(path) == before, GetParam().inPlace);
     EXPECT_THAT(ui.LogLines(),
-                ElementsAre("*** iss.txt: an unfinished element set at the end was removed"));
+                ElementsAre("*** iss.txt: an unfinished element set at the end was removed",
+                            "Passed over iss.txt: satellite 25544 is not in the Active List"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, UnfinishedPairTest, ::testing::ValuesIn(FormsWith(std::nullopt)),
