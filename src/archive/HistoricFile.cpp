@@ -144,7 +144,8 @@ std::optional<std::vector<std::string>> LastLinesOfAppendable(const platform::Fi
     const std::size_t beforeStart = beforeBreak == std::string_view::npos ? 0 : beforeBreak + 2;
     const std::string_view before = tail.substr(beforeStart, lastBreak - beforeStart);
     const std::string_view last = tail.substr(lastBreak + 2, lastEnd - lastBreak - 2);
-    if (!IsAscii(before) || !IsAscii(last))
+    // Appended after a blank line, a pair would leave that line inside the history.
+    if (!IsAscii(before) || !IsAscii(last) || last.find_first_not_of(" \t") == std::string::npos)
         return std::nullopt;
     return std::vector<std::string>{std::string(before), std::string(last)};
 }
@@ -191,6 +192,11 @@ HistoricFile HistoricFileFrom(const std::string& path, const platform::FileEnds&
     }
     const std::string bytes = ends.Whole() ? ends.tail : platform::ReadWholeFile(path);
     file.lines = SplitTextLines(bytes);
+    // Empty or blank lines after the last pair (an editor's habit) are no part of the history:
+    // the file is read as the pairs it holds, and a rewrite leaves them out.
+    while (!file.lines.empty() &&
+           file.lines.back().find_first_not_of(" \t") == std::string::npos)
+        file.lines.pop_back();
     file.textStart = JoinedStart(file.lines);
     file.holdsNul = HoldsNulCharacter(bytes);
     return file;

@@ -35,7 +35,8 @@ struct HistoricFile {
 };
 
 // What the step needs of a file whose ends have been read: the last two lines from its tail
-// where it is appendable, else all its lines, read whole. Throws IoError.
+// where it is appendable, else all its lines up to the last one that is not empty or blank, read
+// whole. Throws IoError.
 HistoricFile HistoricFileFrom(const std::string& path, const platform::FileEnds& ends);
 
 // The same for the file at path as it is now.

@@ -173,7 +173,8 @@ struct KeptEndCase {
 class KeptEndTest : public HistoricAppendTest, public ::testing::WithParamInterface<KeptEndCase> {};
 
 // Only what an append of the program can have left is cut: whatever else ends the file stays,
-// and the file is judged as it stands.
+// and the file is judged as it stands (empty lines at the end are no part of a history: see
+// EmptyAndBlankLinesAtTheEndAreNoPartOfTheHistory).
 TEST_P(KeptEndTest, IsNeverCut)
 {
     const std::string bytes = CrLfText(History("25544", 3)) + GetParam().end;
@@ -203,7 +204,6 @@ INSTANTIATE_TEST_SUITE_P(
         KeptEndCase{"WholePairWithAWrongCheckDigit",
                     CrLfText({SyntheticLine1("25544", "24366.50000000"),
                               WithDigitChanged(NewLine2, 69)})},
-        KeptEndCase{"EmptyLine", "\r\n"},
         KeptEndCase{"NameLine", "ISS (ZARYA)"},
         KeptEndCase{"NulInTheMiddleOfTheRest", std::string("1 25544U\0 98067A", 16)}),
     [](const auto& info) { return std::string(info.param.what); });

@@ -2,6 +2,7 @@
 
 #include "archive/HistoricArchive.h"
 #include "elements/Alpha5.h"
+#include "support/RealTestData.h"
 #include "support/TleAsOmmCsv.h"
 #include "utils/Paths.h"
 #include "utils/Utils.h"
@@ -233,6 +234,39 @@ INSTANTIATE_TEST_SUITE_P(
         InvalidFileCase{"LastLineEndsBeforeTheNumber", {"1 ", "2 "},
                         "(first line \"1 \", last line \"2 \")"}),
     [](const auto& info) { return std::string(info.param.what); });
+
+// Empty or blank lines after the last pair (an editor's habit) do not keep a file from its
+// update, and are not written back: the real GPS history of 2018 ends with one.
+TEST_F(HistoricArchiveTest, EmptyAndBlankLinesAtTheEndAreNoPartOfTheHistory)
+{
+    const std::vector<std::string> history = {OldLine1, OldLine2};
+    AddToIndex(NewLine1, OldLine2);
+    for (const char* end : {"\r\n", "\r\n\r\n\r\n", "   \r\n", " \t\r\n\r\n", "\n"}) {
+        SCOPED_TRACE(::testing::PrintToString(std::string(end)));
+        ui.events.clear();
+        const std::string path = historic.File("iss.txt");
+        WriteBytes(path, CrLfText(history) + end);
+
+        RunStep(Folder());
+
+        EXPECT_EQ(ReadBytes(path), CrLfText({OldLine1, OldLine2, NewLine1, OldLine2}));
+        EXPECT_THAT(ui.LogLines(), ElementsAre("CelesTrak update iss.txt"));
+    }
+
+    const std::string gps = ReadRealTestData("history_gps_24876_2018_crlf.txt");
+    ASSERT_TRUE(gps.ends_with("\r\n\r\n"));
+    const std::string path = historic.File("sat24876.txt");
+    WriteBytes(path, gps);
+    const std::string newer1 = SyntheticLine1("24876", "19001.00000000");
+    AddToIndex(newer1, SyntheticLine2("24876"));
+    ui.events.clear();
+
+    RunStep(Folder());
+
+    EXPECT_EQ(ReadBytes(path),
+              gps.substr(0, gps.size() - 2) + CrLfText({newer1, SyntheticLine2("24876")}));
+    EXPECT_THAT(ui.LogLines(), ::testing::Contains("CelesTrak update sat24876.txt"));
+}
 
 struct Alpha5FileCase {
     const char* number;
