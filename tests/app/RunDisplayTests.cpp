@@ -139,11 +139,14 @@ TEST_F(RunDisplayTest, ProgressIsDrawnAsTheRunGoesAndEachGroupIsMarkedAfterIt)
         GroupMark mark;
         QString tooltip;
     } expected[] = {
-        {"Stations", GroupMark::Current, "stations.tle: 0 min old\nLast logged: Getting group Stations"},
+        {"Stations", GroupMark::Current,
+         "Tick: fetched within the last eight hours\nstations.tle: 0 min old\nLast logged: "
+         "Getting group Stations"},
         {"Weather", GroupMark::Failed,
-         "weather.tle: not there\nLast logged: *** Group weather FAILED: the service has no such "
-         "group (HTTP 404); untick it or remove it from More groups"},
-        {"Amateur", GroupMark::Older, "amateur.tle: 2 days 2 h old"},
+         "Cross: failed in the last run\nweather.tle: not there\nLast logged: *** Group weather "
+         "FAILED: the service has no such group (HTTP 404); untick it or remove it from More "
+         "groups"},
+        {"Amateur", GroupMark::Older, "Clock: older than eight hours\namateur.tle: 2 days 2 h old"},
         {"Beidou", GroupMark::None, "beidou.tle: not there"},
     };
     for (const auto& group : expected) {
