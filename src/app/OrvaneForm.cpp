@@ -30,6 +30,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QShowEvent>
 
 #include <algorithm>
@@ -138,6 +139,10 @@ TFormOrvane::TFormOrvane(FormOrvaneSetup setup, QWidget* parent)
     // The window opens with the focus on the first control of the tab order.
     ui->CheckListBoxGroups->setFocus();
     FillGroups(ui->CheckListBoxGroups);
+    // The longest caption with its box and mark shows whole, without a sideways scroll.
+    TzelCheckListBox* groups = ui->CheckListBoxGroups;
+    groups->setMinimumWidth(groups->sizeHintForColumn(0) + 2 * groups->frameWidth() +
+                            groups->verticalScrollBar()->sizeHint().width());
     LoadSelfPersistingControls(this);
 
     // Shown only while the start-up fetch or a run is under way.
@@ -295,6 +300,7 @@ void TFormOrvane::WorkEnded(const std::function<void()>& ended)
     FWorker.join();
     FStopButton->setVisible(false);
     ui->ButtonRun->setEnabled(true);
+    emit runShown();
     // The window was hidden when the close was asked for. An automatic run still follows a
     // start-up fetch that closed the program, and the program ends only after it.
     const bool closing = std::exchange(FCloseWhenDone, false);
@@ -535,7 +541,6 @@ void TFormOrvane::RunEnded()
     FProgressBar->setVisible(false);
     FProgressText->setVisible(false);
     ShowGroupMarks();
-    emit runShown();
 }
 
 void TFormOrvane::ShowGroupMarks()
