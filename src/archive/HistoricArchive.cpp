@@ -110,8 +110,13 @@ constexpr std::size_t QuotedLineLength = 40;
 
 std::string Quoted(const std::string& line)
 {
-    return '"' + (line.size() <= QuotedLineLength ? line : line.substr(0, QuotedLineLength) + "...") +
-           '"';
+    if (line.size() <= QuotedLineLength)
+        return '"' + line + '"';
+    // Never in the middle of a UTF-8 character.
+    std::size_t cut = QuotedLineLength;
+    while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80)
+        --cut;
+    return '"' + line.substr(0, cut) + "...\"";
 }
 
 // Why a file is not taken for a historic file, with what it begins and ends with, so that the

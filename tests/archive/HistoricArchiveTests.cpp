@@ -220,6 +220,15 @@ INSTANTIATE_TEST_SUITE_P(
         InvalidFileCase{"NameLineFirst", {"ISS (ZARYA)", OldLine1, OldLine2},
                         "(first line \"ISS (ZARYA)\", last line \"2 25544  51.6416 247.4627 "
                         "0006703 130.53...\")"},
+        // Shortened, never in the middle of a character.
+        InvalidFileCase{"LongNameLineFirst",
+                        {"a\u03A9\u03A9\u03A9\u03A9\u03A9\u03A9\u03A9\u03A9\u03A9\u03A9"
+                         "\u03A9\u03A9\u03A9\u03A9\u03A9\u03A9\u03A9\u03A9\u03A9\u03A9\u03A9"
+                         "\u03A9\u03A9\u03A9\u03A9",
+                         OldLine1, OldLine2},
+                        "(first line \"a\u03A9\u03A9\u03A9\u03A9\u03A9\u03A9\u03A9\u03A9\u03A9"
+                        "\u03A9\u03A9\u03A9\u03A9\u03A9\u03A9\u03A9\u03A9\u03A9\u03A9...\", "
+                        "last line \"2 25544  51.6416 247.4627 0006703 130.53...\")"},
         InvalidFileCase{"TwoLines2", {OldLine2, OldLine2}, nullptr},
         InvalidFileCase{"FirstPairOfAnotherNumber",
                         {SyntheticLine1("25545", "24001.00000000"), SyntheticLine2("25545"),
