@@ -71,9 +71,11 @@ head -c -2 "$data/history_gps_24876_2018_crlf.txt" >"$station/tle/historic/NAVST
 cp "$data/celestrak_glo-ops_2014-09_crlf.txt" "$station/tle/amateur.tle"
 touch -d '2 days ago' "$station/tle/amateur.tle"
 
+# The window opened larger than at first, as a user would, so that the log lines show whole.
 export ORVANE_REGISTRY_DIR=$scratch LC_ALL=C.UTF-8
 "$program" --set Groups=GLO-ops,GPS-ops,Stations,Weather MyFavourites=25544,43689,33591 \
   SaveGroupPath="$station/tle/" HistoricPath="$station/tle/historic/" \
+  WindowPlacement=0,0,800,520 \
   ElementsHost="http://$host" SecondaryHost="http://$host"
 
 mkdir -p "$(dirname "$picture")"

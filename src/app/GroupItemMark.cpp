@@ -4,6 +4,8 @@
 #include <QIcon>
 #include <QListWidget>
 #include <QPainter>
+#include <QPen>
+#include <QPolygonF>
 #include <QPixmap>
 
 #include <algorithm>
@@ -15,42 +17,65 @@ constexpr int MarkRole = Qt::UserRole + 1;
 // Fits the list's item height with a pixel to spare above and below.
 constexpr int MarkSize = 11;
 
-QIcon MarkIcon(GroupMark mark)
+} // namespace
+
+// Each mark differs in shape as well as colour, so that it reads without telling colours apart:
+// a tick, a clock, a cross.
+QIcon GroupMarkIcon(GroupMark mark)
 {
-    QColor colour;
-    switch (mark) {
-    case GroupMark::None:
-        colour = Qt::transparent; // the same room as a mark, so that the captions line up
-        break;
-    case GroupMark::Current:
-        colour = QColor(0x2e, 0x9e, 0x44);
-        break;
-    case GroupMark::Older:
-        colour = QColor(0xe0, 0xa0, 0x10);
-        break;
-    case GroupMark::Failed:
-        colour = QColor(0xd0, 0x30, 0x30);
-        break;
-    }
     QPixmap picture(MarkSize, MarkSize);
-    picture.fill(Qt::transparent);
+    picture.fill(Qt::transparent); // for no mark: the same room, so that the captions line up
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(mark == GroupMark::None ? Qt::transparent : colour.darker(140));
-    painter.setBrush(colour);
-    painter.drawEllipse(QRectF(1.5, 1.5, MarkSize - 3, MarkSize - 3));
+    const auto pen = [&](QColor colour, qreal width) {
+        painter.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setBrush(Qt::NoBrush);
+    };
+    switch (mark) {
+    case GroupMark::None:
+        break;
+    case GroupMark::Current:
+        pen(QColor(0x2e, 0x9e, 0x44), 2);
+        painter.drawPolyline(QPolygonF({{1.5, 5.5}, {4.5, 8.5}, {9.5, 2}}));
+        break;
+    case GroupMark::Older:
+        pen(QColor(0xc0, 0x80, 0x00), 1.2);
+        painter.drawEllipse(QRectF(1, 1, MarkSize - 2, MarkSize - 2));
+        painter.drawPolyline(QPolygonF({{5.5, 2.8}, {5.5, 5.5}, {7.8, 6.8}}));
+        break;
+    case GroupMark::Failed:
+        pen(QColor(0xd0, 0x30, 0x30), 2);
+        painter.drawLine(QPointF(2, 2), QPointF(9, 9));
+        painter.drawLine(QPointF(9, 2), QPointF(2, 9));
+        break;
+    }
     return QIcon(picture);
 }
 
-} // namespace
 
 void SetGroupMark(QListWidgetItem* item, GroupMark mark, const QString& tooltip)
 {
     if (QListWidget* list = item->listWidget())
         list->setIconSize(QSize(MarkSize, MarkSize));
     item->setData(MarkRole, static_cast<int>(mark));
-    item->setIcon(MarkIcon(mark));
-    item->setToolTip(tooltip);
+    item->setIcon(GroupMarkIcon(mark));
+    const QString name = GroupMarkName(mark);
+    item->setToolTip(name.isEmpty() || tooltip.isEmpty() ? tooltip : name + '\n' + tooltip);
+}
+
+QString GroupMarkName(GroupMark mark)
+{
+    switch (mark) {
+    case GroupMark::Current:
+        return QStringLiteral("Tick: fetched within the last eight hours");
+    case GroupMark::Older:
+        return QStringLiteral("Clock: older than eight hours");
+    case GroupMark::Failed:
+        return QStringLiteral("Cross: failed in the last run");
+    case GroupMark::None:
+        break;
+    }
+    return {};
 }
 
 GroupMark GroupMarkOf(const QListWidgetItem* item)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QListWidgetItem>
 #include <QString>
 
@@ -11,8 +12,15 @@ enum class GroupMark {
     Failed,  // a failure was logged for the group in the last run
 };
 
-// Shows the mark beside the item's caption, which stays as it is, and tooltip as the item's.
+// Shows the mark beside the item's caption, which stays as it is, and tooltip as the item's,
+// after a first line that names the mark (GroupMarkName).
 void SetGroupMark(QListWidgetItem* item, GroupMark mark, const QString& tooltip);
+
+// The mark's shape and what it means, "Tick: fetched within the last eight hours"; empty for None.
+QString GroupMarkName(GroupMark mark);
+
+// The picture of the mark, as the list shows it.
+QIcon GroupMarkIcon(GroupMark mark);
 
 // The mark SetGroupMark last gave the item; None before.
 GroupMark GroupMarkOf(const QListWidgetItem* item);

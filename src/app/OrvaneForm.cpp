@@ -8,6 +8,7 @@
 #include "GroupItemMark.h"
 #include "HistoryView.h"
 #include "elements/Alpha5.h"
+#include "WindowPlacement.h"
 #include "service/ActiveList.h"
 #include "elements/FavouriteNumbers.h"
 #include "service/GroupDownload.h"
@@ -28,9 +29,11 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFontDatabase>
+#include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QShowEvent>
 
 #include <algorithm>
@@ -107,11 +110,15 @@ void LoadSelfPersistingControls(QWidget* form)
     }
 }
 
+// Every item has its mark's room from the start, so that no caption moves when marks appear.
 void FillGroups(QListWidget* list)
 {
-    for (const orvane::GroupEntry& group : orvane::GroupTable)
-        (new QListWidgetItem(QString::fromLatin1(group.caption.data(), group.caption.size()), list))
-            ->setCheckState(Qt::Unchecked);
+    for (const orvane::GroupEntry& group : orvane::GroupTable) {
+        auto* item = new QListWidgetItem(
+            QString::fromLatin1(group.caption.data(), group.caption.size()), list);
+        item->setCheckState(Qt::Unchecked);
+        SetGroupMark(item, GroupMark::None, {});
+    }
 }
 
 } // namespace
@@ -131,23 +138,31 @@ TFormOrvane::TFormOrvane(FormOrvaneSetup setup, QWidget* parent)
     setFont(WindowFont());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
-    setFixedSize(size());
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     // The window opens with the focus on the first control of the tab order.
-    ui->ButtonClose->setFocus();
+    ui->CheckListBoxGroups->setFocus();
     FillGroups(ui->CheckListBoxGroups);
+    // The longest caption with its box and mark shows whole, without a sideways scroll.
+    TzelCheckListBox* groups = ui->CheckListBoxGroups;
+    groups->setMinimumWidth(groups->sizeHintForColumn(0) + 2 * groups->frameWidth() +
+                            groups->verticalScrollBar()->sizeHint().width());
     LoadSelfPersistingControls(this);
 
     // Shown only while the start-up fetch or a run is under way.
     FProgressBar = new QProgressBar(ui->StatusBar);
     FProgressBar->setObjectName("ProgressBarRun");
-    FProgressBar->setFixedSize(200, 16);
+    FProgressBar->setFixedSize(120, 14);
+    FProgressBar->setTextVisible(false);
     FProgressBar->setVisible(false);
+    FProgressText = new QLabel(ui->StatusBar);
+    FProgressText->setObjectName("LabelProgress");
+    FProgressText->setVisible(false);
+    ui->StatusBar->addPermanentWidget(FProgressText);
     ui->StatusBar->addPermanentWidget(FProgressBar);
     FProgressShown.setSingleShot(true);
     FProgressShown.setInterval(0);
     connect(&FProgressShown, &QTimer::timeout, this, &TFormOrvane::DrawProgress);
-    FStopButton = new QPushButton(QStringLiteral("Stop"), ui->StatusBar);
+    FStopButton = new QPushButton(QStringLiteral("&Stop"), ui->StatusBar);
     FStopButton->setObjectName("ButtonStop");
     FStopButton->setFixedHeight(18);
     FStopButton->setVisible(false);
@@ -217,6 +232,7 @@ void TFormOrvane::FormCreate()
         favourites = orvane::TextDefault("MyFavourites");
     FFavourites = std::make_unique<orvane::TRegistryString>("MyFavourites", favourites);
     SetMemoLines(ui->MemoMyFavourites, orvane::FromCommaText(FFavourites->Value));
+    RestorePlacement();
 
     AddHistoryView();
     ui->MemoProcessLog->clear();
@@ -229,8 +245,8 @@ void TFormOrvane::FormCreate()
                    QStringLiteral("  -  From: Brenmoor"));
 }
 
-// The view needs more room than the log's corner has: a button above the log opens it as a
-// window of its own, listing the historic folder as it stands then; it is listed anew after each
+// The view needs more room than the log has: the button above the log opens it as a window of
+// its own, listing the historic folder as it stands then; it is listed anew after each
 // run while it is open.
 void TFormOrvane::AddHistoryView()
 {
@@ -242,12 +258,7 @@ void TFormOrvane::AddHistoryView()
         },
         FSetup.now, this);
     FHistory->setWindowFlag(Qt::Window);
-    auto* button = new QPushButton(tr("History..."), ui->CentralWidget);
-    button->setObjectName(QStringLiteral("ButtonHistory"));
-    button->setToolTip(tr("The historic files: their sets, their age and each one's orbit over time"));
-    button->setGeometry(545, 3, 80, 22);
-    QWidget::setTabOrder(ui->MemoProcessLog, button);
-    connect(button, &QPushButton::clicked, this, [this] {
+    connect(ui->ButtonHistory, &QPushButton::clicked, this, [this] {
         FHistory->ShowFolder(ui->LabeledEditHistoricPath->text());
         FHistory->show();
         FHistory->raise();
@@ -320,6 +331,7 @@ void TFormOrvane::WorkEnded(const std::function<void()>& ended)
     FWorker.join();
     FStopButton->setVisible(false);
     ui->ButtonRun->setEnabled(true);
+    emit runShown();
     // The window was hidden when the close was asked for. An automatic run still follows a
     // start-up fetch that closed the program, and the program ends only after it.
     const bool closing = std::exchange(FCloseWhenDone, false);
@@ -365,7 +377,8 @@ void TFormOrvane::ButtonSavePathClick(QObject* sender)
 
 void TFormOrvane::BrowseForFolder(TzelLabeledEdit* edit)
 {
-    QFileDialog picker(this, edit->EditLabelCaption(), edit->text());
+    QString caption = edit->EditLabelCaption();
+    QFileDialog picker(this, caption.remove('&'), edit->text());
     picker.setFileMode(QFileDialog::Directory);
     picker.setOption(QFileDialog::ShowDirsOnly);
     if (picker.exec() == QDialog::Accepted && !picker.selectedFiles().isEmpty()) {
@@ -396,6 +409,7 @@ void TFormOrvane::FormCloseQuery()
     // reason still reaches the scheduler and the run counts as failed.
     try {
         StoreEditedFavourites();
+        StorePlacement();
         AddToLog("Program close");
         orvane::WriteTextLines(GroupFolder() + LogFileName, MemoLines(ui->MemoProcessLog));
     } catch (...) {
@@ -404,16 +418,56 @@ void TFormOrvane::FormCloseQuery()
     }
 }
 
+void TFormOrvane::RestorePlacement()
+{
+    FPlacement = std::make_unique<orvane::TRegistryString>(
+        "WindowPlacement", orvane::TextDefault("WindowPlacement"));
+    FMaximised = std::make_unique<orvane::TRegistryBoolean>(
+        "WindowMaximised", orvane::BooleanDefault("WindowMaximised"));
+    if (const auto placement = PlacementOnAScreen(QString::fromStdString(FPlacement->Value)))
+        setGeometry(*placement);
+    if (FMaximised->Value)
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void TFormOrvane::StorePlacement()
+{
+    if (!FPlacement || !FMaximised)
+        return;
+    FPlacement->Value = PlacementText(normalGeometry().isValid() ? normalGeometry() : geometry())
+                            .toStdString();
+    FMaximised->Value = isMaximized();
+    FPlacement->Save();
+    FMaximised->Save();
+}
+
 void TFormOrvane::FormDestroy()
 {
     StoreEditedFavourites();
     FFavourites.reset();
+    FPlacement.reset();
+    FMaximised.reset();
 }
 
 void TFormOrvane::MemoMyFavouritesExit()
 {
-    SetMemoLines(ui->MemoMyFavourites,
-                 orvane::NormaliseFavouriteNumbers(MemoLines(ui->MemoMyFavourites)));
+    const std::vector<std::string> typed = MemoLines(ui->MemoMyFavourites);
+    // What the clean-up drops is named, so that a mistyped number does not just vanish.
+    if (const std::vector<std::string> dropped = orvane::NotFavouriteNumbers(typed);
+        !dropped.empty()) {
+        std::string names;
+        for (const std::string& name : dropped)
+            names += (names.empty() ? "" : ", ") + name;
+        const std::string text = "Favourites dropped: " + names +
+                                 (dropped.size() == 1 ? " is not a catalogue number"
+                                                      : " are not catalogue numbers") +
+                                 " from " +
+                                 std::to_string(orvane::LowestFavouriteNumber) + " to " +
+                                 std::to_string(orvane::HighestFavouriteNumber);
+        AddToLog(text);
+        SetStatusText(text, false);
+    }
+    SetMemoLines(ui->MemoMyFavourites, orvane::NormaliseFavouriteNumbers(typed));
     if (!FFavourites)
         return;
     FFavourites->Value = orvane::ToCommaText(MemoLines(ui->MemoMyFavourites));
@@ -504,6 +558,8 @@ void TFormOrvane::DrawProgress()
     FProgressBar->setValue(FProgress.total == 0 ? count : static_cast<int>(FProgress.done));
     FProgressBar->setFormat(FProgress.total == 0 ? FProgress.step
                                                  : FProgress.step + QStringLiteral(" %v of %m"));
+    FProgressText->setText(FProgressBar->text());
+    FProgressText->setVisible(true);
     FProgressBar->setVisible(true);
 }
 
@@ -516,11 +572,11 @@ void TFormOrvane::RunEnded()
 {
     FProgressShown.stop();
     FProgressBar->setVisible(false);
+    FProgressText->setVisible(false);
     ShowGroupMarks();
     FHistory->RunEnded();
     if (FHistory->isVisible())
         FHistory->ShowFolder(ui->LabeledEditHistoricPath->text());
-    emit runShown();
 }
 
 void TFormOrvane::ShowGroupMarks()

@@ -26,6 +26,7 @@ namespace Ui {
 class TFormOrvane;
 }
 class HistoryView;
+class QLabel;
 class QProgressBar;
 class QPushButton;
 class TzelLabeledEdit;
@@ -90,6 +91,9 @@ private:
     void FormCloseQuery();
     void FormDestroy();
     void MemoMyFavouritesExit();
+    // Opens the window where and as large as it was closed, when that is on a screen.
+    void RestorePlacement();
+    void StorePlacement();
     void StoreEditedFavourites();
     void ReportError(const std::string& error);
     bool RunHandler(const std::function<void()>& handler);
@@ -136,6 +140,8 @@ private:
     bool FAutoMode = false;
     bool FFailureLogged = false;
     std::unique_ptr<orvane::TRegistryString> FFavourites;
+    std::unique_ptr<orvane::TRegistryString> FPlacement;
+    std::unique_ptr<orvane::TRegistryBoolean> FMaximised;
 
     // The progress last reported, drawn once the events that came with it have been shown.
     struct Progress {
@@ -144,6 +150,8 @@ private:
         std::size_t total = 0;
     };
     QProgressBar* FProgressBar = nullptr;
+    // The bar's text, beside it: drawn on the bar it would be half on the fill, half off.
+    QLabel* FProgressText = nullptr;
     Progress FProgress;
     QTimer FProgressShown;
     QPushButton* FStopButton = nullptr;

@@ -4,8 +4,8 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QResizeEvent>
 #include <QSignalBlocker>
+#include <QVBoxLayout>
 
 #include <limits>
 
@@ -20,6 +20,13 @@ TzelLabeledEdit::TzelLabeledEdit(QWidget* parent)
     // the middle of a name, and store the cut text at the close. Values are checked where used.
     FEdit->setMaxLength(std::numeric_limits<int>::max());
     FLabel->setBuddy(FEdit);
+    // Laid out, the control takes the height its label and edit need at any font and scale.
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(3);
+    layout->addWidget(FLabel);
+    layout->addWidget(FEdit);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setFocusProxy(FEdit);
     setFocusPolicy(FEdit->focusPolicy());
     connect(FEdit, &QLineEdit::textChanged, this, &TzelLabeledEdit::Change);
@@ -61,11 +68,4 @@ void TzelLabeledEdit::Change()
     emit textChanged(text());
     if (FRegistryString)
         FRegistryString->Value = text().toStdString();
-}
-
-void TzelLabeledEdit::resizeEvent(QResizeEvent* event)
-{
-    const int width = event->size().width();
-    FLabel->setGeometry(0, 0, width, EditTop - 3);
-    FEdit->setGeometry(0, EditTop, width, event->size().height() - EditTop);
 }

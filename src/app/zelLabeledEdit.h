@@ -20,9 +20,6 @@ class TzelLabeledEdit : public QWidget {
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged USER true)
 
 public:
-    // Height of the label plus the gap to the edit; the edit starts this far below the top.
-    static constexpr int EditTop = 16;
-
     explicit TzelLabeledEdit(QWidget* parent = nullptr);
     ~TzelLabeledEdit() override;
 
@@ -44,9 +41,6 @@ public:
 
 signals:
     void textChanged(const QString& text);
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void Change();

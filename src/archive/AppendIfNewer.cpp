@@ -50,7 +50,7 @@ bool AppendIfNewer(const std::string& catalogueNumber, const std::string& line1,
 
         const std::string logLine = source + " update " + name;
         if (!(*oldEpoch < *newEpoch)) {
-            updates.Log(name + " is up to date");
+            updates.LogUpToDate(name);
         } else if (*newEpoch > InstantOf(updates.Now()) + LargestLead) {
             updates.LogFailure(name + ": the element set from " + source + " is dated " +
                                IsoUtcText(*newEpoch) + ", after the computer's clock");

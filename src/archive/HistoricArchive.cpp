@@ -82,6 +82,40 @@ std::optional<platform::FileEnds> ReadRepairedEnds(const std::string& path, cons
     }
 }
 
+// At most this much of a line is quoted in the log.
+constexpr std::size_t QuotedLineLength = 40;
+
+std::string Quoted(const std::string& line)
+{
+    if (line.size() <= QuotedLineLength)
+        return '"' + line + '"';
+    // Never in the middle of a UTF-8 character.
+    std::size_t cut = QuotedLineLength;
+    while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80)
+        --cut;
+    return '"' + line.substr(0, cut) + "...\"";
+}
+
+// Why a file is not taken for a historic file, with what it begins and ends with, so that the
+// user can tell which file it is and what is wrong with it.
+std::string NotHistoricText(const std::string& name, const platform::FileEnds& ends)
+{
+    const std::string passed = "Passed over " + name + ": not a historic file";
+    constexpr std::string_view lineBreaks = "\r\n";
+    std::string_view tail = ends.tail;
+    while (!tail.empty() && lineBreaks.find(tail.back()) != std::string_view::npos)
+        tail.remove_suffix(1);
+    if (tail.empty() && ends.Whole())
+        return passed + " (it is empty)";
+    const std::size_t lastBreak = tail.find_last_of(lineBreaks);
+    const std::string last(lastBreak == std::string_view::npos ? tail : tail.substr(lastBreak + 1));
+    if (ends.Whole() && lastBreak == std::string_view::npos)
+        return passed + " (its only line is " + Quoted(last) + ")";
+    const std::string_view head = ends.head;
+    const std::string first(head.substr(0, head.find_first_of(lineBreaks)));
+    return passed + " (first line " + Quoted(first) + ", last line " + Quoted(last) + ")";
+}
+
 void VisitHistoricFile(const std::vector<ElementSetSource*>& sources, const std::string& path,
                        HistoricUpdates& updates, std::stop_token stop)
 {
@@ -99,8 +133,10 @@ void VisitHistoricFile(const std::vector<ElementSetSource*>& sources, const std:
         return;
     }
     const auto number = HistoricCatalogueNumber(file);
-    if (!number)
+    if (!number) {
+        updates.Log(NotHistoricText(name, *ends));
         return;
+    }
     if (file.holdsNul) {
         updates.LogFailure("Skipped " + ExtractFileName(path) + ": it holds a NUL character");
         return;
@@ -135,19 +171,26 @@ std::optional<std::string> HistoricCatalogueNumber(const HistoricFile& file)
     return number;
 }
 
-void UpdateHistoricData(const std::string& folder, const std::vector<ElementSetSource*>& sources,
-                        UserInterface& ui, const Clock& now, std::stop_token stop)
+HistoricCounts UpdateHistoricData(const std::string& folder,
+                                  const std::vector<ElementSetSource*>& sources, UserInterface& ui,
+                                  const Clock& now, std::stop_token stop)
 {
     std::vector<std::string> paths;
     ListFiles(folder + "*.txt", paths);
     HistoricUpdates updates(ui, now);
-    for (std::size_t done = 0; done < paths.size(); ++done) {
+    HistoricCounts counts;
+    const auto counted = [&] {
+        counts.updated = updates.Updated();
+        counts.upToDate = updates.UpToDate();
+        return counts;
+    };
+    for (; counts.files < paths.size(); ++counts.files) {
         if (stop.stop_requested()) {
             updates.Commit();
-            return;
+            return counted();
         }
-        ui.ShowProgress(HistoricStep, done, paths.size());
-        VisitHistoricFile(sources, paths[done], updates, stop);
+        ui.ShowProgress(HistoricStep, counts.files, paths.size());
+        VisitHistoricFile(sources, paths[counts.files], updates, stop);
     }
     ui.ShowProgress(HistoricStep, paths.size(), paths.size());
     // A file another program changed after it was read is decided anew on what it holds now.
@@ -160,15 +203,16 @@ void UpdateHistoricData(const std::string& folder, const std::vector<ElementSetS
     for (const auto& path : updates.TakeChangedFiles())
         updates.LogFailure("Cannot write " + ExtractFileName(path) +
                            ": another program kept changing it");
+    return counted();
 }
 
-void UpdateHistoricData(const std::string& folder, const CatalogueIndex& activeList,
-                        const SecondarySourceSettings& secondary, UserInterface& ui,
-                        const Clock& now, std::stop_token stop)
+HistoricCounts UpdateHistoricData(const std::string& folder, const CatalogueIndex& activeList,
+                                  const SecondarySourceSettings& secondary, UserInterface& ui,
+                                  const Clock& now, std::stop_token stop)
 {
     SecondarySource eumetsat(secondary);
     ActiveListSource catalogue(activeList);
-    UpdateHistoricData(folder, {&eumetsat, &catalogue}, ui, now, stop);
+    return UpdateHistoricData(folder, {&eumetsat, &catalogue}, ui, now, stop);
 }
 
 bool UpdateFromActiveList(const CatalogueIndex& activeList, const std::string& catalogueNumber,
@@ -177,8 +221,11 @@ bool UpdateFromActiveList(const CatalogueIndex& activeList, const std::string& c
     try {
         const auto number = ParseAlpha5(catalogueNumber);
         const auto set = number ? activeList.Find(*number) : std::nullopt;
-        if (!set)
+        if (!set) {
+            updates.Log("Passed over " + AsciiLowerCase(ExtractFileName(file.path)) +
+                        ": satellite " + catalogueNumber + " is not in the Active List");
             return false;
+        }
         return AppendIfNewer(catalogueNumber, set->line1, set->line2, file, CatalogueSource,
                              updates);
     } catch (...) {

@@ -144,7 +144,8 @@ std::optional<std::vector<std::string>> LastLinesOfAppendable(const platform::Fi
     const std::size_t beforeStart = beforeBreak == std::string_view::npos ? 0 : beforeBreak + 2;
     const std::string_view before = tail.substr(beforeStart, lastBreak - beforeStart);
     const std::string_view last = tail.substr(lastBreak + 2, lastEnd - lastBreak - 2);
-    if (!IsAscii(before) || !IsAscii(last))
+    // Appended after a blank line, a pair would leave that line inside the history.
+    if (!IsAscii(before) || !IsAscii(last) || last.find_first_not_of(" \t") == std::string::npos)
         return std::nullopt;
     return std::vector<std::string>{std::string(before), std::string(last)};
 }
@@ -228,6 +229,12 @@ HistoricFile HistoricFileFrom(const std::string& path, const platform::FileEnds&
         ends.Whole() ? ends.tail : platform::ReadFileHead(path, LargestHistoricFile);
     file.holdsNul = HoldsNulCharacter(bytes);
     file.text = DecodeTextFile(std::move(bytes));
+    // Empty or blank lines after the last pair (an editor's habit) are no part of the history:
+    // the file is read as the pairs it holds, and a rewrite leaves them out.
+    const std::size_t lastSeen = file.text.find_last_not_of(" \t\r\n");
+    file.text.resize(lastSeen == std::string::npos ? 0
+                                                   : std::min(file.text.find_first_of("\r\n", lastSeen),
+                                                              file.text.size()));
     file.lines = LastTwoLines(file.text);
     file.textStart = JoinedStart(file.text);
     return file;

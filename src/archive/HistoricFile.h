@@ -39,8 +39,8 @@ struct HistoricFile {
 };
 
 // What the step needs of a file whose ends have been read: the last two lines from its tail
-// where it is appendable, else its text, read whole (at most LargestHistoricFile bytes of it).
-// Throws IoError.
+// where it is appendable, else its text up to its last line that is not empty or blank, read
+// whole (at most LargestHistoricFile bytes of it). Throws IoError.
 HistoricFile HistoricFileFrom(const std::string& path, const platform::FileEnds& ends);
 
 // The same for the file at path as it is now.

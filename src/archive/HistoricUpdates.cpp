@@ -58,6 +58,12 @@ void HistoricUpdates::LogFailure(const std::string& message)
         pending_.push_back({message, {}, true, Clock::now()});
 }
 
+void HistoricUpdates::LogUpToDate(const std::string& name)
+{
+    ++upToDate_;
+    Log(name + " is up to date");
+}
+
 void HistoricUpdates::Append(const HistoricFile& file, std::string_view bytes,
                              const std::string& logLine)
 {
@@ -178,8 +184,10 @@ void HistoricUpdates::LogLines(const std::vector<PendingLine>& lines, const Comm
         const std::size_t result = write++;
         if (result >= results.size())
             ui_.LogFailure(WriteFailure(pending.path, failure.empty() ? "not written" : failure));
-        else if (!results[result])
+        else if (!results[result]) {
+            ++updated_;
             ui_.AddToLog(pending.line);
+        }
         else if (results[result]->IsChangedMeanwhile())
             changed_.push_back(pending.path);
         else

@@ -41,6 +41,12 @@ public:
     void Log(const std::string& line);
     // Logs a failure (see UserInterface::LogFailure) in the same order.
     void LogFailure(const std::string& message);
+    // Logs that the file of this lower-case name already ends with a set at least as new.
+    void LogUpToDate(const std::string& name);
+
+    // Of the files this step dealt with: those written and made durable, those found up to date.
+    std::size_t Updated() const { return updated_; }
+    std::size_t UpToDate() const { return upToDate_; }
 
     // Adds bytes at the end of the appendable file, then logs logLine.
     void Append(const HistoricFile& file, std::string_view bytes, const std::string& logLine);
@@ -93,6 +99,8 @@ private:
     std::vector<PendingLine> committingLines_;
     std::vector<std::string> changed_;
     Clock::time_point lastStatus_{};
+    std::size_t updated_ = 0;
+    std::size_t upToDate_ = 0;
 };
 
 } // namespace orvane

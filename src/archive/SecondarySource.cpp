@@ -262,7 +262,14 @@ bool SecondarySource::Update(const std::string& catalogueNumber, const HistoricF
         }
         // Only the file asked for, whole: an error page, a redirect's body or an answer curl
         // refused is no delivery.
-        if (!success || run.exitCode != 0)
+        if (!success) {
+            updates.Log(SecondarySourceLabel + " answered HTTP " +
+                        std::to_string(delivery->status) + " for " + remoteName +
+                        "; the Active List is asked for " +
+                        AsciiLowerCase(ExtractFileName(file.path)));
+            return false;
+        }
+        if (run.exitCode != 0)
             return false;
 
         const std::string& content = delivery->body;

@@ -44,4 +44,15 @@ std::vector<std::string> NormaliseFavouriteNumbers(const std::vector<std::string
     return normalised;
 }
 
+std::vector<std::string> NotFavouriteNumbers(const std::vector<std::string>& lines)
+{
+    std::vector<std::string> dropped;
+    for (const std::string& line : lines) {
+        const std::string_view text = TrimControl(line);
+        if (!text.empty() && !FavouriteNumber(text))
+            dropped.emplace_back(text);
+    }
+    return dropped;
+}
+
 } // namespace orvane

@@ -23,4 +23,7 @@ std::string FavouriteNumberText(int number);
 // list's form; the other lines dropped.
 std::vector<std::string> NormaliseFavouriteNumbers(const std::vector<std::string>& lines);
 
+// The lines NormaliseFavouriteNumbers drops, trimmed, empty ones left out: what the user is told.
+std::vector<std::string> NotFavouriteNumbers(const std::vector<std::string>& lines);
+
 } // namespace orvane

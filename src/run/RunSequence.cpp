@@ -106,7 +106,24 @@ bool RunSequence::FetchActiveList(std::stop_token stop)
     UseStop(std::move(stop));
     // Whatever ends the fetch, the window must not go on showing it as under way.
     const RunEnd ended(events_);
-    return LoadList(nullptr);
+    listUsable_ = false;
+    const bool loaded = LoadList(nullptr);
+    const std::size_t count = activeList_.Count();
+    // A fetch that failed by hand has said why on the status line already.
+    if (listUsable_)
+        ReportDone("Start-up fetch done: the Active List holds " + std::to_string(count) +
+                   (count == 1 ? " satellite" : " satellites"));
+    else
+        ReportDone("Start-up fetch done: no usable Active List", loaded);
+    return loaded;
+}
+
+void RunSequence::ReportDone(const std::string& summary, bool onStatusLine)
+{
+    events_.AddToLog(summary);
+    if (onStatusLine)
+        events_.SetStatusText(FormatDateTime("hh:nn:ss", setup_.now()) + " UTC  " + summary,
+                              false);
 }
 
 bool RunSequence::LoadList(const RunChoices* run)
@@ -143,6 +160,7 @@ bool RunSequence::LoadList(const RunChoices* run)
         events_.CloseProgram();
     }
     listLoaded_ = true;
+    listUsable_ = obtained;
     return true;
 }
 
@@ -159,6 +177,9 @@ void RunSequence::Run(const RunChoices& choices, std::stop_token stop)
     UseStop(std::move(stop));
     groups_ = GroupsOfRun(choices.tickedGroups, choices.moreGroups);
     groupsDone_ = 0;
+    counts_ = {};
+    counts_.groups = groups_.groups.size();
+    counts_.favouritesAsked = !choices.favourites.empty();
     if (!setup_.automatic)
         elementsService_ = {};
     [&] {
@@ -189,6 +210,7 @@ void RunSequence::Run(const RunChoices& choices, std::stop_token stop)
             ReportStopped(Step::HistoricFiles, &choices);
     }();
     groupFolderLock_.Release();
+    ReportDone(RunSummaryText(counts_));
     events_.RunEnded();
     if (setup_.automatic) {
         Pause(setup_.autoCloseDelay);
@@ -307,6 +329,8 @@ void RunSequence::GetGroups(const RunChoices& choices)
         WatchedReports watched(events_);
         RunContext ctx = Context(watched);
         ctx.alpha5Groups = choices.alpha5Groups;
+        const bool current = IsFreshDownload(GroupFilePath(choices.groupFolder, group.Entry()),
+                                             setup_.now());
         const std::size_t next = groupsDone_ + 1;
         GetGroup(ctx, elementsService_, group.Entry(), choices.groupFolder, &ahead,
                  [&] { sendNextDue(next); });
@@ -314,6 +338,7 @@ void RunSequence::GetGroups(const RunChoices& choices)
         // A group whose request the stop cut short is one not done.
         if (stop_.stop_requested() && watched.failed)
             return;
+        ++(watched.failed ? counts_.failed : current ? counts_.current : counts_.fetched);
     }
     if (stop_.stop_requested())
         return;
@@ -331,11 +356,13 @@ void RunSequence::SaveFavouritesFile(const RunChoices& choices)
     const std::string name = choices.favouritesFileName.empty()
                                  ? TextDefault("FavouritesFilename")
                                  : choices.favouritesFileName;
-    if (const std::string problem = FavouritesFileNameProblem(name); !problem.empty())
+    if (const std::string problem = FavouritesFileNameProblem(name); !problem.empty()) {
         events_.LogFailure("Favourites not saved: " + problem);
-    else
-        SaveFavourites(ctx, choices.favourites,
-                       IncludeTrailingPathDelimiter(choices.groupFolder) + name);
+        counts_.favourites = FavouritesSaved{};
+    } else {
+        counts_.favourites = SaveFavourites(
+            ctx, choices.favourites, IncludeTrailingPathDelimiter(choices.groupFolder) + name);
+    }
     ReportMissingAndLateFavourites(activeList_, choices.favourites, setup_.now(),
                                    choices.staleAfterDays, events_);
     events_.ShowProgress(FavouritesStep, 1, 1);
@@ -368,7 +395,7 @@ void RunSequence::UpdateHistoricFiles(const RunChoices& choices,
     // Without a usable secondary host the files are still brought up to date from the Active List.
     secondary.use = secondary.use && CanAsk("SecondaryHost", setup_.hosts.secondary);
     const std::string folder = IncludeTrailingPathDelimiter(choices.historicFolder);
-    UpdateHistoricData(folder, activeList_, secondary, events_, setup_.now, stop_);
+    counts_.historic = UpdateHistoricData(folder, activeList_, secondary, events_, setup_.now, stop_);
     if (!stop_.stop_requested())
         ReportLateHistoricFiles(folder, setup_.now(), choices.staleAfterDays, events_);
 }

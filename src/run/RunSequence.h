@@ -8,6 +8,7 @@
 #include "service/ServiceGuard.h"
 #include "run/RunChoices.h"
 #include "run/RunEvents.h"
+#include "run/RunSummary.h"
 #include "settings/ServiceHosts.h"
 #include "utils/DateTime.h"
 
@@ -58,8 +59,9 @@ public:
     bool FetchActiveList(std::stop_token stop = {});
 
     // The groups, the favourites file and the historic files, while holding the group folder's
-    // lock. An error one step does not catch is reported and the next step runs all the same. An
-    // automatic run then waits autoCloseDelay and closes the program.
+    // lock. An error one step does not catch is reported and the next step runs all the same.
+    // However the run ends, it logs what it did on one line (RunSummaryText), which the status
+    // line shows with the time. An automatic run then waits autoCloseDelay and closes the program.
     void Run(const RunChoices& choices, std::stop_token stop = {});
 
     bool Automatic() const { return setup_.automatic; }
@@ -93,6 +95,8 @@ private:
     void ReportListNotObtained();
     RunContext Context();
     RunContext Context(UserInterface& ui);
+    // Logs the line that ends the start-up fetch or the run, and shows it with the time.
+    void ReportDone(const std::string& summary, bool onStatusLine = true);
 
     RunSetup setup_;
     RunEvents& events_;
@@ -100,8 +104,10 @@ private:
     CatalogueIndex activeList_;
     // False until the start-up fetch succeeded: a run started by hand then fetches the list first.
     bool listLoaded_ = false;
+    bool listUsable_ = false; // the last fetch obtained a list large enough to work with
     RunGroups groups_;             // of the run under way
     std::size_t groupsDone_ = 0;   // of groups_, in order
+    RunCounts counts_;             // of the run under way
     platform::FileLock groupFolderLock_;
     HttpClient http_;
     // Unattended, the start-up fetch and the run are one run; by hand each run is one.

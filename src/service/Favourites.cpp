@@ -7,25 +7,28 @@
 
 namespace orvane {
 
-bool SaveFavourites(RunContext& ctx, const std::vector<std::string>& lines,
-                    const std::string& fileName)
+FavouritesSaved SaveFavourites(RunContext& ctx, const std::vector<std::string>& lines,
+                               const std::string& fileName)
 {
+    FavouritesSaved saved;
     ctx.ui.AddToLog("Get your favourites");
     // Without an Active List nothing could be found: the sets of the last good run are kept
     // rather than replaced by an empty file.
     if (ctx.activeList.Count() == 0) {
         ctx.ui.LogFailure("Favourites not saved: the Active List is empty");
-        return false;
+        return saved;
     }
     std::vector<std::string> output;
     for (const std::string& line : lines) {
         const auto number = FavouriteNumber(line);
         if (!number)
             continue;
+        ++saved.asked;
         const auto set = ctx.activeList.Find(*number);
-        if (set && set->line1.starts_with('1') && set->line2.starts_with('2'))
+        if (set && set->line1.starts_with('1') && set->line2.starts_with('2')) {
             output.insert(output.end(), {set->name, set->line1, set->line2});
-        else if (const std::string why = ctx.activeList.WhyNoElementSet(*number); !why.empty())
+            ++saved.found;
+        } else if (const std::string why = ctx.activeList.WhyNoElementSet(*number); !why.empty())
             // Left out silently, the satellite would seem to have left the Active List.
             ctx.ui.LogFailure("Favourite " + FormatCatalogueNumber(*number) +
                               ": its element set cannot be written (" + why + ")");
@@ -37,10 +40,11 @@ bool SaveFavourites(RunContext& ctx, const std::vector<std::string>& lines,
         WriteTextLines(fileName, output);
     } catch (const IoError& error) {
         ctx.ui.LogFailure("Cannot write " + fileName + ": " + error.Reason());
-        return false;
+        return saved;
     }
     ctx.ui.AddToLog("Favourites saved");
-    return true;
+    saved.written = true;
+    return saved;
 }
 
 } // namespace orvane

@@ -93,16 +93,21 @@ bool GetGroup(RunContext& ctx, ServiceGuard& service, const GroupEntry& group,
               const std::string& groupFolder, GroupRequestAhead* ahead,
               const std::function<void()>& sendNext)
 {
-    ctx.ui.AddToLog("Getting group " + std::string(group.caption));
     const std::string path = GroupFilePath(groupFolder, group);
+    const std::string getting = "Getting group " + std::string(group.caption);
 
     bool stored = false;
     if (ahead && ahead->SentFor(path)) {
+        ctx.ui.AddToLog(getting);
         const GroupAnswer answer = ahead->Take(service);
         if (sendNext)
             sendNext();
         stored = StoreGroupAnswer(ctx, service, group, path, answer);
-    } else if (!IsFreshDownload(path, ctx.now())) {
+    } else if (IsFreshDownload(path, ctx.now())) {
+        ctx.ui.AddToLog("Group " + std::string(group.caption) + " is current (" +
+                        ExtractFileName(path) + " is less than eight hours old)");
+    } else {
+        ctx.ui.AddToLog(getting);
         stored = DownloadGroup(ctx, service, group, path);
     }
     // A download just written follows the choice already; a kept file may not.

@@ -49,8 +49,9 @@ private:
     std::future<GroupAnswer> answer_;
 };
 
-// Logs "Getting group " + the group's caption and brings <stem>.tle in groupFolder up to date
-// (at most once in eight hours), unless the service refused a request earlier in the run; then
+// Brings <stem>.tle in groupFolder up to date (at most once in eight hours), logging
+// "Getting group " + the group's caption before its answer is taken, or that the group is
+// current, unless the service refused a request earlier in the run; then
 // rewrites a file kept from before for the Alpha-5 choice when it was written with the other one
 // (ApplyAlpha5Choice). With the group's request sent ahead, its answer is taken, sendNext called
 // to send the next one, and only then are the files written. True when the file now exists and

@@ -29,6 +29,9 @@ inline constexpr SettingDefinition SettingsTable[] = {
     {"UseEumetsat", "1", SettingScope::Stored, SettingKind::Boolean},
     {"Alpha5Groups", "0", SettingScope::Stored, SettingKind::Boolean},
     {"MyFavourites", "25544,43689", SettingScope::Stored, SettingKind::Text},
+    // The window's normal place, "x,y,width,height", and whether it was maximised.
+    {"WindowPlacement", "", SettingScope::Stored, SettingKind::Text},
+    {"WindowMaximised", "0", SettingScope::Stored, SettingKind::Boolean},
     {"ElementsHost", "celestrak.org", SettingScope::ReadOnly, SettingKind::Text},
     {"SecondaryHost", "service.eumetsat.int", SettingScope::ReadOnly, SettingKind::Text},
     {"Proxy", "", SettingScope::ReadOnly, SettingKind::Text},

@@ -173,12 +173,18 @@ TEST_F(ScheduledRunTest, FirstRunFetchesEverythingAndTheNextWithinEightHoursReus
     EXPECT_EQ(first.exitCode, 0);
     ExpectLogOnStandardError(first);
     const std::string entries = "... " + std::to_string(active.entries) + " entries";
+    const std::string startupDone = "Start-up fetch done: the Active List holds " +
+                                    std::to_string(active.entries) + " satellites";
     EXPECT_EQ(LoggedMessages(), (std::vector<std::string>{
                                     "Program start (auto)", "Get active list",
-                                    "Active List downloaded", entries, "Get groups",
-                                    "Getting group Stations", "Getting group Weather",
-                                    "Get your favourites", "Favourites saved",
-                                    "CelesTrak update iss.txt", "Program close"}));
+                                    "Active List downloaded", entries, startupDone,
+                                    "Get groups", "Getting group Stations",
+                                    "Getting group Weather", "Get your favourites",
+                                    "Favourites saved", "CelesTrak update iss.txt",
+                                    "Run done: 2 groups (2 fetched, 0 current, 0 failed), "
+                                    "favourites 2 of 2, historic files 1 (1 updated, 0 up to "
+                                    "date, 0 skipped)",
+                                    "Program close"}));
     EXPECT_EQ(ReadBytes(Folder("work") + "ActiveSatellites.List"), active.body);
     EXPECT_EQ(ReadBytes(GroupFolder() + "stations.tle"), stations);
     EXPECT_EQ(ReadBytes(GroupFolder() + "weather.tle"), weather);
@@ -209,11 +215,16 @@ TEST_F(ScheduledRunTest, FirstRunFetchesEverythingAndTheNextWithinEightHoursReus
     EXPECT_EQ(second.exitCode, 0);
     EXPECT_EQ(server_.RequestCount(), requests);
     const std::vector<std::string> messages = LoggedMessages();
-    ASSERT_EQ(messages.size(), 11u);
+    ASSERT_EQ(messages.size(), 13u);
     EXPECT_TRUE(messages[2].starts_with("List from ") && messages[2].ends_with(" re-used"))
         << messages[2];
     EXPECT_EQ(messages[3], entries);
-    EXPECT_EQ(messages[9], "*** iss.txt is up to date");
+    // Only what happened: the groups were not asked again.
+    EXPECT_EQ(messages[6], "Group Stations is current (stations.tle is less than eight hours old)");
+    EXPECT_EQ(messages[7], "Group Weather is current (weather.tle is less than eight hours old)");
+    EXPECT_EQ(messages[10], "*** iss.txt is up to date");
+    EXPECT_EQ(messages[11], "Run done: 2 groups (0 fetched, 2 current, 0 failed), favourites 2 of "
+                            "2, historic files 1 (0 updated, 1 up to date, 0 skipped)");
 }
 
 // A file name is shown, never obeyed: a line feed in it cannot start a line of its own in the
@@ -320,8 +331,9 @@ TEST_F(ScheduledRunTest, ListTooSmallShowsATimedBoxThenStillRunsAndEndsAsFailed)
     EXPECT_EQ(messages[2], "... 0 entries");
     EXPECT_EQ(messages[3], "*** Could not get this file from " + server_.HostPort() + ": " +
                                ActiveListUrl(server_.HostPort()));
-    EXPECT_EQ(messages[4], "Program close");
-    EXPECT_EQ(messages[5], "Get groups");
+    EXPECT_EQ(messages[4], "Start-up fetch done: no usable Active List");
+    EXPECT_EQ(messages[5], "Program close");
+    EXPECT_EQ(messages[6], "Get groups");
     EXPECT_EQ(messages.back(), "Program close");
     EXPECT_EQ(std::count(messages.begin(), messages.end(), "Program close"), 2);
     ExpectLogOnStandardError(ending);
@@ -386,13 +398,21 @@ TEST_P(StartupFaultTest, IsLoggedAndTheRunStillEndsByItselfAsFailed)
     // After a refusal the service hears nothing more in the run; a 404 concerns the list alone.
     const bool groupArrives = fault.activeList.status == 404;
     if (!groupArrives) {
-        ASSERT_GE(messages.size(), 6u);
-        EXPECT_TRUE(messages[5].starts_with("*** Group stations not asked: " + host)) << messages[5];
-        messages.erase(messages.begin() + 5);
+        ASSERT_GE(messages.size(), 7u);
+        EXPECT_TRUE(messages[6].starts_with("*** Group stations not asked: " + host)) << messages[6];
+        messages.erase(messages.begin() + 6);
     }
-    const std::vector<std::string> expected = {"Program start (auto)", "Get active list",
-                                               "Program close",        "Get groups",
-                                               "Getting group Stations", "Program close"};
+    const std::vector<std::string> expected = {
+        "Program start (auto)",
+        "Get active list",
+        "Start-up fetch done: no usable Active List",
+        "Program close",
+        "Get groups",
+        "Getting group Stations",
+        std::string("Run done: 1 group (") +
+            (groupArrives ? "1 fetched, 0 current, 0 failed" : "0 fetched, 0 current, 1 failed") +
+            "), no favourites, no historic files",
+        "Program close"};
     EXPECT_EQ(messages, expected);
     ExpectLogOnStandardError(ending);
 

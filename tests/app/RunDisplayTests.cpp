@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 
 #include <filesystem>
@@ -81,6 +82,59 @@ protected:
     HttpTestServer server_;
 };
 
+// Every historic file is accounted for: one passed over gets a line with the reason, a history
+// with empty lines at its end is updated all the same, and the run's last line counts them; the
+// status line shows it with the time.
+TEST_F(RunDisplayTest, EachHistoricFileIsLoggedWithWhatBecameOfItAndCounted)
+{
+    const std::string pair30000 =
+        SyntheticLine1("30000", "24001.50000000") + "\r\n" + SyntheticLine2("30000") + "\r\n";
+    const struct {
+        const char* file;
+        std::string bytes;
+        QString line;
+        QString counts;
+    } cases[] = {
+        {"notes.txt", "Shopping list\r\nmilk\r\n",
+         "Passed over notes.txt: not a historic file (first line \"Shopping list\", last line "
+         "\"milk\")",
+         "0 updated, 0 up to date, 1 skipped"},
+        {"sat25545.txt",
+         SyntheticLine1("25545", "24001.50000000") + "\r\n" + SyntheticLine2("25545") + "\r\n",
+         "Passed over sat25545.txt: satellite 25545 is not in the Active List",
+         "0 updated, 0 up to date, 1 skipped"},
+        {"30000.txt", pair30000 + "\r\n\r\n", "CelesTrak update 30000.txt",
+         "1 updated, 0 up to date, 0 skipped"},
+    };
+    StoreText("Groups", "");
+    StoreText("HistoricPath", Folder("few"));
+    const std::unique_ptr<TFormOrvane> window = OpenWindow({}, NowUTC);
+    window->show();
+    auto* run = Find<QPushButton>(window.get(), "ButtonRun");
+    ASSERT_TRUE(WaitFor([&] { return run->isEnabled(); }));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::filesystem::remove_all(Folder("few"));
+        WriteBytes(Folder("few") + c.file, c.bytes);
+
+        QTest::mouseClick(run, Qt::LeftButton);
+        ASSERT_TRUE(WaitFor([&] { return run->isEnabled(); }));
+
+        const QStringList log = Lines(window.get(), "MemoProcessLog");
+        ASSERT_GE(log.size(), 2);
+        EXPECT_EQ(log[log.size() - 2].mid(17), c.line);
+        const QString summary =
+            "Run done: no groups, no favourites, historic files 1 (" + c.counts + ")";
+        EXPECT_EQ(log.last().mid(17), summary);
+        const QString status = Find<QStatusBar>(window.get(), "StatusBar")->currentMessage();
+        EXPECT_NE(WithoutTime(status), status); // the time goes first
+        EXPECT_EQ(WithoutTime(status), summary);
+    }
+    EXPECT_EQ(ReadBytes(Folder("few") + "30000.txt"),
+              pair30000 + SyntheticLine1("30000", "26165.50000000") + "\r\n" +
+                  SyntheticLine2("30000") + "\r\n");
+}
+
 TEST_F(RunDisplayTest, ProgressIsDrawnAsTheRunGoesAndEachGroupIsMarkedAfterIt)
 {
     // Fetched two days and two hours ago, and not ticked.
@@ -108,6 +162,11 @@ TEST_F(RunDisplayTest, ProgressIsDrawnAsTheRunGoesAndEachGroupIsMarkedAfterIt)
     const qint64 runMs = took.elapsed();
 
     EXPECT_FALSE(bar->isVisible());
+    // The run's end, a failed group in it, said in one line and on the status line.
+    const QString summary = "Run done: 2 groups (1 fetched, 0 current, 1 failed), no favourites, "
+                            "historic files 300 (300 updated, 0 up to date, 0 skipped)";
+    EXPECT_EQ(Lines(window.get(), "MemoProcessLog").last().mid(17), summary);
+    EXPECT_EQ(WithoutTime(Find<QStatusBar>(window.get(), "StatusBar")->currentMessage()), summary);
     const QStringList& drawn = barWatch.seen;
     EXPECT_TRUE(drawn.contains("Groups 0 of 2")) << drawn.join(" | ").toStdString();
     EXPECT_TRUE(drawn.contains("Groups 1 of 2"));
@@ -139,11 +198,14 @@ TEST_F(RunDisplayTest, ProgressIsDrawnAsTheRunGoesAndEachGroupIsMarkedAfterIt)
         GroupMark mark;
         QString tooltip;
     } expected[] = {
-        {"Stations", GroupMark::Current, "stations.tle: 0 min old\nLast logged: Getting group Stations"},
+        {"Stations", GroupMark::Current,
+         "Tick: fetched within the last eight hours\nstations.tle: 0 min old\nLast logged: "
+         "Getting group Stations"},
         {"Weather", GroupMark::Failed,
-         "weather.tle: not there\nLast logged: *** Group weather FAILED: the service has no such "
-         "group (HTTP 404); untick it or remove it from More groups"},
-        {"Amateur", GroupMark::Older, "amateur.tle: 2 days 2 h old"},
+         "Cross: failed in the last run\nweather.tle: not there\nLast logged: *** Group weather "
+         "FAILED: the service has no such group (HTTP 404); untick it or remove it from More "
+         "groups"},
+        {"Amateur", GroupMark::Older, "Clock: older than eight hours\namateur.tle: 2 days 2 h old"},
         {"Beidou", GroupMark::None, "beidou.tle: not there"},
     };
     for (const auto& group : expected) {

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -60,6 +61,13 @@ QStringList Lines(QWidget* window, const char* memoName)
 {
     const QString text = Find<QPlainTextEdit>(window, memoName)->toPlainText();
     return text.isEmpty() ? QStringList() : text.split('\n');
+}
+
+QString WithoutTime(const QString& status)
+{
+    static const QRegularExpression time(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d UTC  "));
+    const QRegularExpressionMatch match = time.match(status);
+    return match.hasMatch() ? status.mid(match.capturedLength()) : status;
 }
 
 void AnswerNextModal(std::function<void(QWidget*)> answer)

@@ -82,6 +82,10 @@ Control* Find(QWidget* window, const char* name)
 // The lines of a plain text edit.
 QStringList Lines(QWidget* window, const char* memoName);
 
+// A status line that ends a run ("21:40:05 UTC  Run done: ...") without its time; any other
+// text as it is.
+QString WithoutTime(const QString& status);
+
 // Calls answer with the next modal window to open (a message box or the folder picker) while the
 // caller is blocked in it.
 void AnswerNextModal(std::function<void(QWidget*)> answer);

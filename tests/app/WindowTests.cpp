@@ -15,6 +15,7 @@
 #include "zelCheckListBox.h"
 #include "zelLabeledEdit.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
 #include <QFontDatabase>
@@ -62,8 +63,6 @@ TEST_F(MainWindowTest, FirstStartShowsEveryControlInPlaceWithItsDefaults)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
 
     EXPECT_EQ(window->size(), QSize(633, 374));
-    EXPECT_EQ(window->minimumSize(), window->maximumSize());
-    EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_EQ(window->font().pointSize(), 8);
     const QString sansSerif = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
     EXPECT_EQ(window->font().family(),
@@ -71,57 +70,74 @@ TEST_F(MainWindowTest, FirstStartShowsEveryControlInPlaceWithItsDefaults)
     EXPECT_EQ(window->windowTitle().toStdString(),
               "Orvane  -  V" + platform::ProgramFileVersion() + "  -  From: Brenmoor");
 
+    // Every control is laid out whole inside the window, none over another: the columns of
+    // lists side by side, the folder rows and the buttons below them.
     struct Expected {
         const char* name;
         const char* kind;
-        QRect rect; // an empty size: only the position is fixed (labels size themselves)
         QString tooltip;
     };
     const QString groupFolder = QString::fromStdString(UsersDataFolder());
     const Expected controls[] = {
-        {"LabelGroups", "QLabel", {8, 8, 0, 0}, {}},
-        {"CheckListBoxGroups", "TzelCheckListBox", {8, 27, 121, 158}, {}},
-        {"LabeledEditMoreGroups", "TzelLabeledEdit", {8, 208, 121, 21},
+        {"LabelGroups", "QLabel", {}},
+        {"CheckListBoxGroups", "TzelCheckListBox", {}},
+        {"LabeledEditMoreGroups", "TzelLabeledEdit",
          "Further groups of the service, separated by commas or blanks; sup:name for an "
          "operator's own data"},
-        {"LabelMyFavourites", "QLabel", {160, 8, 0, 0}, "Enter NORAD numbers"},
-        {"MemoMyFavourites", "QPlainTextEdit", {160, 27, 153, 158}, {}},
-        {"LabeledEditFavouritesFilename", "TzelLabeledEdit", {160, 208, 153, 21}, {}},
-        {"LabelProcessLog", "QLabel", {344, 8, 0, 0}, {}},
-        {"MemoProcessLog", "QPlainTextEdit", {344, 27, 281, 202}, {}},
-        {"CheckBoxUseEumetsat", "TzelCheckBox", {472, 240, 129, 25},
-         "Get Kepler data from EUMETSAT if possible"},
-        {"CheckBoxAlpha5", "TzelCheckBox", {472, 266, 129, 25},
+        {"LabelMyFavourites", "QLabel", "Enter NORAD numbers"},
+        {"MemoMyFavourites", "QPlainTextEdit", {}},
+        {"LabeledEditFavouritesFilename", "TzelLabeledEdit", {}},
+        {"LabelProcessLog", "QLabel", {}},
+        {"MemoProcessLog", "QPlainTextEdit", {}},
+        {"CheckBoxUseEumetsat", "TzelCheckBox", "Get Kepler data from EUMETSAT if possible"},
+        {"CheckBoxAlpha5", "TzelCheckBox",
          "Also write satellites numbered 100000 and up into the group files, with Alpha-5 numbers "
          "(A0000 = 100000)"},
-        {"LabeledEditSaveGroupPath", "TzelLabeledEdit", {8, 256, 353, 21}, groupFolder},
-        {"ButtonGroupSavePath", "QPushButton", {376, 255, 33, 23}, {}},
-        {"LabeledEditHistoricPath", "TzelLabeledEdit", {8, 310, 353, 21}, {}},
-        {"ButtonHistoricKeplerPath", "QPushButton", {376, 309, 33, 23}, {}},
-        {"ButtonRun", "QPushButton", {456, 323, 73, 25}, {}},
-        {"ButtonClose", "QPushButton", {544, 323, 73, 25}, {}},
-        {"StatusBar", "QStatusBar", {0, 354, 633, 20}, {}},
+        {"LabeledEditSaveGroupPath", "TzelLabeledEdit", groupFolder},
+        {"ButtonGroupSavePath", "QPushButton", "Choose the folder of the group data"},
+        {"LabeledEditHistoricPath", "TzelLabeledEdit", {}},
+        {"ButtonHistoricKeplerPath", "QPushButton", "Choose the folder of the historic Kepler data"},
+        {"ButtonRun", "QPushButton", {}},
+        {"ButtonClose", "QPushButton", {}},
     };
+    const QRect client(QPoint(0, 0), window->size());
+    std::vector<std::pair<const char*, QRect>> placed;
     for (const Expected& expected : controls) {
         SCOPED_TRACE(expected.name);
         QWidget* control = Find<QWidget>(window.get(), expected.name);
         ASSERT_NE(control, nullptr);
         EXPECT_TRUE(control->inherits(expected.kind)) << control->metaObject()->className();
-        const QRect actual = ClientRect(window.get(), control);
-        if (expected.rect.isEmpty())
-            EXPECT_EQ(actual.topLeft(), expected.rect.topLeft());
-        else
-            EXPECT_EQ(actual, expected.rect);
+        const QRect rect(control->mapTo(window.get(), QPoint(0, 0)), control->size());
+        EXPECT_TRUE(client.contains(rect));
+        // A caption is never cut.
+        QString caption;
+        if (auto* label = qobject_cast<QLabel*>(control))
+            caption = label->text();
+        if (auto* button = qobject_cast<QAbstractButton*>(control))
+            caption = button->text();
+        EXPECT_GE(rect.width(), control->fontMetrics().horizontalAdvance(caption.remove('&')));
+        for (const auto& [other, otherRect] : placed)
+            EXPECT_FALSE(rect.intersects(otherRect)) << "over " << other;
+        placed.emplace_back(expected.name, rect);
         EXPECT_EQ(control->toolTip(), expected.tooltip);
     }
+    const auto left = [&](const char* name) {
+        return Find<QWidget>(window.get(), name)->mapTo(window.get(), QPoint(0, 0));
+    };
+    EXPECT_LT(left("CheckListBoxGroups").x(), left("MemoMyFavourites").x());
+    EXPECT_LT(left("MemoMyFavourites").x(), left("MemoProcessLog").x());
+    EXPECT_LT(left("LabeledEditMoreGroups").y(), left("LabeledEditSaveGroupPath").y());
+    EXPECT_LT(left("LabeledEditSaveGroupPath").y(), left("LabeledEditHistoricPath").y());
+    EXPECT_LT(left("ButtonRun").x(), left("ButtonClose").x());
+    EXPECT_EQ(Find<QStatusBar>(window.get(), "StatusBar")->geometry().bottom(), client.bottom());
 
     const struct {
         const char* name;
         QString caption;
     } captions[] = {
-        {"LabelGroups", "Select Satellite Groups"},
-        {"LabelMyFavourites", "My Favourites"},
-        {"LabelProcessLog", "Activity log (times in UTC)"},
+        {"LabelGroups", "Select Satellite &Groups"},
+        {"LabelMyFavourites", "My &Favourites"},
+        {"LabelProcessLog", "Activity &log (times in UTC)"},
     };
     for (const auto& label : captions)
         EXPECT_EQ(Find<QLabel>(window.get(), label.name)->text(), label.caption);
@@ -130,10 +146,10 @@ TEST_F(MainWindowTest, FirstStartShowsEveryControlInPlaceWithItsDefaults)
         QString label;
         QString text;
     } edits[] = {
-        {"LabeledEditMoreGroups", "More groups", ""},
-        {"LabeledEditFavouritesFilename", "Save favourites to this file", "MyFavourites.tle"},
-        {"LabeledEditSaveGroupPath", "Save group data to folder...", groupFolder},
-        {"LabeledEditHistoricPath", "Location of historic Kepler data", groupFolder},
+        {"LabeledEditMoreGroups", "&More groups", ""},
+        {"LabeledEditFavouritesFilename", "Save favourites to this f&ile", "MyFavourites.tle"},
+        {"LabeledEditSaveGroupPath", "Save group &data to folder...", groupFolder},
+        {"LabeledEditHistoricPath", "Location of &historic Kepler data", groupFolder},
     };
     for (const auto& edit : edits) {
         auto* control = Find<TzelLabeledEdit>(window.get(), edit.name);
@@ -143,7 +159,7 @@ TEST_F(MainWindowTest, FirstStartShowsEveryControlInPlaceWithItsDefaults)
         EXPECT_EQ(control->text(), edit.text);
     }
     const auto* alpha5 = Find<TzelCheckBox>(window.get(), "CheckBoxAlpha5");
-    EXPECT_EQ(alpha5->text(), "Alpha-5 numbers");
+    EXPECT_EQ(alpha5->text(), "&Alpha-5 numbers");
     EXPECT_FALSE(alpha5->isChecked());
     const struct {
         const char* name;
@@ -152,8 +168,8 @@ TEST_F(MainWindowTest, FirstStartShowsEveryControlInPlaceWithItsDefaults)
     } buttons[] = {
         {"ButtonGroupSavePath", "...", true},
         {"ButtonHistoricKeplerPath", "...", true},
-        {"ButtonRun", "Run", false},
-        {"ButtonClose", "Close", true},
+        {"ButtonRun", "&Run", false},
+        {"ButtonClose", "&Close", true},
     };
     for (const auto& button : buttons) {
         EXPECT_EQ(Find<QPushButton>(window.get(), button.name)->text(), button.caption);
@@ -171,20 +187,21 @@ TEST_F(MainWindowTest, FirstStartShowsEveryControlInPlaceWithItsDefaults)
     EXPECT_EQ(Lines(window.get(), "MemoProcessLog"),
               QStringList({"Jun-29 14:05:09: Program start"}));
     EXPECT_TRUE(Find<TzelCheckBox>(window.get(), "CheckBoxUseEumetsat")->isChecked());
-    EXPECT_EQ(Find<TzelCheckBox>(window.get(), "CheckBoxUseEumetsat")->text(), "Use EUMETSAT");
+    EXPECT_EQ(Find<TzelCheckBox>(window.get(), "CheckBoxUseEumetsat")->text(), "Use &EUMETSAT");
     EXPECT_TRUE(Find<QStatusBar>(window.get(), "StatusBar")->currentMessage().isEmpty());
 
     // The focus starts on the first control of the tab order, and Tab goes round the controls in
-    // their order; the disabled Run button is passed over.
+    // reading order: each column of lists top to bottom, then the rows below them; the disabled
+    // Run button is passed over.
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    EXPECT_EQ(FocusedControlName(), "ButtonClose");
+    EXPECT_EQ(FocusedControlName(), "CheckListBoxGroups");
     const QStringList expectedOrder = {
-        "CheckListBoxGroups", "LabeledEditMoreGroups", "LabeledEditSaveGroupPath",
-        "ButtonGroupSavePath",
-        "MemoMyFavourites", "LabeledEditFavouritesFilename", "LabeledEditHistoricPath",
-        "ButtonHistoricKeplerPath", "MemoProcessLog", "ButtonHistory", "CheckBoxUseEumetsat",
-        "CheckBoxAlpha5", "ButtonClose"};
+        "LabeledEditMoreGroups",    "MemoMyFavourites",    "LabeledEditFavouritesFilename",
+        "ButtonHistory",            "MemoProcessLog",      "LabeledEditSaveGroupPath",
+        "ButtonGroupSavePath",      "CheckBoxUseEumetsat", "LabeledEditHistoricPath",
+        "ButtonHistoricKeplerPath", "CheckBoxAlpha5",      "ButtonClose",
+        "CheckListBoxGroups"};
     QStringList order;
     for (int i = 0; i < expectedOrder.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -492,10 +509,13 @@ TEST_F(StartupFetchTest, FreshCacheIsReusedAndARunWithNothingChosenStillReportsG
     ASSERT_TRUE(WaitFor([&] { return RunButton(window.get())->isEnabled(); }));
     EXPECT_EQ(Find<QStatusBar>(window.get(), "StatusBar")->toolTip(),
               "Active List has 14710 entries");
-    EXPECT_EQ(Status(window.get()), "Reusing Active List from previous download");
+    const QString status = Status(window.get());
+    EXPECT_NE(status, WithoutTime(status));
+    EXPECT_EQ(WithoutTime(status), "Start-up fetch done: the Active List holds 14710 satellites");
 
     ClickRun(window.get());
-    EXPECT_EQ(Status(window.get()), "Groups complete");
+    const QString runDone = "Run done: no groups, no favourites, no historic files";
+    EXPECT_EQ(WithoutTime(Status(window.get())), runDone);
     QTest::mouseClick(Find<QPushButton>(window.get(), "ButtonClose"), Qt::LeftButton);
     EXPECT_FALSE(window->isVisible());
 
@@ -503,13 +523,15 @@ TEST_F(StartupFetchTest, FreshCacheIsReusedAndARunWithNothingChosenStillReportsG
     QStringList messages;
     for (const QString& line : lines)
         messages.append(line.mid(17));
-    ASSERT_EQ(messages.size(), 6);
+    ASSERT_EQ(messages.size(), 8);
     EXPECT_EQ(messages[0], "Program start");
     EXPECT_EQ(messages[1], "Get active list");
     EXPECT_TRUE(messages[2].startsWith("List from ") && messages[2].endsWith(" re-used"));
     EXPECT_EQ(messages[3], "... 14710 entries");
-    EXPECT_EQ(messages[4], "Get groups");
-    EXPECT_EQ(messages[5], "Program close");
+    EXPECT_EQ(messages[4], "Start-up fetch done: the Active List holds 14710 satellites");
+    EXPECT_EQ(messages[5], "Get groups");
+    EXPECT_EQ(messages[6], runDone);
+    EXPECT_EQ(messages[7], "Program close");
 
     // The log file holds every line, each ended by CR LF; no group or favourites file appeared.
     EXPECT_EQ(ReadBytes(UsersDataFolder() + "Orvane.log"),
@@ -546,10 +568,11 @@ TEST_F(StartupFetchTest, UnusableActiveListShowsTheAddressThenClosesTheWindow)
     EXPECT_TRUE(plain);
     EXPECT_FALSE(window->isVisible());
     const QStringList log = Lines(window.get(), "MemoProcessLog");
-    ASSERT_GE(log.size(), 2);
-    EXPECT_EQ(log[log.size() - 2].mid(17), "*** Could not get this file from elements.example:8080: "
+    ASSERT_GE(log.size(), 3);
+    EXPECT_EQ(log[log.size() - 3].mid(17), "*** Could not get this file from elements.example:8080: "
                                            "https://elements.example:8080/NORAD/elements/"
                                            "gp.php?GROUP=active&FORMAT=csv");
+    EXPECT_EQ(log[log.size() - 2].mid(17), "Start-up fetch done: no usable Active List");
     EXPECT_TRUE(log.last().endsWith("Program close"));
     EXPECT_TRUE(FileExists(UsersDataFolder() + "Orvane.log"));
 }
@@ -707,8 +730,10 @@ TEST_F(StartupFetchTest, FailedRequestIsReportedAndRunThenFetchesTheListFirst)
     ASSERT_TRUE(WaitFor([&] { return RunButton(window.get())->isEnabled(); }));
     EXPECT_TRUE(window->isVisible());
     QStringList log = Lines(window.get(), "MemoProcessLog");
-    EXPECT_TRUE(log[log.size() - 2].endsWith("Get active list"));
-    EXPECT_EQ(log.last().mid(17), "*** Active List: " + reported);
+    ASSERT_GE(log.size(), 3);
+    EXPECT_TRUE(log[log.size() - 3].endsWith("Get active list"));
+    EXPECT_EQ(log[log.size() - 2].mid(17), "*** Active List: " + reported);
+    EXPECT_EQ(log.last().mid(17), "Start-up fetch done: no usable Active List");
     EXPECT_TRUE(reported.startsWith(QString::fromStdString(
         "GET " + ActiveListUrl(server.HostPort(), "csv") + " failed: ")))
         << reported.toStdString();

@@ -110,10 +110,6 @@ protected:
         return Find<QPushButton>(window, name);
     }
     static bool Idle(TFormOrvane* window) { return Button(window, "ButtonRun")->isEnabled(); }
-    static QString LastLogged(TFormOrvane* window)
-    {
-        return Lines(window, "MemoProcessLog").last().mid(17);
-    }
 
     HttpTestServer server_;
 };
@@ -156,14 +152,20 @@ TEST_F(WorkBesideWindowTest, StopEndsTheWorkWithinASecond)
         const char* favourites;
         bool curl;            // the historic step waits for curl
         QString line;
+        QString summary;      // the last line; on the status line too after a run
     } cases[] = {
         {"start-up fetch", true, "Stations", "", false,
-         "*** Run stopped: the Active List was not done"},
+         "*** Run stopped: the Active List was not done",
+         "Start-up fetch done: no usable Active List"},
         {"group request", false, "Stations,Weather", "25544", false,
          "*** Run stopped: groups Stations, Weather, the favourites file and the historic files "
-         "were not done"},
+         "were not done",
+         "Run done: 2 groups (0 fetched, 0 current, 0 failed, 2 not done), favourites not done, "
+         "historic files not done"},
         {"curl in the historic step", false, "", "", true,
-         "*** Run stopped: the historic files were not done"},
+         "*** Run stopped: the historic files were not done",
+         "Run done: no groups, no favourites, historic files 1 (0 updated, 0 up to date, 1 "
+         "skipped)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.when);
@@ -198,8 +200,12 @@ TEST_F(WorkBesideWindowTest, StopEndsTheWorkWithinASecond)
         ASSERT_TRUE(WaitFor([&] { return Idle(window.get()); }, 5000));
         EXPECT_LT(took.elapsed(), 1000);
 
-        EXPECT_EQ(LastLogged(window.get()), c.line);
-        EXPECT_EQ(Find<QStatusBar>(window.get(), "StatusBar")->currentMessage(), "Run stopped");
+        const QStringList log = Lines(window.get(), "MemoProcessLog");
+        ASSERT_GE(log.size(), 2);
+        EXPECT_EQ(log[log.size() - 2].mid(17), c.line);
+        EXPECT_EQ(log.last().mid(17), c.summary);
+        EXPECT_EQ(WithoutTime(Find<QStatusBar>(window.get(), "StatusBar")->currentMessage()),
+                  c.startupFetch ? "Run stopped" : c.summary);
         EXPECT_FALSE(stop->isVisible());
         EXPECT_FALSE(FileExists(Folder("groups") + "stations.tle"));
         if (c.curl)
@@ -242,8 +248,9 @@ TEST_F(WorkBesideWindowTest, CloseDuringARunStopsItThenClosesAsEveryClose)
         EXPECT_LT(took.elapsed(), 1000);
 
         const QStringList log = Lines(window.get(), "MemoProcessLog");
-        ASSERT_GE(log.size(), 2);
-        EXPECT_TRUE(log[log.size() - 2].mid(17).startsWith("*** Run stopped: "));
+        ASSERT_GE(log.size(), 3);
+        EXPECT_TRUE(log[log.size() - 3].mid(17).startsWith("*** Run stopped: "));
+        EXPECT_TRUE(log[log.size() - 2].mid(17).startsWith("Run done: "));
         EXPECT_EQ(log.last().mid(17), "Program close");
         EXPECT_EQ(ReadBytes(Folder("groups") + "Orvane.log"),
                   (log.join("\r\n") + "\r\n").toStdString());
@@ -274,11 +281,13 @@ TEST_F(WorkBesideWindowTest, AnAutomaticRunThatFindsItsFolderHeldSaysSoAndEndsAs
     ASSERT_TRUE(WaitFor([&] { return closed.count() == 1; }));
 
     const QStringList log = Lines(window.get(), "MemoProcessLog");
-    ASSERT_GE(log.size(), 3);
-    EXPECT_EQ(log[log.size() - 3].mid(17), waiting);
-    EXPECT_EQ(log[log.size() - 2].mid(17),
+    ASSERT_GE(log.size(), 4);
+    EXPECT_EQ(log[log.size() - 4].mid(17), waiting);
+    EXPECT_EQ(log[log.size() - 3].mid(17),
               QString::fromStdString("*** Run not done: another Orvane is still running in " +
                                      Folder("groups")));
+    EXPECT_EQ(log[log.size() - 2].mid(17), "Run done: 1 group (0 fetched, 0 current, 0 failed, 1 "
+                                           "not done), no favourites, historic files not done");
     EXPECT_EQ(log.last().mid(17), "Program close");
     EXPECT_EQ(window->ExitStatus(), 1);
     EXPECT_EQ(server_.RequestCount(StationsPath), 0);

@@ -153,7 +153,8 @@ TEST_P(UnfinishedPairTest, IsCutFromTheOwnFormAndRewrittenAwayFromAnyOther)
     EXPECT_EQ(ReadBytes(path), CrLfText(History("25544", 3)));
     EXPECT_EQ(InodeOf(path) == before, GetParam().inPlace);
     EXPECT_THAT(ui.LogLines(),
-                ElementsAre("*** iss.txt: an unfinished element set at the end was removed"));
+                ElementsAre("*** iss.txt: an unfinished element set at the end was removed",
+                            "Passed over iss.txt: satellite 25544 is not in the Active List"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, UnfinishedPairTest, ::testing::ValuesIn(FormsWith(std::nullopt)),
@@ -172,7 +173,8 @@ struct KeptEndCase {
 class KeptEndTest : public HistoricAppendTest, public ::testing::WithParamInterface<KeptEndCase> {};
 
 // Only what an append of the program can have left is cut: whatever else ends the file stays,
-// and the file is judged as it stands.
+// and the file is judged as it stands (empty lines at the end are no part of a history: see
+// EmptyAndBlankLinesAtTheEndAreNoPartOfTheHistory).
 TEST_P(KeptEndTest, IsNeverCut)
 {
     const std::string bytes = CrLfText(History("25544", 3)) + GetParam().end;
@@ -202,7 +204,6 @@ INSTANTIATE_TEST_SUITE_P(
         KeptEndCase{"WholePairWithAWrongCheckDigit",
                     CrLfText({SyntheticLine1("25544", "24366.50000000"),
                               WithDigitChanged(NewLine2, 69)})},
-        KeptEndCase{"EmptyLine", "\r\n"},
         KeptEndCase{"NameLine", "ISS (ZARYA)"},
         KeptEndCase{"NulInTheMiddleOfTheRest", std::string("1 25544U\0 98067A", 16)}),
     [](const auto& info) { return std::string(info.param.what); });

@@ -2,6 +2,7 @@
 
 #include "archive/HistoricArchive.h"
 #include "elements/Alpha5.h"
+#include "support/RealTestData.h"
 #include "support/TleAsOmmCsv.h"
 #include "utils/Paths.h"
 #include "utils/Utils.h"
@@ -18,8 +19,10 @@
 namespace orvane::test {
 namespace {
 
+using ::testing::Each;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using ::testing::StartsWith;
 
 class HistoricArchiveTest : public ArchiveTest {};
 
@@ -173,6 +176,7 @@ TEST_F(HistoricArchiveTest, EpochsAreReadWithAPointUnderALocaleWithADecimalComma
 struct InvalidFileCase {
     const char* what;
     std::vector<std::string> lines;
+    const char* reason;
 
     friend std::ostream& operator<<(std::ostream& out, const InvalidFileCase& c)
     {
@@ -184,8 +188,8 @@ class InvalidHistoricFileTest : public HistoricArchiveTest,
                                 public ::testing::WithParamInterface<InvalidFileCase> {};
 
 // The index holds a newer set for every number used, so a file that were not skipped would be
-// updated and logged.
-TEST_P(InvalidHistoricFileTest, IsSkippedWithoutTrace)
+// updated and logged. The line that says why names what the file begins and ends with.
+TEST_P(InvalidHistoricFileTest, IsPassedOverUntouchedWithItsReason)
 {
     for (const char* number : {"25544", "00005", "I0000", "t0000", "25545"})
         AddToIndex(SyntheticLine1(number, "25001.00000000"), SyntheticLine2(number));
@@ -196,7 +200,11 @@ TEST_P(InvalidHistoricFileTest, IsSkippedWithoutTrace)
     RunStep(Folder());
 
     EXPECT_EQ(ReadBytes(path), bytes);
-    EXPECT_THAT(ui.LogLines(), IsEmpty());
+    const std::string passedOver = "Passed over sat.txt: not a historic file ";
+    if (GetParam().reason)
+        EXPECT_THAT(ui.LogLines(), ElementsAre(passedOver + GetParam().reason));
+    else
+        EXPECT_THAT(ui.LogLines(), ElementsAre(StartsWith(passedOver + "(first line ")));
 }
 
 const std::string OldLine1 = SyntheticLine1("25544", "24001.50000000");
@@ -206,21 +214,68 @@ const std::string NewLine1 = SyntheticLine1("25544", "24002.50000000");
 INSTANTIATE_TEST_SUITE_P(
     Files, InvalidHistoricFileTest,
     ::testing::Values(
-        InvalidFileCase{"Empty", {}}, InvalidFileCase{"OneLine", {OldLine2}},
-        InvalidFileCase{"NameLineFirst", {"ISS (ZARYA)", OldLine1, OldLine2}},
-        InvalidFileCase{"EmptyLineAtTheEnd", {OldLine1, OldLine2, ""}},
-        InvalidFileCase{"TwoLines2", {OldLine2, OldLine2}},
+        InvalidFileCase{"Empty", {}, "(it is empty)"},
+        InvalidFileCase{"OneLine", {OldLine2}, "(its only line is \"2 25544  51.6416 247.4627 "
+                                               "0006703 130.53...\")"},
+        InvalidFileCase{"NameLineFirst", {"ISS (ZARYA)", OldLine1, OldLine2},
+                        "(first line \"ISS (ZARYA)\", last line \"2 25544  51.6416 247.4627 "
+                        "0006703 130.53...\")"},
+        // Shortened, never in the middle of a character.
+        InvalidFileCase{"LongNameLineFirst",
+                        {"a\u03A9\u03A9\u03A9\u03A9\u03A9\u03A9\u03A9\u03A9\u03A9\u03A9"
+                         "\u03A9\u03A9\u03A9\u03A9\u03A9\u03A9\u03A9\u03A9\u03A9\u03A9\u03A9"
+                         "\u03A9\u03A9\u03A9\u03A9",
+                         OldLine1, OldLine2},
+                        "(first line \"a\u03A9\u03A9\u03A9\u03A9\u03A9\u03A9\u03A9\u03A9\u03A9"
+                        "\u03A9\u03A9\u03A9\u03A9\u03A9\u03A9\u03A9\u03A9\u03A9\u03A9...\", "
+                        "last line \"2 25544  51.6416 247.4627 0006703 130.53...\")"},
+        InvalidFileCase{"TwoLines2", {OldLine2, OldLine2}, nullptr},
         InvalidFileCase{"FirstPairOfAnotherNumber",
                         {SyntheticLine1("25545", "24001.00000000"), SyntheticLine2("25545"),
-                         OldLine1, OldLine2}},
+                         OldLine1, OldLine2},
+                        nullptr},
         InvalidFileCase{"NumberBelow900",
-                        {SyntheticLine1("00005", "24001.5"), SyntheticLine2("00005")}},
+                        {SyntheticLine1("00005", "24001.5"), SyntheticLine2("00005")}, nullptr},
         InvalidFileCase{"LetterThatStandsForNoNumber",
-                        {SyntheticLine1("I0000", "24001.5"), SyntheticLine2("I0000")}},
+                        {SyntheticLine1("I0000", "24001.5"), SyntheticLine2("I0000")}, nullptr},
         InvalidFileCase{"Alpha5InLowerCase",
-                        {SyntheticLine1("t0000", "24001.5"), SyntheticLine2("t0000")}},
-        InvalidFileCase{"LastLineEndsBeforeTheNumber", {"1 ", "2 "}}),
+                        {SyntheticLine1("t0000", "24001.5"), SyntheticLine2("t0000")}, nullptr},
+        InvalidFileCase{"LastLineEndsBeforeTheNumber", {"1 ", "2 "},
+                        "(first line \"1 \", last line \"2 \")"}),
     [](const auto& info) { return std::string(info.param.what); });
+
+// Empty or blank lines after the last pair (an editor's habit) do not keep a file from its
+// update, and are not written back: the real GPS history of 2018 ends with one.
+TEST_F(HistoricArchiveTest, EmptyAndBlankLinesAtTheEndAreNoPartOfTheHistory)
+{
+    const std::vector<std::string> history = {OldLine1, OldLine2};
+    AddToIndex(NewLine1, OldLine2);
+    for (const char* end : {"\r\n", "\r\n\r\n\r\n", "   \r\n", " \t\r\n\r\n", "\n"}) {
+        SCOPED_TRACE(::testing::PrintToString(std::string(end)));
+        ui.events.clear();
+        const std::string path = historic.File("iss.txt");
+        WriteBytes(path, CrLfText(history) + end);
+
+        RunStep(Folder());
+
+        EXPECT_EQ(ReadBytes(path), CrLfText({OldLine1, OldLine2, NewLine1, OldLine2}));
+        EXPECT_THAT(ui.LogLines(), ElementsAre("CelesTrak update iss.txt"));
+    }
+
+    const std::string gps = ReadRealTestData("history_gps_24876_2018_crlf.txt");
+    ASSERT_TRUE(gps.ends_with("\r\n\r\n"));
+    const std::string path = historic.File("sat24876.txt");
+    WriteBytes(path, gps);
+    const std::string newer1 = SyntheticLine1("24876", "19001.00000000");
+    AddToIndex(newer1, SyntheticLine2("24876"));
+    ui.events.clear();
+
+    RunStep(Folder());
+
+    EXPECT_EQ(ReadBytes(path),
+              gps.substr(0, gps.size() - 2) + CrLfText({newer1, SyntheticLine2("24876")}));
+    EXPECT_THAT(ui.LogLines(), ::testing::Contains("CelesTrak update sat24876.txt"));
+}
 
 struct Alpha5FileCase {
     const char* number;
@@ -293,6 +348,7 @@ TEST_F(HistoricArchiveTest, FileNameIsLoggedWithAsciiLettersInLowerCase)
 struct IndexEntryCase {
     const char* what;
     std::string entry;
+    bool notInTheList = false; // which is said; a broken entry is passed over as it is
 
     friend std::ostream& operator<<(std::ostream& out, const IndexEntryCase& c)
     {
@@ -314,13 +370,17 @@ TEST_P(UnusableIndexEntryTest, ChangesNothing)
     RunStep(Folder());
 
     EXPECT_EQ(ReadBytes(path), CrLfText(lines));
-    EXPECT_THAT(ui.LogLines(), IsEmpty());
+    if (GetParam().notInTheList)
+        EXPECT_THAT(ui.LogLines(),
+                    Each("Passed over iss.txt: satellite 25544 is not in the Active List"));
+    else
+        EXPECT_THAT(ui.LogLines(), IsEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Entries, UnusableIndexEntryTest,
     ::testing::Values(
-        IndexEntryCase{"NotInTheIndex", ""},
+        IndexEntryCase{"NotInTheIndex", "", true},
         IndexEntryCase{"Line1OfAnotherNumber",
                        "25544=ISS|" + SyntheticLine1("25545", "24002.50000000") + "|" + OldLine2},
         IndexEntryCase{"Line2OfAnotherNumber",

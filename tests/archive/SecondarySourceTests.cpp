@@ -37,6 +37,12 @@ const std::string Noaa20Remote = "latest_n20_tle.txt";
 const std::string Noaa20Target = "/tle/data_out/" + Noaa20Remote;
 // How the line that the source is given up on ends.
 const std::string GivenUpEnd = "); the Active List is asked for the rest of this run";
+// The line of an answer that is neither a delivery nor a refusal for NOAA 20's file.
+std::string Noaa20AnsweredLine(int status)
+{
+    return "EUMETSAT answered HTTP " + std::to_string(status) +
+           " for latest_n20_tle.txt; the Active List is asked for noaa 20.txt";
+}
 
 // The real curl program fetches from a real HTTPS server on 127.0.0.1 whose certificate comes
 // from the shared test authority, which curl trusts through CURL_CA_BUNDLE.
@@ -189,7 +195,12 @@ TEST_P(SecondarySourceFallbackTest, IndexIsAskedAndNoLocalFileIsLeft)
     RunStep(Folder());
 
     EXPECT_EQ(ReadBytes(path), CrLfText(history) + CrLfText({IndexLine1, IndexLine2}));
-    EXPECT_THAT(ui.LogLines(), ElementsAre("CelesTrak update noaa 20.txt"));
+    const std::string update = "CelesTrak update noaa 20.txt";
+    // Only an answer that is no success is told: a body of success may be anything.
+    if (param.curlPresent && param.status != 200)
+        EXPECT_THAT(ui.LogLines(), ElementsAre(Noaa20AnsweredLine(param.status), update));
+    else
+        EXPECT_THAT(ui.LogLines(), ElementsAre(update));
     EXPECT_EQ(server.RequestCount(), param.curlPresent ? 1 : 0);
     EXPECT_FALSE(FileExists(LocalFile()));
 }
@@ -312,9 +323,15 @@ TEST_F(TwoSecondaryFilesTest, OnlyA2xxAnswerCountsAndASilentSourceIsAskedNoMore)
                                                  GivenUpEnd,
                                              noaa20Line, "CelesTrak update npp.txt"));
             EXPECT_EQ(server.RequestCount(), c.refusingHost ? 0 : 1);
+        } else if (c.answer.status != 200) {
+            EXPECT_THAT(ui.LogLines(),
+                        UnorderedElementsAre(Noaa20AnsweredLine(c.answer.status), noaa20Line,
+                                             "EUMETSAT update npp.txt"));
         } else {
             EXPECT_THAT(ui.LogLines(),
                         UnorderedElementsAre(noaa20Line, "EUMETSAT update npp.txt"));
+        }
+        if (!givesUp) {
             EXPECT_EQ(ReadBytes(nppPath), CrLfText(History(NppNumber, 2)) + NppDelivery());
             EXPECT_EQ(server.RequestCount(), 2);
         }
@@ -419,7 +436,7 @@ TEST_F(SecondarySourceTest, LocalFileLeftFromEarlierIsNeverTakenForAFailedDownlo
 
     EXPECT_FALSE(answered);
     EXPECT_EQ(ReadBytes(path), CrLfText(history));
-    EXPECT_THAT(ui.LogLines(), IsEmpty());
+    EXPECT_THAT(ui.LogLines(), ElementsAre(Noaa20AnsweredLine(404)));
     EXPECT_EQ(left, CrLfText(newest));
 }
 

@@ -13,6 +13,7 @@
 #include "support/TleAsOmmCsv.h"
 #include "utils/Paths.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -30,6 +31,10 @@
 
 namespace orvane::test {
 namespace {
+
+using ::testing::AllOf;
+using ::testing::EndsWith;
+using ::testing::StartsWith;
 
 const std::string ActivePath = "/NORAD/elements/gp.php?GROUP=active&FORMAT=csv";
 
@@ -251,6 +256,14 @@ TEST_F(RunSequenceTest, RunReportsItsStepsInOrder)
     const std::string host = server.HostPort();
     const std::string noSuchGroup = "*** Group gps-ops FAILED: the service has no such group "
                                     "(HTTP 404); untick it or remove it from More groups";
+    // The run's end is told in one line, which the status line shows with the time.
+    const std::string summary =
+        "Run done: 2 groups (1 fetched, 0 current, 1 failed), favourites 1 of 1, no historic files";
+    ASSERT_GE(events.events.size(), 2u);
+    EXPECT_THAT(events.events.back(), AllOf(StartsWith("status: "), EndsWith(" UTC  " + summary)));
+    events.events.pop_back();
+    EXPECT_EQ(events.events.back(), "log: " + summary);
+    events.events.pop_back();
     EXPECT_EQ(events.events,
               (std::vector<std::string>{"status!: Getting selected groups from " + host,
                                         "log: Get groups", "status!: Getting group: GLO-ops",
@@ -446,12 +459,19 @@ TEST_F(RunSequenceTest, ARunWaitsForTheGroupFolderThatAnotherRunHolds)
         const char* name;
         std::chrono::milliseconds releasedAfter; // by the other program; never when zero
         std::chrono::milliseconds stopAfter;     // never when zero
-        const char* last;                        // the last line logged
+        const char* last;                        // the last line logged before the summary
+        const char* summary;
     } cases[] = {
-        {"freed in time", 300ms, 0ms, "log: Getting group Stations"},
-        {"held too long", 0ms, 0ms, "log: *** Run not done: another Orvane is still running in "},
+        {"freed in time", 300ms, 0ms, "log: Getting group Stations",
+         "log: Run done: 1 group (1 fetched, 0 current, 0 failed), no favourites, no historic "
+         "files"},
+        {"held too long", 0ms, 0ms, "log: *** Run not done: another Orvane is still running in ",
+         "log: Run done: 1 group (0 fetched, 0 current, 0 failed, 1 not done), no favourites, "
+         "historic files not done"},
         {"stopped while waiting", 0ms, 300ms,
-         "log: *** Run stopped: group Stations and the historic files were not done"},
+         "log: *** Run stopped: group Stations and the historic files were not done",
+         "log: Run done: 1 group (0 fetched, 0 current, 0 failed, 1 not done), no favourites, "
+         "historic files not done"},
     };
     server.Serve(ActivePath, ActiveList());
     server.Serve("/NORAD/elements/gp.php?GROUP=stations&FORMAT=csv",
@@ -492,12 +512,13 @@ TEST_F(RunSequenceTest, ARunWaitsForTheGroupFolderThatAnotherRunHolds)
         ASSERT_GE(events.events.size(), 3u);
         EXPECT_EQ(events.events[0], "status: " + waiting);
         EXPECT_EQ(events.events[1], "log: " + waiting);
-        const std::string last = [&] {
-            for (auto e = events.events.rbegin(); e != events.events.rend(); ++e)
-                if (e->starts_with("log: "))
-                    return *e;
-            return std::string();
-        }();
+        std::vector<std::string> logged;
+        for (const std::string& e : events.events)
+            if (e.starts_with("log: "))
+                logged.push_back(e);
+        ASSERT_GE(logged.size(), 2u);
+        EXPECT_EQ(logged.back(), c.summary);
+        const std::string& last = logged[logged.size() - 2];
         EXPECT_TRUE(last.starts_with(c.last)) << last;
         const bool ran = c.releasedAfter > 0ms;
         EXPECT_EQ(server.RequestCount() - requestsBefore, ran ? 1 : 0);
@@ -547,9 +568,12 @@ TEST_F(RunSequenceTest, AStopDuringTheHistoricStepLeavesEveryFileWhole)
     choices.useSecondarySource = false;
     run.Run(choices, stopping.stop.get_token());
 
-    ASSERT_FALSE(stopping.events.empty());
-    EXPECT_EQ(stopping.events.back(),
+    ASSERT_GE(stopping.events.size(), 3u);
+    EXPECT_EQ(stopping.events[stopping.events.size() - 3],
               "log: *** Run stopped: the historic files were not done");
+    EXPECT_EQ(stopping.events[stopping.events.size() - 2],
+              "log: Run done: no groups, no favourites, historic files 101 (100 updated, 0 up to "
+              "date, 1 skipped)");
     int updated = 0;
     for (int i = 0; i < Files; ++i) {
         const std::string key = std::to_string(30000 + i);

@@ -60,6 +60,10 @@ protected:
     }
 };
 
+// A kept group file says so, and asks nothing.
+const std::string StationsCurrent =
+    "Group Stations is current (stations.tle is less than eight hours old)";
+
 TEST_F(GroupDownloadTest, AFileOfExactlyEightHoursIsNotFetchedWithOrWithoutTrailingDelimiter)
 {
     WriteEarlierFile("glo-ops", gloOps, OneThirdOfADay);
@@ -69,7 +73,9 @@ TEST_F(GroupDownloadTest, AFileOfExactlyEightHoursIsNotFetchedWithOrWithoutTrail
     EXPECT_TRUE(GetGroup(ctx, service, "GLO-ops", dir.Path() + "/"));
 
     EXPECT_EQ(server.RequestCount(), 0);
-    EXPECT_THAT(ui.events, ElementsAre("log: Getting group GLO-ops", "log: Getting group GLO-ops"));
+    const std::string current =
+        "log: Group GLO-ops is current (glo-ops.tle is less than eight hours old)";
+    EXPECT_THAT(ui.events, ElementsAre(current, current));
     EXPECT_EQ(ReadBytes(GroupFile("glo-ops")), gloOps);
 }
 
@@ -263,7 +269,7 @@ TEST_F(GroupDownloadTest, AfterARefusalNoFurtherRequestGoesOutAndOnlyDueGroupsAr
     const std::vector<std::string> lines = ui.LogLines();
     EXPECT_EQ(lines.at(before + 1), "*** Group glo-ops FAILED: " + cause);
     EXPECT_EQ(lines.at(before + 3), "*** Group gps-ops not asked: " + cause);
-    EXPECT_EQ(lines.back(), "Getting group Weather");
+    EXPECT_EQ(lines.back(), "Group Weather is current (weather.tle is less than eight hours old)");
     EXPECT_EQ(ui.failures, 1 + 7); // GLO-ops, then GPS-ops to Stations
     EXPECT_EQ(ReadBytes(GroupFile("weather")), weather);
 }
@@ -630,12 +636,12 @@ TEST_F(CsvGroupTest, TheAlpha5ChoiceActsOnTheNextRun)
         EXPECT_EQ(FileTimeUTC(GroupFile("stations")), downloaded);
         if (alpha5) {
             EXPECT_THAT(ui.LogLines(),
-                        ElementsAre("Getting group Stations",
+                        ElementsAre(StationsCurrent,
                                     "Group stations: written anew from stations.csv with "
                                     "Alpha-5 numbers"));
         } else {
             EXPECT_THAT(ui.LogLines(),
-                        ElementsAre("Getting group Stations",
+                        ElementsAre(StationsCurrent,
                                     "Group stations: written anew from stations.csv without "
                                     "Alpha-5 numbers",
                                     "Group stations: 4 satellites numbered 100000 or more are in "
@@ -680,7 +686,7 @@ TEST_F(CsvGroupTest, TheAlpha5ChoiceNeverEmptiesAGroupFile)
     EXPECT_EQ(ReadBytes(GroupFile("stations")), written);
     EXPECT_EQ(FileTimeUTC(GroupFile("stations")), downloaded);
     EXPECT_THAT(ui.LogLines(),
-                ElementsAre("Getting group Stations",
+                ElementsAre(StationsCurrent,
                             "*** Group stations: not written anew from stations.csv: all 4 "
                             "satellites of the answer are numbered 100000 or more"));
     EXPECT_EQ(server.RequestCount(), 1);
@@ -714,7 +720,7 @@ TEST_F(CsvGroupTest, TheAlpha5ChoiceReadsNoCsvFileLargerThanAnAnswer)
             EXPECT_EQ(ReadBytes(GroupFile("stations")), GroupTleOfCsv(stations, true)->text);
             EXPECT_EQ(FileTimeUTC(GroupFile("stations")), downloaded);
             EXPECT_THAT(ui.LogLines(),
-                        ElementsAre("Getting group Stations",
+                        ElementsAre(StationsCurrent,
                                     "*** Group stations: not written anew from stations.csv: it "
                                     "is larger than any answer (64 MB)"));
         }
