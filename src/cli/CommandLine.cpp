@@ -71,6 +71,8 @@ void PrintHelp(std::ostream& out)
            "  FavouritesFilename    the favourites file's name alone: it lies in the group folder\n"
            "  UseEumetsat           1 to ask EUMETSAT first for its seven satellites, else 0\n"
            "  Alpha5Groups          1 to write satellites from 100000 on into the group files\n"
+           "  WindowPlacement       the window's place as x,y,width,height (kept by the window)\n"
+           "  WindowMaximised       1 when the window opens maximised, else 0\n"
            "  ElementsHost, SecondaryHost  the services' hosts, host or host:port\n"
            "  ElementsFormat        csv or tle\n"
            "  StaleAfterDays        after how many days (1 to 36500) a favourite's or historic\n"

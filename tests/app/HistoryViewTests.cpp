@@ -53,10 +53,8 @@ protected:
     {
         WriteBytes(dir_.File("25544.txt"), ReadRealTestData(IssFile));
         WriteBytes(dir_.File("43013.txt"), ReadRealTestData(NoaaFile));
-        std::string gps = ReadRealTestData(GpsFile);
-        WriteBytes(dir_.File("published gps.txt"), gps);
-        gps.resize(gps.size() - 2);
-        WriteBytes(dir_.File("24876.txt"), gps);
+        // As published: it ends with an empty line, which is no part of the history.
+        WriteBytes(dir_.File("24876.txt"), ReadRealTestData(GpsFile));
         WriteBytes(dir_.File("T0001.txt"), HistoryText("T0001", 30, [](int) { return 15.2; },
                                                        [](int) { return 53.0; }));
         WriteBytes(dir_.File("stations.txt"), ReadRealTestData("celestrak_stations_2026-05_crlf.tle"));

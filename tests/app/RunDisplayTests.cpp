@@ -108,6 +108,7 @@ TEST_F(RunDisplayTest, EachHistoricFileIsLoggedWithWhatBecameOfItAndCounted)
     };
     StoreText("Groups", "");
     StoreText("HistoricPath", Folder("few"));
+    StoreText("StaleAfterDays", "36500"); // the sets are years old by the real clock
     const std::unique_ptr<TFormOrvane> window = OpenWindow({}, NowUTC);
     window->show();
     auto* run = Find<QPushButton>(window.get(), "ButtonRun");

@@ -90,8 +90,7 @@ TEST(HistoryCommand, RefusesWhatIsNoHistoricFileInOneLine)
 {
     TempDir dir;
     for (const std::string& path :
-         {RealTestDataPath("history_gps_24876_2018_crlf.txt"),
-          RealTestDataPath("celestrak_stations_2026-05_crlf.tle"), dir.File("missing.txt"),
+         {RealTestDataPath("celestrak_stations_2026-05_crlf.tle"), dir.File("missing.txt"),
           dir.Path()}) {
         const Answer answer = History(path);
         EXPECT_EQ(answer.status, 2) << path;

@@ -44,7 +44,7 @@ TEST(ListHistoricFiles, SummarisesTheHistoricFilesOfAFolderAndLeavesOutTheRest)
     for (auto& summary : ListHistoricFiles(IncludeTrailingPathDelimiter(dir.Path())))
         byNumber[summary.path.substr(dir.Path().size() + 1)] = summary;
 
-    ASSERT_EQ(byNumber.size(), 4u) << "the GPS history ends with an empty line";
+    ASSERT_EQ(byNumber.size(), 5u) << "the GPS history's empty last line is no part of it";
     struct Expected {
         const char* file;
         const char* number;
@@ -55,6 +55,7 @@ TEST(ListHistoricFiles, SummarisesTheHistoricFilesOfAFolderAndLeavesOutTheRest)
     } table[] = {
         {"25544.txt", "25544", 1186, false, "2024-12-10T06:02:16.002Z", "2025-07-23T19:45:44.448Z"},
         {"43013.txt", "43013", 19, false, "2026-06-08T02:52:51.960Z", "2026-06-13T19:54:24.175Z"},
+        {"24876.txt", "24876", 755, false, "2018-01-01T00:06:04.249Z", "2018-12-31T11:07:33.489Z"},
         {"T0001.txt", "T0001", 30, false, "2026-01-01T12:00:00.000Z", "2026-01-30T12:00:00.000Z"},
         {"uneven.txt", "25544", 1185, true, "2024-12-10T06:02:16.002Z", "2025-07-23T19:45:44.448Z"},
     };

@@ -100,8 +100,9 @@ TEST(HistorySeries, ReadsEveryPairOfARealHistoryAndNothingOfAFileThatIsNone)
     ASSERT_TRUE(noaa);
     EXPECT_EQ(noaa->sets.size(), 19u);
 
-    EXPECT_FALSE(ReadHistorySeries(RealTestDataPath("history_gps_24876_2018_crlf.txt")))
-        << "its last line is empty";
+    const auto gps = ReadHistorySeries(RealTestDataPath("history_gps_24876_2018_crlf.txt"));
+    ASSERT_TRUE(gps) << "its empty last line is no part of the history";
+    EXPECT_EQ(gps->sets.size(), 755u);
     EXPECT_FALSE(ReadHistorySeries(RealTestDataPath("celestrak_stations_2026-05_crlf.tle")))
         << "name lines";
     test::TempDir dir;
