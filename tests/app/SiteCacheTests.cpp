@@ -448,7 +448,8 @@ TEST_F(SiteCacheTest, TwentyComputersAtOnceMakeOneRequestPerAnswerAndRefusalsRea
 // The times are shortened (seconds instead of two hours and ten minutes) so the test can wait.
 TEST(SiteCacheAnswers, EveryKindOfAnswerGoesUpstreamOnceForTwentyComputersAfterExpiry)
 {
-    constexpr std::chrono::seconds Kept{4};
+    // Long enough for a wave of twenty computers on a busy machine to end within it.
+    constexpr std::chrono::seconds Kept{8};
     const TestCertificateAuthority authority{"DNS:celestrak.org,DNS:service.eumetsat.int"};
     HttpTestServer service{authority.ServerCertificatePath(), authority.ServerKeyPath()};
     const SiteCache cache{ServicesAt(service.HostPort(), authority.CaCertificatePath()) +
@@ -494,17 +495,32 @@ TEST(SiteCacheAnswers, EveryKindOfAnswerGoesUpstreamOnceForTwentyComputersAfterE
     for (std::size_t k = 0; k < std::size(kinds); ++k)
         service.Answer(urls[k].substr(cache.HostValue().size()), kinds[k].then);
 
+    const auto freshOf = [&](std::size_t k) {
+        const TestAnswer& then = kinds[k].then;
+        return Received{then.status, then.body, then.status == 200 ? laterDate : ""};
+    };
     const auto changed = Clock::now();
     const std::vector<Received> afterExpiry = FetchAtOnce(Computers, urls);
+    // The one refresh may still be under way when the first answers have come (a busy machine):
+    // the next wave is asked once the new answer is kept.
+    for (std::size_t k = 0; k < std::size(kinds); ++k)
+        while (Fetch(urls[k]) != freshOf(k) && Clock::now() - changed < Kept - 1s)
+            std::this_thread::sleep_for(50ms);
     const std::vector<Received> meanwhile = FetchAtOnce(Computers, urls);
     ASSERT_LT(Clock::now() - changed, Kept) << "the requests outlasted the time kept";
     std::this_thread::sleep_for(Kept + 1s);
+    const auto expired = Clock::now();
     const std::vector<Received> afterErrorExpiry = FetchAtOnce(Computers, urls);
+    ASSERT_LT(Clock::now() - expired, Kept) << "the requests outlasted the time kept";
+    // That wave's one refresh goes upstream in the background, perhaps after its answers came.
+    const auto waved = Clock::now();
+    for (std::size_t k = 0; k < std::size(kinds); ++k)
+        while (requestsFor(k) < 3 && Clock::now() - waved < 3s)
+            std::this_thread::sleep_for(50ms);
 
     for (std::size_t k = 0; k < std::size(kinds); ++k) {
         SCOPED_TRACE(kinds[k].group);
-        const TestAnswer& then = kinds[k].then;
-        const Received fresh{then.status, then.body, then.status == 200 ? laterDate : ""};
+        const Received fresh = freshOf(k);
         const Received keptCopy{200, kept, ServiceDate};
         EXPECT_EQ(requestsFor(k), 3) << "one to fill, one after each expiry";
         for (std::size_t c = 0; c < Computers; ++c) {
