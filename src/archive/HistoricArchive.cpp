@@ -1,6 +1,6 @@
 #include "archive/HistoricArchive.h"
 
-#include "archive/ElementLineCheck.h"
+#include "elements/ElementLineCheck.h"
 #include "elements/Alpha5.h"
 #include "elements/ElementSet.h"
 #include "platform/AnsiCodePage.h"
@@ -8,7 +8,8 @@
 #include "platform/IoError.h"
 #include "utils/ErrorText.h"
 #include "utils/Paths.h"
-#include "utils/Utils.h"
+#include "utils/FileEntries.h"
+#include "utils/DateTime.h"
 
 #include <algorithm>
 #include <charconv>

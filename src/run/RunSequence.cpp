@@ -4,16 +4,19 @@
 #include "history/LateElements.h"
 #include "service/ActiveList.h"
 #include "service/Favourites.h"
+#include "service/FreshDownload.h"
 #include "service/GroupDownload.h"
 #include "service/RunContext.h"
 #include "service/RunGroups.h"
+#include "service/ServiceAddresses.h"
 #include "settings/FavouritesFileName.h"
 #include "settings/ServiceOrigin.h"
 #include "settings/SettingsTable.h"
 #include "utils/ErrorText.h"
 #include "utils/Paths.h"
 #include "utils/UserInterface.h"
-#include "utils/Utils.h"
+#include "utils/FileEntries.h"
+#include "utils/DateTime.h"
 
 #include <chrono>
 #include <condition_variable>

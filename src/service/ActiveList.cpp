@@ -1,18 +1,19 @@
 #include "service/ActiveList.h"
 
+#include "service/FreshDownload.h"
 #include "service/HttpClient.h"
+#include "service/ServiceAddresses.h"
 #include "service/StoredAnswers.h"
 #include "elements/ElementAnswer.h"
 #include "elements/OmmCsvReader.h"
 #include "elements/OmmRowIndex.h"
 #include "platform/Files.h"
 #include "platform/IoError.h"
-#include "settings/ServiceOrigin.h"
 #include "utils/Paths.h"
-#include "utils/Utils.h"
+#include "utils/FileEntries.h"
+#include "utils/DateTime.h"
 
 #include <chrono>
-#include <cmath>
 #include <optional>
 #include <utility>
 
@@ -22,8 +23,6 @@ namespace {
 
 constexpr std::size_t SaveThresholdBytes = 1'000'000;
 constexpr std::int32_t UsableThresholdBytes = 300'000;
-
-constexpr double MillisecondsPerDay = 86'400'000.0;
 
 constexpr const char* ActiveListSubject = "Active List";
 
@@ -60,44 +59,6 @@ void ReportBadList(RunContext& ctx)
 }
 
 } // namespace
-
-bool AsksForTle(std::string_view format)
-{
-    return AsciiLowerCase(format) == "tle";
-}
-
-std::string ElementsQueryUrl(const std::string& host, GroupKind kind, std::string_view query,
-                             std::string_view format)
-{
-    return ServiceOrigin("ElementsHost", host) + std::string(QueryPathOf(kind)) +
-           std::string(query) + (AsksForTle(format) ? "&FORMAT=tle" : "&FORMAT=csv");
-}
-
-std::string ElementsQueryUrl(const std::string& host, const std::string& group,
-                             std::string_view format)
-{
-    return ElementsQueryUrl(host, GroupKind::Group, group, format);
-}
-
-std::string ActiveListUrl(const std::string& host, std::string_view format)
-{
-    return ElementsQueryUrl(host, "active", format);
-}
-
-bool IsFreshDownload(const std::string& path, TDateTime now)
-{
-    if (!IsFile(path))
-        return false;
-    // Both times carry whole milliseconds; comparing the age in milliseconds keeps a file of
-    // exactly eight hours fresh, which the rounding of the day numbers' difference need not.
-    constexpr double eightHoursMs = 8 * 3'600'000.0;
-    return std::round((now - FileTimeUTC(path)) * MillisecondsPerDay) <= eightHoursMs;
-}
-
-bool IsFileLargerThan(const std::string& path, std::int32_t threshold)
-{
-    return IsFile(path) && FileSizeOf(path) > threshold;
-}
 
 std::optional<std::string> DownloadActiveList(RunContext& ctx, ServiceGuard& service)
 {

@@ -1,11 +1,13 @@
 #include "service/GroupDownload.h"
 
-#include "service/ActiveList.h"
+#include "service/FreshDownload.h"
 #include "service/GroupFiles.h"
 #include "service/HttpClient.h"
+#include "service/ServiceAddresses.h"
 #include "service/StoredAnswers.h"
 #include "elements/ElementAnswer.h"
 #include "platform/Files.h"
+#include "utils/FileEntries.h"
 #include "utils/Paths.h"
 
 #include <chrono>

@@ -7,7 +7,8 @@
 #include "platform/Files.h"
 #include "platform/IoError.h"
 #include "utils/Paths.h"
-#include "utils/Utils.h"
+#include "utils/FileEntries.h"
+#include "utils/DateTime.h"
 
 namespace orvane {
 

@@ -3,6 +3,7 @@
 #include "WindowFixture.h"
 
 #include "service/ActiveList.h"
+#include "service/ServiceAddresses.h"
 #include "platform/VersionInfo.h"
 #include "settings/RegistryVariables.h"
 #include "settings/SettingsTable.h"
@@ -10,7 +11,7 @@
 #include "support/RealTestData.h"
 #include "utils/CommaText.h"
 #include "utils/Paths.h"
-#include "utils/Utils.h"
+#include "utils/DateTime.h"
 #include "zelCheckBox.h"
 #include "zelCheckListBox.h"
 #include "zelLabeledEdit.h"

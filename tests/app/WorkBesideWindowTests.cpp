@@ -10,7 +10,7 @@
 #include "support/RealTestData.h"
 #include "support/SyntheticElementSets.h"
 #include "utils/Paths.h"
-#include "utils/Utils.h"
+#include "utils/DateTime.h"
 
 #include <QElapsedTimer>
 #include <QPlainTextEdit>

@@ -1,7 +1,7 @@
 #include "ArchiveTest.h"
 
 #include "elements/ElementSet.h"
-#include "elements/TextFile.h"
+#include "utils/TextFile.h"
 #include "support/RealTestData.h"
 #include "utils/Paths.h"
 

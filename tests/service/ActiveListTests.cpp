@@ -2,9 +2,11 @@
 
 #include "service/ActiveList.h"
 #include "service/GroupDownload.h"
+#include "service/ServiceAddresses.h"
 #include "support/RealTestData.h"
 #include "support/SyntheticElementSets.h"
 #include "support/TleAsOmmCsv.h"
+#include "utils/FileEntries.h"
 #include "utils/DateTime.h"
 
 #include <gmock/gmock.h>
