@@ -17,13 +17,14 @@
 #include "platform/Files.h"
 #include "platform/VersionInfo.h"
 #include "utils/ErrorText.h"
-#include "settings/SiblingPrograms.h"
+#include "settings/ServiceHosts.h"
 #include "settings/SettingsTable.h"
+#include "settings/SiblingPrograms.h"
 #include "utils/CommaText.h"
 #include "utils/ControlCharacters.h"
-#include "utils/Paths.h"
-#include "utils/FileEntries.h"
 #include "utils/DateTime.h"
+#include "utils/FileEntries.h"
+#include "utils/Paths.h"
 
 #include <QCloseEvent>
 #include <QDir>

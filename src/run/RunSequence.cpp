@@ -12,14 +12,15 @@
 #include "settings/FavouritesFileName.h"
 #include "settings/ServiceOrigin.h"
 #include "settings/SettingsTable.h"
+#include "utils/DateTime.h"
 #include "utils/ErrorText.h"
+#include "utils/FileEntries.h"
 #include "utils/Paths.h"
 #include "utils/UserInterface.h"
-#include "utils/FileEntries.h"
-#include "utils/DateTime.h"
 
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 
 namespace orvane {

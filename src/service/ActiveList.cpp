@@ -6,13 +6,12 @@
 #include "service/ServiceAddresses.h"
 #include "service/StoredAnswers.h"
 #include "elements/ElementAnswer.h"
-#include "elements/OmmCsvReader.h"
 #include "elements/OmmRowIndex.h"
 #include "platform/Files.h"
 #include "platform/IoError.h"
-#include "utils/Paths.h"
-#include "utils/FileEntries.h"
 #include "utils/DateTime.h"
+#include "utils/FileEntries.h"
+#include "utils/Paths.h"
 
 #include <exception>
 #include <optional>

@@ -6,9 +6,9 @@
 #include "elements/GroupTle.h"
 #include "platform/Files.h"
 #include "platform/IoError.h"
-#include "utils/Paths.h"
-#include "utils/FileEntries.h"
 #include "utils/DateTime.h"
+#include "utils/FileEntries.h"
+#include "utils/Paths.h"
 
 namespace orvane {
 

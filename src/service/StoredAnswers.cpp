@@ -3,9 +3,9 @@
 #include "service/AnswerTimes.h"
 #include "platform/Files.h"
 #include "platform/IoError.h"
-#include "utils/Paths.h"
-#include "utils/FileEntries.h"
 #include "utils/DateTime.h"
+#include "utils/FileEntries.h"
+#include "utils/Paths.h"
 
 namespace orvane {
 

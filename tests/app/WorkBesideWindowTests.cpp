@@ -9,7 +9,6 @@
 #include "support/HttpTestServer.h"
 #include "support/RealTestData.h"
 #include "support/SyntheticElementSets.h"
-#include "utils/Paths.h"
 #include "utils/DateTime.h"
 
 #include <QElapsedTimer>

@@ -9,8 +9,8 @@
 #include "utils/TextFile.h"
 #include "support/ForkedChild.h"
 #include "support/PeakMemory.h"
-#include "utils/Paths.h"
 #include "utils/FileEntries.h"
+#include "utils/Paths.h"
 
 #include <gmock/gmock.h>
 

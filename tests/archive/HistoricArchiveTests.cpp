@@ -3,7 +3,6 @@
 #include "archive/HistoricArchive.h"
 #include "elements/Alpha5.h"
 #include "support/TleAsOmmCsv.h"
-#include "utils/Paths.h"
 #include "utils/DateTime.h"
 
 #include <gmock/gmock.h>

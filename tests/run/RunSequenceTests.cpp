@@ -4,9 +4,9 @@
 #include "elements/ElementLineCheck.h"
 
 #include "support/ForwardProxy.h"
-#include "support/ShellQuoted.h"
 #include "support/HttpTestServer.h"
 #include "support/RealTestData.h"
+#include "support/ShellQuoted.h"
 #include "support/SyntheticElementSets.h"
 #include "support/TempDir.h"
 #include "support/TestCertificateAuthority.h"

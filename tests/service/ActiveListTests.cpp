@@ -6,8 +6,8 @@
 #include "support/RealTestData.h"
 #include "support/SyntheticElementSets.h"
 #include "support/TleAsOmmCsv.h"
-#include "utils/FileEntries.h"
 #include "utils/DateTime.h"
+#include "utils/FileEntries.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -9,7 +9,6 @@
 #include "support/RealTestData.h"
 #include "utils/DateTime.h"
 #include "utils/FileEntries.h"
-#include "utils/Paths.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
