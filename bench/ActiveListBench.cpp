@@ -13,7 +13,7 @@
 #include "support/RecordingUserInterface.h"
 #include "support/SyntheticElementSets.h"
 #include "support/TempDir.h"
-#include "utils/Utils.h"
+#include "utils/DateTime.h"
 
 #include <benchmark/benchmark.h>
 

@@ -14,7 +14,7 @@
 #include "elements/ElementAnswer.h"
 #include "elements/GroupTle.h"
 #include "elements/OmmCsvReader.h"
-#include "elements/TextFile.h"
+#include "utils/TextFile.h"
 #include "platform/Files.h"
 #include "platform/Registry.h"
 #include "service/GroupFiles.h"
@@ -24,7 +24,7 @@
 #include "support/RecordingUserInterface.h"
 #include "support/TempDir.h"
 #include "support/TleAsOmmCsv.h"
-#include "utils/Utils.h"
+#include "utils/DateTime.h"
 
 #include <chrono>
 #include <cstdio>

@@ -9,8 +9,8 @@
 //
 // orvane_run_bench [answer delay ms (80)] [connection delay ms (40)] [runs (5)]
 #include "elements/ElementSet.h"
-#include "service/ActiveList.h"
 #include "service/GroupTable.h"
+#include "service/ServiceAddresses.h"
 #include "support/HttpTestServer.h"
 #include "support/RealTestData.h"
 #include "support/ShellQuoted.h"

@@ -2,9 +2,9 @@
 
 #include "elements/CatalogueIndex.h"
 #include "elements/ElementAnswer.h"
+#include "elements/ElementLineCheck.h"
 #include "elements/ElementSet.h"
-#include "elements/TextFile.h"
-#include "elements/TleRendering.h"
+#include "utils/TextFile.h"
 
 #include <vector>
 
@@ -27,7 +27,7 @@ std::string TleListProblem(std::string_view bytes)
         const std::string& line1 = lines[i + 1];
         const std::string& line2 = lines[i + 2];
         for (const std::string* line : {&line1, &line2}) {
-            if (line->size() != 69 || line->back() != TleChecksum(*line))
+            if (line->size() != 69 || line->back() != ElementLineCheckDigit(*line))
                 return "an element line read back unsound: " + *line;
         }
         if (!line1.starts_with("1 ") || !line2.starts_with("2 ") ||

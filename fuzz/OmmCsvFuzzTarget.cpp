@@ -1,6 +1,7 @@
 #include "FuzzTargets.h"
 
 #include "elements/Alpha5.h"
+#include "elements/ElementLineCheck.h"
 #include "elements/OmmCsvReader.h"
 #include "elements/OmmRowIndex.h"
 #include "elements/TleRendering.h"
@@ -23,7 +24,7 @@ std::string LinesProblem(const OmmRecord& record, const ElementSet& set)
     for (const std::string* line : {&set.line1, &set.line2}) {
         if (line->size() != 69 || !IsPlainAscii(*line))
             return "element line not 69 plain characters: " + *line;
-        if (line->back() != TleChecksum(*line))
+        if (line->back() != ElementLineCheckDigit(*line))
             return "wrong checksum: " + *line;
         if (ParseAlpha5(std::string_view(*line).substr(2, 5)) != record.catalogueNumber)
             return "catalogue number does not come back: " + *line;

@@ -1,7 +1,7 @@
 #include "FuzzTargets.h"
 
 #include "elements/CatalogueIndex.h"
-#include "elements/TextFile.h"
+#include "utils/TextFile.h"
 
 #include <algorithm>
 #include <map>

@@ -5,7 +5,7 @@
 # that this machine has installed. Debian's Qt serves as the host tools, so both must be one version.
 #
 # The result goes to a prefix outside the repository whose name is made of the two source versions,
-# the compiler version and a digest of the configure flags and patches; a prefix that is complete is
+# the compiler version and a digest of the configure flags; a prefix that is complete is
 # left as it is, so running this again costs nothing. An interrupted build resumes where it stopped.
 #
 #   scripts/windows-toolchain.sh                 build when needed, then print the prefix
@@ -17,7 +17,6 @@ repo=$(cd "$(dirname "$0")/.." && pwd)
 cache=${ORVANE_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/orvane}
 target=x86_64-w64-mingw32
 toolchain_file=$repo/cmake/toolchain-mingw64.cmake
-patches=$repo/cmake/windows/patches
 
 qt_flags=(
   -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF
@@ -49,8 +48,7 @@ qt_version=$(installed_version qt6-base-dev)
 curl_version=$(installed_version libcurl4-openssl-dev 2>/dev/null || installed_version curl)
 compiler_version=$(dpkg-query -W -f='${Version}' "g++-mingw-w64-x86-64-posix" 2>/dev/null ||
   "$target-g++-posix" -dumpfullversion)
-flags_digest=$( { printf '%s\n' "${qt_flags[@]}" -- "${curl_flags[@]}"
-  cat "$patches"/*.patch 2>/dev/null || true; } | sha256sum | cut -c1-12)
+flags_digest=$(printf '%s\n' "${qt_flags[@]}" -- "${curl_flags[@]}" | sha256sum | cut -c1-12)
 key="qt${qt_version}-curl${curl_version}-gcc${compiler_version}-${flags_digest}"
 key=${key//[^A-Za-z0-9.+_-]/_}
 prefix=$cache/mingw64-$key
@@ -88,15 +86,12 @@ work=$cache/build-$key
 mkdir -p "$sources" "$work"
 (cd "$sources" && apt-get source -qq --download-only "qt6-base=$qt_version" "curl=$curl_version") >&2
 
-# Unpacks a Debian source package with its patches applied, then ours.
+# Unpacks a Debian source package with Debian's patches applied.
 unpack() {
   local package=$1 version=$2 folder=$3
   [[ -f "$folder/.unpacked" ]] && return
   rm -rf "$folder"
   dpkg-source --no-check -x "$sources/${package}_${version#*:}.dsc" "$folder" >&2
-  for patch in "$patches/$package"-*.patch; do
-    [[ -f "$patch" ]] && patch -d "$folder" -p1 <"$patch" >&2
-  done
   touch "$folder/.unpacked"
 }
 unpack qt6-base "$qt_version" "$work/qtbase"

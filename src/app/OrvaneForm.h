@@ -6,7 +6,6 @@
 #include "run/RunEvents.h"
 #include "run/RunSequence.h"
 #include "settings/RegistryVariables.h"
-#include "settings/ServiceHosts.h"
 #include "utils/DateTime.h"
 
 #include <QMainWindow>

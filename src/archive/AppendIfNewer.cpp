@@ -1,11 +1,10 @@
 #include "archive/AppendIfNewer.h"
 
-#include "archive/ElementLineCheck.h"
+#include "elements/ElementLineCheck.h"
 #include "elements/ElementSet.h"
 #include "elements/EpochInstant.h"
 #include "utils/ErrorText.h"
 #include "utils/Paths.h"
-#include "utils/Utils.h"
 
 #include <chrono>
 #include <string_view>

@@ -1,21 +1,17 @@
 #include "archive/HistoricArchive.h"
 
-#include "archive/ElementLineCheck.h"
 #include "elements/Alpha5.h"
 #include "elements/ElementSet.h"
-#include "platform/AnsiCodePage.h"
 #include "platform/Files.h"
 #include "platform/IoError.h"
-#include "utils/ErrorText.h"
+#include "utils/DateTime.h"
+#include "utils/FileEntries.h"
 #include "utils/Paths.h"
-#include "utils/Utils.h"
 
-#include <algorithm>
-#include <charconv>
-#include <cmath>
-#include <exception>
+#include <cstdint>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace orvane {

@@ -8,7 +8,6 @@
 #include "elements/CatalogueIndex.h"
 #include "utils/DateTime.h"
 #include "utils/UserInterface.h"
-#include "utils/Utils.h"
 
 #include <cstddef>
 #include <optional>

@@ -1,8 +1,8 @@
 #include "archive/HistoricFile.h"
 
-#include "archive/ElementLineCheck.h"
+#include "elements/ElementLineCheck.h"
 #include "elements/ElementSet.h"
-#include "elements/TextFile.h"
+#include "utils/TextFile.h"
 #include "platform/AnsiCodePage.h"
 
 #include <algorithm>

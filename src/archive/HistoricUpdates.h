@@ -5,7 +5,6 @@
 #include "platform/IoError.h"
 #include "utils/DateTime.h"
 #include "utils/UserInterface.h"
-#include "utils/Utils.h"
 
 #include <chrono>
 #include <future>

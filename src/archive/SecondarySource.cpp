@@ -3,11 +3,11 @@
 #include "archive/AppendIfNewer.h"
 #include "elements/IntegerText.h"
 #include "service/ProxyAddress.h"
-#include "elements/TextFile.h"
+#include "service/ServiceAddresses.h"
+#include "utils/TextFile.h"
 #include "platform/Process.h"
 #include "settings/ServiceOrigin.h"
 #include "utils/Paths.h"
-#include "utils/Utils.h"
 
 #include <algorithm>
 #include <array>
@@ -176,7 +176,7 @@ SecondaryDownloads::SecondaryDownloads(SecondarySourceSettings settings)
 std::optional<std::string> SecondaryDownloads::Url(const std::string& remoteName) const
 {
     try {
-        return ServiceOrigin("SecondaryHost", settings_.host) + "/tle/data_out/" + remoteName;
+        return SecondaryFileUrl(settings_.host, remoteName);
     } catch (const HostValueError&) {
         return std::nullopt;
     }

@@ -103,20 +103,17 @@ CheckedSetting CheckFolder(const std::string& value)
     return {value, {}};
 }
 
-// What a run can ask (ServiceOrigin).
+// What a run can ask (HostValueProblem).
 template <const char* ValueName>
 CheckedSetting CheckHost(const std::string& value)
 {
-    try {
-        ServiceOrigin(ValueName, value);
-    } catch (const HostValueError& error) {
-        // The error names the value already; the caller puts the name in front of the reason.
-        std::string reason = error.what();
-        if (const std::string name = std::string(ValueName) + " "; reason.starts_with(name))
-            reason.erase(0, name.size());
-        return Refused(reason);
-    }
-    return {value, {}};
+    std::string reason = HostValueProblem(ValueName, value);
+    if (reason.empty())
+        return {value, {}};
+    // The problem names the value already; the caller puts the name in front of the reason.
+    if (const std::string name = std::string(ValueName) + " "; reason.starts_with(name))
+        reason.erase(0, name.size());
+    return Refused(reason);
 }
 
 constexpr char ElementsHostName[] = "ElementsHost";

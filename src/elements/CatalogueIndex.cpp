@@ -5,7 +5,7 @@
 #include "elements/IntegerText.h"
 #include "elements/OmmCsvReader.h"
 #include "elements/TleRendering.h"
-#include "elements/TextFile.h"
+#include "utils/TextFile.h"
 
 #include <algorithm>
 #include <cstring>

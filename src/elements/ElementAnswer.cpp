@@ -1,8 +1,8 @@
 #include "elements/ElementAnswer.h"
 
+#include "elements/ElementLineCheck.h"
 #include "elements/ElementSet.h"
 #include "elements/OmmCsvReader.h"
-#include "elements/TleRendering.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -11,7 +11,6 @@ namespace orvane {
 
 namespace {
 
-constexpr std::size_t ElementLineLength = 69;
 constexpr std::size_t LongestName = 24;
 
 bool IsLineBreak(char ch)
@@ -51,7 +50,7 @@ std::string ElementLineProblem(std::string_view line, char which, std::size_t nu
     if (line.size() != ElementLineLength || line[0] != which || line[1] != ' ' ||
         !std::all_of(line.begin(), line.end(), plain))
         return AtLine(number, std::string("is no element line ") + which);
-    if (line.back() != TleChecksum(line))
+    if (line.back() != ElementLineCheckDigit(line))
         return AtLine(number, "has a wrong check digit");
     return {};
 }

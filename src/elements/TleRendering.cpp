@@ -1,6 +1,7 @@
 #include "elements/TleRendering.h"
 
 #include "elements/Alpha5.h"
+#include "elements/ElementLineCheck.h"
 #include "elements/ElementSet.h"
 
 #include <algorithm>
@@ -102,7 +103,7 @@ std::string DesignatorField(std::string_view objectId)
 
 std::string WithChecksum(std::string line)
 {
-    line += TleChecksum(line);
+    line += ElementLineCheckDigit(line);
     return line;
 }
 
@@ -157,18 +158,6 @@ std::string TleNameLine(std::string_view objectName)
     BlankControlCharacters(line);
     line.resize(NameWidth, ' ');
     return line;
-}
-
-char TleChecksum(std::string_view line)
-{
-    int sum = 0;
-    for (char ch : line.substr(0, 68)) {
-        if (ch >= '0' && ch <= '9')
-            sum += ch - '0';
-        else if (ch == '-')
-            sum += 1;
-    }
-    return static_cast<char>('0' + sum % 10);
 }
 
 } // namespace orvane

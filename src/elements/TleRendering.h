@@ -17,8 +17,4 @@ std::optional<ElementSet> RenderTle(const OmmRecord& record);
 // The name padded with blanks to 24 characters, or cut at 24, control characters made blanks.
 std::string TleNameLine(std::string_view objectName);
 
-// The check digit of an element line: its digits added up, each "-" counting one, modulo ten,
-// over the first 68 characters.
-char TleChecksum(std::string_view line);
-
 } // namespace orvane

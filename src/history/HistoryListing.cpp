@@ -1,10 +1,10 @@
 #include "history/HistoryListing.h"
 
 #include "archive/HistoricArchive.h"
-#include "elements/TextFile.h"
+#include "utils/TextFile.h"
 #include "history/OrbitSet.h"
 #include "platform/IoError.h"
-#include "utils/Utils.h"
+#include "utils/FileEntries.h"
 
 #include <string_view>
 

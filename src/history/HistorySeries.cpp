@@ -2,7 +2,7 @@
 
 #include "archive/HistoricArchive.h"
 #include "elements/ElementSet.h"
-#include "elements/TextFile.h"
+#include "utils/TextFile.h"
 #include "history/StepMarks.h"
 #include "platform/Files.h"
 

@@ -4,19 +4,23 @@
 #include "history/LateElements.h"
 #include "service/ActiveList.h"
 #include "service/Favourites.h"
+#include "service/FreshDownload.h"
 #include "service/GroupDownload.h"
 #include "service/RunContext.h"
 #include "service/RunGroups.h"
+#include "service/ServiceAddresses.h"
 #include "settings/FavouritesFileName.h"
 #include "settings/ServiceOrigin.h"
 #include "settings/SettingsTable.h"
+#include "utils/DateTime.h"
 #include "utils/ErrorText.h"
+#include "utils/FileEntries.h"
 #include "utils/Paths.h"
 #include "utils/UserInterface.h"
-#include "utils/Utils.h"
 
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 
 namespace orvane {
@@ -135,7 +139,9 @@ bool RunSequence::LoadList(const RunChoices* run)
     try {
         // A host value that cannot be asked is an error even when a fresh list would be reused:
         // it is told at once, not only when the list has grown old.
-        ServiceOrigin("ElementsHost", setup_.hosts.elements);
+        if (const std::string problem = HostValueProblem("ElementsHost", setup_.hosts.elements);
+            !problem.empty())
+            throw HostValueError(problem);
         obtained = LoadActiveList(ctx, elementsService_);
     } catch (...) {
         const std::string error = CurrentErrorText();
@@ -378,11 +384,8 @@ SecondarySourceSettings RunSequence::SecondarySettings(const RunChoices& choices
     // Without a historic file the source would be asked for nothing.
     if (!settings.use || historicFiles.empty())
         return settings;
-    try {
-        ServiceOrigin("SecondaryHost", settings.host);
-    } catch (const HostValueError&) {
+    if (!HostValueProblem("SecondaryHost", settings.host).empty())
         return settings; // told by the historic step
-    }
     settings.downloads = std::make_shared<SecondaryDownloads>(settings);
     settings.downloads->StartAll();
     return settings;
@@ -402,13 +405,10 @@ void RunSequence::UpdateHistoricFiles(const RunChoices& choices,
 
 bool RunSequence::CanAsk(const char* valueName, const std::string& hostValue)
 {
-    try {
-        ServiceOrigin(valueName, hostValue);
-        return true;
-    } catch (const HostValueError& error) {
-        events_.LogFailure(error.what());
-        return false;
-    }
+    const std::string problem = HostValueProblem(valueName, hostValue);
+    if (!problem.empty())
+        events_.LogFailure(problem);
+    return problem.empty();
 }
 
 void RunSequence::RunStep(const std::function<void()>& step)

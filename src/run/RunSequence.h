@@ -15,7 +15,6 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
-#include <memory>
 #include <stop_token>
 #include <string>
 
@@ -89,7 +88,7 @@ private:
     SecondarySourceSettings SecondarySettings(const RunChoices& choices);
     void UpdateHistoricFiles(const RunChoices& choices, SecondarySourceSettings secondary);
     void RunStep(const std::function<void()>& step);
-    // Whether the host value can be asked (ServiceOrigin); when not, that is logged as a failure.
+    // Whether the host value can be asked (HostValueProblem); when not, that is logged as a failure.
     bool CanAsk(const char* valueName, const std::string& hostValue);
     void ReportError(const std::string& error, const std::string& step = {});
     void ReportListNotObtained();

@@ -2,8 +2,8 @@
 
 #include "platform/Files.h"
 #include "platform/IoError.h"
+#include "utils/FileEntries.h"
 #include "utils/Paths.h"
-#include "utils/Utils.h"
 
 #include <map>
 

@@ -2,7 +2,7 @@
 
 #include "elements/ElementSet.h"
 #include "elements/FavouriteNumbers.h"
-#include "elements/TextFile.h"
+#include "utils/TextFile.h"
 #include "platform/IoError.h"
 
 namespace orvane {

@@ -1,16 +1,19 @@
 #include "service/GroupDownload.h"
 
-#include "service/ActiveList.h"
+#include "service/ElementDownload.h"
+#include "service/FreshDownload.h"
 #include "service/GroupFiles.h"
 #include "service/HttpClient.h"
+#include "service/ServiceAddresses.h"
 #include "service/StoredAnswers.h"
 #include "elements/ElementAnswer.h"
 #include "platform/Files.h"
+#include "utils/FileEntries.h"
 #include "utils/Paths.h"
 
-#include <chrono>
 #include <cstdint>
 #include <exception>
+#include <system_error>
 
 namespace orvane {
 
@@ -18,42 +21,97 @@ namespace {
 
 constexpr std::int32_t GroupThresholdBytes = 300;
 
-GroupAnswer Failed(std::exception_ptr failure)
-{
-    GroupAnswer answer;
-    answer.failure = std::move(failure);
-    return answer;
-}
-
-GroupAnswer Request(HttpClient& http, const std::string& url)
-{
-    GroupAnswer answer;
-    try {
-        const auto asked = std::chrono::steady_clock::now();
-        answer.body = http.Get(url);
-        answer.took = std::chrono::steady_clock::now() - asked;
-        answer.date = http.AnswerDate();
-    } catch (...) {
-        answer.failure = std::current_exception();
-    }
-    return answer;
-}
-
 std::string GroupUrl(const RunContext& ctx, const GroupEntry& group)
 {
     return ElementsQueryUrl(ctx.elementsHost, group.kind, group.query, ctx.elementsFormat);
 }
 
-void Judge(ServiceGuard& service, const std::string& host, GroupAnswer& answer)
+std::string GroupSubject(const GroupEntry& group)
 {
-    if (!answer.failure)
-        return;
+    return "Group " + std::string(group.fileStem);
+}
+
+void ReportFailure(RunContext& ctx, const ServiceGuard& service, const std::string& subject,
+                   const FetchedAnswer& answer)
+{
     try {
         std::rethrow_exception(answer.failure);
     } catch (const HttpError& error) {
-        answer.judged = service.Judge(error, host);
-    } catch (...) {
+        switch (answer.judged) {
+        case FailedRequest::NoSuchGroup:
+            ctx.ui.LogFailure(subject + " FAILED: the service has no such group (HTTP 404); untick "
+                                        "it or remove it from More groups");
+            break;
+        case FailedRequest::Refusal:
+            ctx.ui.LogFailure(subject + " FAILED: " + service.Refusal());
+            break;
+        case FailedRequest::NotUpdated: // taken for the file before a failure is told
+        case FailedRequest::Other:
+            ctx.ui.LogFailure(subject + " FAILED: " + error.what());
+            break;
+        }
+    } catch (const std::exception& error) {
+        ctx.ui.LogFailure(subject + " FAILED: " + error.what());
     }
+}
+
+// A TLE answer becomes the group's file as it came, a CSV answer its two files (every set of
+// the answer is kept, several of one satellite included).
+AnswerKeeping GroupKeeping(RunContext& ctx, const ServiceGuard& service, const GroupEntry& group,
+                           const std::string& path)
+{
+    AnswerKeeping keeping;
+    keeping.subject = GroupSubject(group);
+    keeping.path = path;
+    keeping.storeAbove = GroupThresholdBytes;
+    keeping.judge = [](const std::string& body) { return JudgeElementAnswer(body); };
+    keeping.reportFailure = [&ctx, &service, subject = keeping.subject](const FetchedAnswer& answer) {
+        ReportFailure(ctx, service, subject, answer);
+    };
+    keeping.write = [&ctx, subject = keeping.subject, path](const FetchedAnswer& answer,
+                                                            const ElementAnswer& judged) {
+        if (judged.csv)
+            return WriteGroupFiles(ctx, subject, path, answer.body, answer.date, answer.took);
+        platform::FileReplacementBatch batch;
+        batch.Add(path, answer.body);
+        CommitWithAnswerTime(ctx, batch, path, answer.date, answer.took);
+        return true;
+    };
+    return keeping;
+}
+
+// Keeps the answer to the group's request by GroupKeeping; true when it was stored. Nothing is
+// thrown: one group's failure must not keep the other groups, the favourites and the archive
+// from their turn, and the group is simply tried again on the next run.
+bool StoreGroupAnswer(RunContext& ctx, const ServiceGuard& service, const GroupEntry& group,
+                      const std::string& path, const FetchedAnswer& answer)
+{
+    const AnswerKeeping keeping = GroupKeeping(ctx, service, group, path);
+    try {
+        return KeepAnswer(ctx, keeping, answer) == KeptAnswer::Stored;
+    } catch (const std::exception& error) {
+        ctx.ui.LogFailure(keeping.subject + " FAILED: " + error.what());
+        if (!answer.failure && answer.body.size() > keeping.storeAbove)
+            NoteUnstoredAnswer(ctx, keeping.subject);
+    }
+    return false;
+}
+
+// Requests the group in the form ctx asks for, unless the service refused a request earlier in
+// the run, and keeps the answer (StoreGroupAnswer).
+bool DownloadGroup(RunContext& ctx, ServiceGuard& service, const GroupEntry& group,
+                   const std::string& path)
+{
+    if (!MayAskFor(ctx, service, GroupSubject(group)))
+        return false;
+    FetchedAnswer answer;
+    try {
+        answer = FetchAnswer(ctx.http, GroupUrl(ctx, group));
+    } catch (...) {
+        answer = FailedAnswer(std::current_exception());
+    }
+    JudgeFailure(service, ctx.elementsHost, answer);
+    return StoreGroupAnswer(ctx, service, group, path, answer);
 }
 
 } // namespace
@@ -71,10 +129,10 @@ void GroupRequestAhead::Send(const GroupEntry& group, const std::string& path)
         url = GroupUrl(ctx_, group);
     } catch (...) {
         // Told as the group's failure when its answer is taken.
-        answer_ = std::async(std::launch::deferred, Failed, std::current_exception());
+        answer_ = std::async(std::launch::deferred, FailedAnswer, std::current_exception());
         return;
     }
-    const auto request = [&http = ctx_.http, url = std::move(url)] { return Request(http, url); };
+    const auto request = [&http = ctx_.http, url = std::move(url)] { return FetchAnswer(http, url); };
     try {
         answer_ = std::async(std::launch::async, request);
     } catch (const std::system_error&) {
@@ -82,10 +140,10 @@ void GroupRequestAhead::Send(const GroupEntry& group, const std::string& path)
     }
 }
 
-GroupAnswer GroupRequestAhead::Take(ServiceGuard& service)
+FetchedAnswer GroupRequestAhead::Take(ServiceGuard& service)
 {
-    GroupAnswer answer = answer_.get();
-    Judge(service, ctx_.elementsHost, answer);
+    FetchedAnswer answer = answer_.get();
+    JudgeFailure(service, ctx_.elementsHost, answer);
     return answer;
 }
 
@@ -99,7 +157,7 @@ bool GetGroup(RunContext& ctx, ServiceGuard& service, const GroupEntry& group,
     bool stored = false;
     if (ahead && ahead->SentFor(path)) {
         ctx.ui.AddToLog(getting);
-        const GroupAnswer answer = ahead->Take(service);
+        const FetchedAnswer answer = ahead->Take(service);
         if (sendNext)
             sendNext();
         stored = StoreGroupAnswer(ctx, service, group, path, answer);
@@ -114,81 +172,6 @@ bool GetGroup(RunContext& ctx, ServiceGuard& service, const GroupEntry& group,
     if (!stored)
         ApplyAlpha5Choice(ctx, "Group " + std::string(group.fileStem), path);
     return IsFileLargerThan(path, GroupThresholdBytes);
-}
-
-bool DownloadGroup(RunContext& ctx, ServiceGuard& service, const GroupEntry& group,
-                   const std::string& path)
-{
-    if (!service.MayAsk()) {
-        ctx.ui.LogFailure("Group " + std::string(group.fileStem) +
-                          " not asked: " + service.Refusal());
-        return false;
-    }
-    GroupAnswer answer;
-    try {
-        answer = Request(ctx.http, GroupUrl(ctx, group));
-    } catch (...) {
-        answer = Failed(std::current_exception());
-    }
-    Judge(service, ctx.elementsHost, answer);
-    return StoreGroupAnswer(ctx, service, group, path, answer);
-}
-
-bool StoreGroupAnswer(RunContext& ctx, const ServiceGuard& service, const GroupEntry& group,
-                      const std::string& path, const GroupAnswer& answer)
-{
-    const std::string subject = "Group " + std::string(group.fileStem);
-    const std::string& body = answer.body;
-    bool fetched = false;
-    try {
-        if (answer.failure)
-            std::rethrow_exception(answer.failure);
-        if (body.size() <= static_cast<std::size_t>(GroupThresholdBytes))
-            return false;
-        fetched = true;
-        // A login or error page sent with success must not replace the group's files.
-        const ElementAnswer judged = JudgeElementAnswer(body);
-        if (!judged.IsList()) {
-            ctx.ui.LogFailure(subject + " FAILED: the answer is no element-set list (" +
-                              judged.problem + ")");
-            NoteUnstoredAnswer(ctx, subject);
-            return false;
-        }
-        if (judged.csv) {
-            if (!WriteGroupFiles(ctx, subject, path, body, answer.date, answer.took)) {
-                NoteUnstoredAnswer(ctx, subject);
-                return false;
-            }
-        } else {
-            platform::FileReplacementBatch batch;
-            batch.Add(path, body);
-            CommitWithAnswerTime(ctx, batch, path, answer.date, answer.took);
-        }
-        return true;
-    } catch (const HttpError& error) {
-        switch (answer.judged) {
-        case FailedRequest::NotUpdated:
-            TakeNotUpdated(ctx, path, subject, *NotUpdatedSince(error.Body()));
-            break;
-        case FailedRequest::NoSuchGroup:
-            ctx.ui.LogFailure(subject + " FAILED: the service has no such group (HTTP 404); untick "
-                                        "it or remove it from More groups");
-            break;
-        case FailedRequest::Refusal:
-            ctx.ui.LogFailure(subject + " FAILED: " + service.Refusal());
-            break;
-        case FailedRequest::Other:
-            ctx.ui.LogFailure(subject + " FAILED: " + error.what());
-            break;
-        }
-    } catch (const std::exception& error) {
-        // One group's failure must not keep the other groups, the favourites and the archive
-        // from their turn; the group is simply tried again on the next run.
-        ctx.ui.LogFailure(subject + " FAILED: " + error.what());
-        if (fetched)
-            NoteUnstoredAnswer(ctx, subject);
-    }
-    return false;
 }
 
 } // namespace orvane

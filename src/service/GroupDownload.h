@@ -1,11 +1,10 @@
 #pragma once
 
+#include "service/ElementDownload.h"
 #include "service/GroupTable.h"
 #include "service/RunContext.h"
 #include "service/ServiceGuard.h"
 
-#include <chrono>
-#include <exception>
 #include <functional>
 #include <future>
 #include <string>
@@ -14,16 +13,6 @@ namespace orvane {
 
 // The group's file in groupFolder: its file stem, then ".tle".
 std::string GroupFilePath(const std::string& groupFolder, const GroupEntry& group);
-
-// What the request for a group's file brought.
-struct GroupAnswer {
-    std::string body;
-    std::string date; // its Date header
-    std::chrono::steady_clock::duration took{};
-    std::exception_ptr failure; // why the request failed; nothing came then
-    // A failure as the service's guard judged it, as soon as the answer was taken.
-    FailedRequest judged = FailedRequest::Other;
-};
 
 // The request of one group sent ahead, on a thread of its own, while the files of the group
 // before it are written: still one request in flight, the next one sent only once this one's
@@ -41,12 +30,12 @@ public:
 
     // Waits for the answer sent for and judges its failure, so that a refusal is known to the
     // guard before anything else is sent.
-    GroupAnswer Take(ServiceGuard& service);
+    FetchedAnswer Take(ServiceGuard& service);
 
 private:
     RunContext& ctx_;
     std::string path_;
-    std::future<GroupAnswer> answer_;
+    std::future<FetchedAnswer> answer_;
 };
 
 // Brings <stem>.tle in groupFolder up to date (at most once in eight hours), logging
@@ -54,24 +43,16 @@ private:
 // current, unless the service refused a request earlier in the run; then
 // rewrites a file kept from before for the Alpha-5 choice when it was written with the other one
 // (ApplyAlpha5Choice). With the group's request sent ahead, its answer is taken, sendNext called
-// to send the next one, and only then are the files written. True when the file now exists and
-// is larger than 300 bytes. Download failures are logged, never thrown.
+// to send the next one, and only then are the files written. The group is asked for in the form
+// ctx asks for, and a body larger than 300 bytes that JudgeElementAnswer takes for an element-set
+// list is saved: a TLE answer to <stem>.tle, a CSV answer by WriteGroupFiles (every set of the
+// answer is kept, several of one satellite included). Any other body leaves the group's files as
+// they were. The service's time of an answer stored is kept, and a "not updated" answer judged by
+// it. Logs a failure ("Group <stem> FAILED: " and why), an answer fetched but not stored, or that
+// the group was not asked after a refusal. True when the file now exists and is larger than 300
+// bytes. Download failures are logged, never thrown.
 bool GetGroup(RunContext& ctx, ServiceGuard& service, const GroupEntry& group,
               const std::string& groupFolder, GroupRequestAhead* ahead = nullptr,
               const std::function<void()>& sendNext = {});
-
-// Requests the group in the form ctx asks for and saves a body larger than 300 bytes that
-// JudgeElementAnswer takes for an element-set list: a TLE answer to path (<stem>.tle), a CSV
-// answer by WriteGroupFiles (every set of the answer is kept, several of one satellite included).
-// Any other body leaves the group's files as they were. Keeps the service's time of an answer
-// stored, and judges a "not updated" answer by it. Logs a failure ("Group <stem> FAILED: " and
-// why), an answer fetched but not stored, or that the group was not asked after a refusal.
-// True when the answer was stored.
-bool DownloadGroup(RunContext& ctx, ServiceGuard& service, const GroupEntry& group,
-                   const std::string& path);
-
-// Saves the answer to the group's request as DownloadGroup does; true when it was stored.
-bool StoreGroupAnswer(RunContext& ctx, const ServiceGuard& service, const GroupEntry& group,
-                      const std::string& path, const GroupAnswer& answer);
 
 } // namespace orvane

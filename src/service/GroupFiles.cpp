@@ -6,8 +6,9 @@
 #include "elements/GroupTle.h"
 #include "platform/Files.h"
 #include "platform/IoError.h"
+#include "utils/DateTime.h"
+#include "utils/FileEntries.h"
 #include "utils/Paths.h"
-#include "utils/Utils.h"
 
 namespace orvane {
 

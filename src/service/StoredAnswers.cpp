@@ -3,8 +3,9 @@
 #include "service/AnswerTimes.h"
 #include "platform/Files.h"
 #include "platform/IoError.h"
+#include "utils/DateTime.h"
+#include "utils/FileEntries.h"
 #include "utils/Paths.h"
-#include "utils/Utils.h"
 
 namespace orvane {
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 namespace orvane {
 
@@ -31,10 +32,34 @@ bool IsPort(std::string_view text)
     return port >= 1 && port <= 65535;
 }
 
-HostValueError Refused(std::string_view valueName, std::string_view value, std::string_view why)
+// The origin a host value stands for, or why it cannot be asked.
+struct ReadOrigin {
+    std::string origin;
+    std::string problem;
+};
+
+ReadOrigin Refused(std::string_view valueName, std::string_view value, std::string_view why)
 {
-    return HostValueError(std::string(valueName) + " \"" + std::string(value) +
-                          "\" cannot be used: " + std::string(why));
+    return {{},
+            std::string(valueName) + " \"" + std::string(value) + "\" cannot be used: " +
+                std::string(why)};
+}
+
+ReadOrigin ReadServiceOrigin(std::string_view valueName, std::string_view value)
+{
+    std::string scheme = "https";
+    std::string_view hostAndPort = value;
+    if (const std::size_t end = value.find(SchemeEnd); end != std::string_view::npos) {
+        scheme = AsciiLowerCase(value.substr(0, end));
+        if (scheme != "http" && scheme != "https")
+            return Refused(valueName, value, "only http:// and https:// can be asked");
+        hostAndPort = value.substr(end + SchemeEnd.size());
+    }
+    if (hostAndPort.ends_with('/'))
+        hostAndPort.remove_suffix(1);
+    if (!IsHostAndPort(hostAndPort))
+        return Refused(valueName, value, "a host with an optional port is expected");
+    return {scheme + std::string(SchemeEnd) + std::string(hostAndPort), {}};
 }
 
 } // namespace
@@ -63,19 +88,15 @@ bool IsHostAndPort(std::string_view text)
 
 std::string ServiceOrigin(std::string_view valueName, std::string_view value)
 {
-    std::string scheme = "https";
-    std::string_view hostAndPort = value;
-    if (const std::size_t end = value.find(SchemeEnd); end != std::string_view::npos) {
-        scheme = AsciiLowerCase(value.substr(0, end));
-        if (scheme != "http" && scheme != "https")
-            throw Refused(valueName, value, "only http:// and https:// can be asked");
-        hostAndPort = value.substr(end + SchemeEnd.size());
-    }
-    if (hostAndPort.ends_with('/'))
-        hostAndPort.remove_suffix(1);
-    if (!IsHostAndPort(hostAndPort))
-        throw Refused(valueName, value, "a host with an optional port is expected");
-    return scheme + std::string(SchemeEnd) + std::string(hostAndPort);
+    ReadOrigin read = ReadServiceOrigin(valueName, value);
+    if (!read.problem.empty())
+        throw HostValueError(read.problem);
+    return std::move(read.origin);
+}
+
+std::string HostValueProblem(std::string_view valueName, std::string_view value)
+{
+    return ReadServiceOrigin(valueName, value).problem;
 }
 
 } // namespace orvane

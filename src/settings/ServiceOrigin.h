@@ -20,6 +20,10 @@ public:
 // port: nothing in the value can reach the path or the query. One trailing "/" is dropped.
 std::string ServiceOrigin(std::string_view valueName, std::string_view value);
 
+// Why ServiceOrigin refuses the host value, as its HostValueError would say it; empty when the
+// value can be asked.
+std::string HostValueProblem(std::string_view valueName, std::string_view value);
+
 // A host name, an IPv4 address or a bracketed IPv6 address with an optional ":port", and nothing
 // else.
 bool IsHostAndPort(std::string_view text);

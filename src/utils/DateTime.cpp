@@ -68,6 +68,11 @@ platform::CalendarTime DecodeDateTime(TDateTime value)
     return fields;
 }
 
+TDateTime NowUTC()
+{
+    return EncodeDateTime(platform::SystemTimeUtc());
+}
+
 const FormatSettings& EnglishFormatSettings()
 {
     static const FormatSettings english{

@@ -20,6 +20,9 @@ constexpr TDateTime OneThirdOfADay = 1.0 / 3.0;
 TDateTime EncodeDateTime(const platform::CalendarTime& fields);
 platform::CalendarTime DecodeDateTime(TDateTime value);
 
+// The system's clock now.
+TDateTime NowUTC();
+
 using FormatSettings = platform::LocaleTimeFormat;
 
 // English month names and ":".

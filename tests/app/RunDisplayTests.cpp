@@ -7,8 +7,7 @@
 #include "support/HttpTestServer.h"
 #include "support/RealTestData.h"
 #include "support/SyntheticElementSets.h"
-#include "utils/Paths.h"
-#include "utils/Utils.h"
+#include "utils/DateTime.h"
 #include "zelCheckListBox.h"
 
 #include <QElapsedTimer>

@@ -1,7 +1,6 @@
 #include "ArchiveTest.h"
 
 #include "elements/ElementSet.h"
-#include "elements/TextFile.h"
 #include "support/RealTestData.h"
 #include "utils/Paths.h"
 

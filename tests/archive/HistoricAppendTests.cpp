@@ -1,9 +1,7 @@
 #include "ArchiveTest.h"
 
 #include "archive/HistoricArchive.h"
-#include "elements/TextFile.h"
 #include "platform/Files.h"
-#include "utils/Paths.h"
 
 #include <gmock/gmock.h>
 

@@ -6,11 +6,11 @@
 #include "archive/HistoricArchive.h"
 #include "elements/ElementSet.h"
 #include "elements/EpochInstant.h"
-#include "elements/TextFile.h"
+#include "utils/TextFile.h"
 #include "support/ForkedChild.h"
 #include "support/PeakMemory.h"
+#include "utils/FileEntries.h"
 #include "utils/Paths.h"
-#include "utils/Utils.h"
 
 #include <gmock/gmock.h>
 

@@ -4,8 +4,7 @@
 #include "elements/Alpha5.h"
 #include "support/RealTestData.h"
 #include "support/TleAsOmmCsv.h"
-#include "utils/Paths.h"
-#include "utils/Utils.h"
+#include "utils/DateTime.h"
 
 #include <gmock/gmock.h>
 

@@ -4,7 +4,7 @@
 #include "elements/GroupTle.h"
 #include "elements/OmmCsvReader.h"
 #include "elements/OmmRowIndex.h"
-#include "elements/TextFile.h"
+#include "utils/TextFile.h"
 
 #include "support/PeakMemory.h"
 #include "support/RealTestData.h"

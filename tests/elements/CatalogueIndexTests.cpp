@@ -2,7 +2,7 @@
 
 #include "elements/ElementSet.h"
 #include "elements/IntegerText.h"
-#include "elements/TextFile.h"
+#include "utils/TextFile.h"
 #include "support/RealTestData.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,3 @@
 orvane_add_test(orvane_text_tests
   SOURCES CatalogueIndexTests.cpp ElementSetTests.cpp EpochInstantTests.cpp IntegerTextTests.cpp
-    TextFileTests.cpp
   LIBS orvane_elements)

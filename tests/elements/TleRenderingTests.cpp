@@ -1,5 +1,6 @@
 #include "elements/TleRendering.h"
 
+#include "elements/ElementLineCheck.h"
 #include "elements/OmmCsvReader.h"
 
 #include <gtest/gtest.h>
@@ -156,7 +157,7 @@ TEST(TleRendering, RoundsAndCutsOnTheDecimalText)
         ASSERT_EQ(line.size(), 69u) << what;
         EXPECT_EQ(line.substr(c.first - 1, std::string_view(c.expected).size()), c.expected)
             << what;
-        EXPECT_EQ(line.back(), TleChecksum(line)) << what;
+        EXPECT_EQ(line.back(), ElementLineCheckDigit(line)) << what;
     }
 }
 
@@ -205,10 +206,10 @@ TEST(TleRendering, NameLineIsPaddedOrCutToTwentyFourCharacters)
 
 TEST(TleRendering, ChecksumCountsDigitsAndMinusSigns)
 {
-    EXPECT_EQ(TleChecksum("1 25994U 99068A   26318.26383354  .00000353  00000+0  80719-4 0  999"),
+    EXPECT_EQ(ElementLineCheckDigit("1 25994U 99068A   26318.26383354  .00000353  00000+0  80719-4 0  999"),
               '4');
-    EXPECT_EQ(TleChecksum("2 00000  -0.0000 ABC"), '3');
-    EXPECT_EQ(TleChecksum(""), '0');
+    EXPECT_EQ(ElementLineCheckDigit("2 00000  -0.0000 ABC"), '3');
+    EXPECT_EQ(ElementLineCheckDigit(""), '0');
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "HistoryLines.h"
 
-#include "archive/ElementLineCheck.h"
+#include "elements/ElementLineCheck.h"
 
 #include <cstdio>
 
@@ -10,7 +10,7 @@ namespace {
 
 std::string WithCheckDigit(std::string line)
 {
-    line.push_back(static_cast<char>('0' + ElementLineChecksum(line + "0")));
+    line.push_back(ElementLineCheckDigit(line + "0"));
     return line;
 }
 

@@ -1,5 +1,4 @@
 #include "history/HistorySeries.h"
-#include "history/StepMarks.h"
 #include "HistoryLines.h"
 #include "support/RealTestData.h"
 #include "support/TempDir.h"

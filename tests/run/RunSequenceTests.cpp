@@ -1,12 +1,12 @@
 // The run as the window drives it, its events recorded: the start-up fetch's outcomes and the
 // three steps, each of which runs whatever became of the one before.
 #include "run/RunSequence.h"
-#include "archive/ElementLineCheck.h"
+#include "elements/ElementLineCheck.h"
 
 #include "support/ForwardProxy.h"
-#include "support/ShellQuoted.h"
 #include "support/HttpTestServer.h"
 #include "support/RealTestData.h"
+#include "support/ShellQuoted.h"
 #include "support/SyntheticElementSets.h"
 #include "support/TempDir.h"
 #include "support/TestCertificateAuthority.h"
@@ -425,7 +425,7 @@ TEST_F(RunSequenceTest, RunAgainstAServiceAnsweringCsv)
     const std::string historic = Folder("historic");
     std::string older1 =
         sixDigit->line1.substr(0, 18) + "26300.00000000" + sixDigit->line1.substr(32, 36);
-    older1 += static_cast<char>('0' + ElementLineChecksum(older1));
+    older1 += ElementLineCheckDigit(older1);
     WriteBytes(historic + "a0882.txt", older1 + "\r\n" + sixDigit->line2 + "\r\n");
 
     RunChoices choices;

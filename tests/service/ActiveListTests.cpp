@@ -2,10 +2,12 @@
 
 #include "service/ActiveList.h"
 #include "service/GroupDownload.h"
+#include "service/ServiceAddresses.h"
 #include "support/RealTestData.h"
 #include "support/SyntheticElementSets.h"
 #include "support/TleAsOmmCsv.h"
 #include "utils/DateTime.h"
+#include "utils/FileEntries.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -5,6 +5,7 @@
 #include "support/RealTestData.h"
 #include "support/SyntheticElementSets.h"
 #include "support/TleAsOmmCsv.h"
+#include "utils/FileEntries.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,14 +1,14 @@
 #include "RetrievalFixture.h"
 
-#include "service/ActiveList.h"
 #include "service/BodyLimit.h"
 #include "service/GroupDownload.h"
 #include "service/GroupTable.h"
+#include "service/ServiceAddresses.h"
 #include "service/ServiceClock.h"
 #include "elements/GroupTle.h"
 #include "support/RealTestData.h"
 #include "utils/DateTime.h"
-#include "utils/Paths.h"
+#include "utils/FileEntries.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

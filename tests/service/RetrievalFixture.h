@@ -7,7 +7,7 @@
 #include "support/HttpTestServer.h"
 #include "support/RecordingUserInterface.h"
 #include "support/TempDir.h"
-#include "utils/Utils.h"
+#include "utils/DateTime.h"
 
 #include <gtest/gtest.h>
 

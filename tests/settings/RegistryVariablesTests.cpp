@@ -1,6 +1,6 @@
 #include "SettingsTest.h"
 
-#include "settings/CorvathInfo.h"
+#include "settings/SiblingPrograms.h"
 #include "support/ForkedChild.h"
 #include "support/TempDir.h"
 

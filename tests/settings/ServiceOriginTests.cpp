@@ -15,12 +15,15 @@ TEST(ServiceOrigin, ABareHostMeansHttpsAndAGivenSchemeIsKept)
         {"HTTP://tle-cache.example:8080/", "http://tle-cache.example:8080"},
         {"https://celestrak.org", "https://celestrak.org"},
     };
-    for (const auto& [value, origin] : cases)
+    for (const auto& [value, origin] : cases) {
         EXPECT_EQ(ServiceOrigin("ElementsHost", value), origin) << value;
+        EXPECT_EQ(HostValueProblem("ElementsHost", value), "") << value;
+    }
 }
 
 // Nothing but a host and port may come from the value: a path, a query, a login or a fragment
-// would change what is asked, or of whom.
+// would change what is asked, or of whom. The checks that come before any request say it in the
+// same words.
 TEST(ServiceOrigin, AnyOtherSchemeOrMoreThanAHostIsRefusedNamingTheValue)
 {
     const char* refused[] = {
@@ -38,6 +41,7 @@ TEST(ServiceOrigin, AnyOtherSchemeOrMoreThanAHostIsRefusedNamingTheValue)
         } catch (const HostValueError& error) {
             EXPECT_EQ(std::string(error.what()).rfind(std::string("SecondaryHost \"") + value + "\"", 0), 0u)
                 << error.what();
+            EXPECT_EQ(HostValueProblem("SecondaryHost", value), error.what());
         }
     }
 }

@@ -1,7 +1,7 @@
 #include "support/TleAsOmmCsv.h"
 
 #include "elements/Alpha5.h"
-#include "elements/TextFile.h"
+#include "utils/TextFile.h"
 
 #include <cstdio>
 #include <stdexcept>

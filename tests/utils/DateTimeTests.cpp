@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 namespace orvane {
 namespace {
 
@@ -38,6 +40,14 @@ TEST(DateTime, DecodeGivesBackEveryMillisecond)
 }
 
 const TDateTime FifthOfFebruary = EncodeDateTime({2024, 2, 5, 7, 8, 9, 999});
+
+TEST(NowUTC, FollowsTheSystemClock)
+{
+    using namespace std::chrono;
+    const double expected =
+        duration<double, days::period>(system_clock::now() - sys_days{1899y / 12 / 30}).count();
+    EXPECT_NEAR(NowUTC(), expected, 5.0 / 86400);
+}
 
 TEST(FormatDateTime, LogStampAndShortStampInEnglish)
 {

@@ -3,7 +3,7 @@
 #include "platform/Files.h"
 #include "platform/IoError.h"
 #include "support/TempDir.h"
-#include "utils/Utils.h"
+#include "utils/FileEntries.h"
 
 #include <gtest/gtest.h>
 

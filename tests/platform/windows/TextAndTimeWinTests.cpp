@@ -1,6 +1,6 @@
 #include "platform/AnsiCodePage.h"
 #include "platform/UserLocale.h"
-#include "utils/Utils.h"
+#include "utils/DateTime.h"
 
 #include <gtest/gtest.h>
 

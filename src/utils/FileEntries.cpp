@@ -1,17 +1,9 @@
-#include "utils/Utils.h"
+#include "utils/FileEntries.h"
 
 #include "platform/Files.h"
-#include "platform/Process.h"
 #include "utils/Paths.h"
 
-#include <utility>
-
 namespace orvane {
-
-TDateTime NowUTC()
-{
-    return EncodeDateTime(platform::SystemTimeUtc());
-}
 
 bool IsFile(const std::string& path)
 {
@@ -32,6 +24,11 @@ std::int32_t FileSizeOf(const std::string& path)
     return platform::OpenFileSize(path);
 }
 
+bool IsFileLargerThan(const std::string& path, std::int32_t threshold)
+{
+    return IsFile(path) && FileSizeOf(path) > threshold;
+}
+
 void ListFiles(const std::string& wildcardPath, std::vector<std::string>& list)
 {
     const std::string folder = ExtractFilePath(wildcardPath);
@@ -39,14 +36,6 @@ void ListFiles(const std::string& wildcardPath, std::vector<std::string>& list)
     platform::ListMatchingNames(wildcardPath, names);
     for (const std::string& name : names)
         list.push_back(folder + name);
-}
-
-int RunAndWait(const std::string& program, const std::vector<std::string>& arguments,
-               int showState, int timeoutMs, const platform::EnvironmentChanges& environment,
-               std::stop_token stop)
-{
-    return platform::RunAndWait(program, arguments, showState, timeoutMs, environment,
-                                std::move(stop));
 }
 
 } // namespace orvane

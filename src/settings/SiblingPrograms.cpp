@@ -1,4 +1,4 @@
-#include "settings/CorvathInfo.h"
+#include "settings/SiblingPrograms.h"
 
 #include "settings/RegistryText.h"
 #include "settings/RegistryVariables.h"

@@ -1,15 +1,12 @@
 #pragma once
 
-#include "DateTime.h"
-#include "platform/Process.h"
+#include "utils/DateTime.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace orvane {
-
-TDateTime NowUTC();
 
 // Whether the path names an existing file (not a folder).
 bool IsFile(const std::string& path);
@@ -20,13 +17,11 @@ TDateTime FileTimeUTC(const std::string& path);
 // Size of a file in bytes; throws IoError when it cannot be opened.
 std::int32_t FileSizeOf(const std::string& path);
 
+// Whether the file exists and is larger than threshold bytes.
+bool IsFileLargerThan(const std::string& path, std::int32_t threshold);
+
 // Appends to list the folder part of wildcardPath (up to its last folder delimiter) followed by
 // the name of every matching entry, files and folders alike, in the order the system lists them.
 void ListFiles(const std::string& wildcardPath, std::vector<std::string>& list);
-
-// Runs a program without a shell and waits for it; see platform::RunAndWait.
-int RunAndWait(const std::string& program, const std::vector<std::string>& arguments,
-               int showState, int timeoutMs, const platform::EnvironmentChanges& environment = {},
-               std::stop_token stop = {});
 
 } // namespace orvane

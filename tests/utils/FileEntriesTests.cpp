@@ -1,4 +1,4 @@
-#include "utils/Utils.h"
+#include "utils/FileEntries.h"
 
 #include "platform/Files.h"
 #include "platform/IoError.h"
@@ -80,13 +80,6 @@ TEST(FileTimeUTC, IsZeroForAMissingPathAndAFolder)
     test::TempDir dir;
     EXPECT_EQ(FileTimeUTC(dir.File("missing.List")), 0.0);
     EXPECT_EQ(FileTimeUTC(dir.Path()), 0.0);
-}
-
-TEST(NowUTC, FollowsTheSystemClock)
-{
-    const double expected =
-        duration<double, days::period>(system_clock::now() - sys_days{1899y / 12 / 30}).count();
-    EXPECT_NEAR(NowUTC(), expected, 5.0 / 86400);
 }
 
 TEST(FileSizeOf, CountsBytesAndRaisesForAMissingFile)

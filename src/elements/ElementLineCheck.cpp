@@ -1,14 +1,8 @@
-#include "archive/ElementLineCheck.h"
-
-#include <cstddef>
+#include "elements/ElementLineCheck.h"
 
 namespace orvane {
 
-namespace {
-constexpr std::size_t ElementLineLength = 69;
-}
-
-int ElementLineChecksum(std::string_view line)
+char ElementLineCheckDigit(std::string_view line)
 {
     int sum = 0;
     for (const char ch : line.substr(0, ElementLineLength - 1)) {
@@ -17,12 +11,12 @@ int ElementLineChecksum(std::string_view line)
         else if (ch == '-')
             sum += 1;
     }
-    return sum % 10;
+    return static_cast<char>('0' + sum % 10);
 }
 
 bool IsSoundElementLine(std::string_view line)
 {
-    return line.size() == ElementLineLength && line.back() == '0' + ElementLineChecksum(line);
+    return line.size() == ElementLineLength && line.back() == ElementLineCheckDigit(line);
 }
 
 } // namespace orvane

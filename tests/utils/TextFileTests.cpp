@@ -1,4 +1,4 @@
-#include "elements/TextFile.h"
+#include "utils/TextFile.h"
 
 #include "platform/AnsiCodePage.h"
 #include "platform/Files.h"
