@@ -571,6 +571,22 @@ void TFormOrvane::GroupDone(const orvane::GroupOutcome& outcome)
     FGroupOutcomes[outcome.name] = outcome;
 }
 
+// Beside the log, the favourites' own column says which of them are not current, each line of
+// the log in the label's tooltip.
+void TFormOrvane::FavouritesNoted(const std::vector<orvane::FavouriteNote>& notes)
+{
+    QStringList numbers, lines;
+    for (const orvane::FavouriteNote& note : notes) {
+        numbers << QString::fromStdString(note.number);
+        lines << QString::fromStdString(orvane::EscapeControlCharacters(note.text));
+    }
+    QLabel* label = ui->LabelFavouritesNotes;
+    label->setText(notes.empty() ? QString()
+                                 : tr("Not current: %1").arg(numbers.join(QStringLiteral(", "))));
+    label->setToolTip(lines.join(QLatin1Char('\n')));
+    label->setVisible(!notes.empty());
+}
+
 void TFormOrvane::RunEnded()
 {
     FProgressShown.stop();

@@ -112,6 +112,7 @@ private:
     void CloseProgram() override;
     void ShowProgress(const std::string& step, std::size_t done, std::size_t total) override;
     void GroupDone(const orvane::GroupOutcome& outcome) override;
+    void FavouritesNoted(const std::vector<orvane::FavouriteNote>& notes) override;
     void RunEnded() override;
     void MessageBoxTimed(const std::string& text, const std::string& caption, int timeoutMs);
 

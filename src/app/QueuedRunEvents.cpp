@@ -107,6 +107,11 @@ void QueuedRunEvents::GroupDone(const orvane::GroupOutcome& outcome)
     Post([this, outcome] { shown_.GroupDone(outcome); });
 }
 
+void QueuedRunEvents::FavouritesNoted(const std::vector<orvane::FavouriteNote>& notes)
+{
+    Post([this, notes] { shown_.FavouritesNoted(notes); });
+}
+
 void QueuedRunEvents::RunEnded()
 {
     Post([this] { shown_.RunEnded(); });

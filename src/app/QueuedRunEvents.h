@@ -37,6 +37,7 @@ public:
     void ShowError(const std::string& error) override;
     void CloseProgram() override;
     void GroupDone(const orvane::GroupOutcome& outcome) override;
+    void FavouritesNoted(const std::vector<orvane::FavouriteNote>& notes) override;
     void RunEnded() override;
 
 private:

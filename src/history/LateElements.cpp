@@ -45,24 +45,29 @@ int StoredStaleAfterDays()
     return *StaleAfterDays(std::string(setting.defaultValue));
 }
 
-void ReportMissingAndLateFavourites(const CatalogueIndex& activeList,
-                                    const std::vector<std::string>& favourites, TDateTime now,
-                                    int staleAfterDays, UserInterface& ui)
+std::vector<FavouriteNote> ReportMissingAndLateFavourites(const CatalogueIndex& activeList,
+                                                          const std::vector<std::string>& favourites,
+                                                          TDateTime now, int staleAfterDays,
+                                                          UserInterface& ui)
 {
+    std::vector<FavouriteNote> notes;
     if (activeList.Count() == 0)
-        return;
+        return notes;
     for (const std::string& line : NormaliseFavouriteNumbers(favourites)) {
         const int number = *FavouriteNumber(line);
         const auto set = activeList.Find(number);
-        if (!set) {
-            ui.AddToLog("Favourite " + line +
-                        " is not in the Active List: re-entered or no longer tracked");
+        const auto epoch = set ? ElementEpoch(set->line1) : std::nullopt;
+        const auto late = epoch ? LateBy(*epoch, now, staleAfterDays) : std::nullopt;
+        if (!set)
+            notes.push_back({line, "Favourite " + line +
+                                       " is not in the Active List: re-entered or no longer tracked"});
+        else if (late)
+            notes.push_back({line, "Favourite " + line + ": the newest element set" + *late});
+        else
             continue;
-        }
-        const auto epoch = ElementEpoch(set->line1);
-        if (const auto late = epoch ? LateBy(*epoch, now, staleAfterDays) : std::nullopt)
-            ui.AddToLog("Favourite " + line + ": the newest element set" + *late);
+        ui.AddToLog(notes.back().text);
     }
+    return notes;
 }
 
 void ReportLateHistoricFiles(const std::string& folder, TDateTime now, int staleAfterDays,

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "history/LateElements.h"
 #include "utils/UserInterface.h"
 
 #include <string>
+#include <vector>
 
 namespace orvane {
 
@@ -25,6 +27,10 @@ public:
 
     // A ticked group has been dealt with.
     virtual void GroupDone(const GroupOutcome& outcome) = 0;
+
+    // The favourites the Active List lacks or holds only old sets of, each as logged; empty when
+    // every favourite there is current.
+    virtual void FavouritesNoted(const std::vector<FavouriteNote>& notes) = 0;
 
     // The start-up fetch or the run has ended: nothing is under way any more.
     virtual void RunEnded() = 0;

@@ -369,8 +369,8 @@ void RunSequence::SaveFavouritesFile(const RunChoices& choices)
         counts_.favourites = SaveFavourites(
             ctx, choices.favourites, IncludeTrailingPathDelimiter(choices.groupFolder) + name);
     }
-    ReportMissingAndLateFavourites(activeList_, choices.favourites, setup_.now(),
-                                   choices.staleAfterDays, events_);
+    events_.FavouritesNoted(ReportMissingAndLateFavourites(
+        activeList_, choices.favourites, setup_.now(), choices.staleAfterDays, events_));
     events_.ShowProgress(FavouritesStep, 1, 1);
     events_.SetStatusText("Favourites complete", true);
 }

@@ -11,6 +11,7 @@
 #include "zelCheckListBox.h"
 
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -133,6 +134,36 @@ TEST_F(RunDisplayTest, EachHistoricFileIsLoggedWithWhatBecameOfItAndCounted)
     EXPECT_EQ(ReadBytes(Folder("few") + "30000.txt"),
               pair30000 + SyntheticLine1("30000", "26165.50000000") + "\r\n" +
                   SyntheticLine2("30000") + "\r\n");
+}
+
+// The favourites a run finds missing from the Active List or with only old sets there are named in
+// the favourites' own column, each with its log line in the tooltip, and anew after each run.
+TEST_F(RunDisplayTest, FavouritesThatAreNotCurrentAreNamedBesideTheList)
+{
+    StoreText("Groups", "");
+    StoreText("HistoricPath", Folder("none"));
+    StoreText("MyFavourites", "30000,99999");
+    StoreText("StaleAfterDays", "5"); // the list's sets are six days old on this clock
+    const std::unique_ptr<TFormOrvane> window =
+        OpenWindow({}, [] { return EncodeDateTime({2026, 6, 20, 12, 0, 0, 0}); });
+    window->show();
+    auto* run = Find<QPushButton>(window.get(), "ButtonRun");
+    auto* notes = Find<QLabel>(window.get(), "LabelFavouritesNotes");
+    ASSERT_TRUE(WaitFor([&] { return run->isEnabled(); }));
+    EXPECT_FALSE(notes->isVisible()) << "nothing noted before a run";
+
+    QTest::mouseClick(run, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return run->isEnabled(); }));
+    EXPECT_TRUE(notes->isVisible());
+    EXPECT_EQ(notes->text(), "Not current: 30000, 99999");
+    EXPECT_EQ(notes->toolTip(),
+              "Favourite 30000: the newest element set is 6 days old (epoch 2026-06-14 12:00 UTC)\n"
+              "Favourite 99999 is not in the Active List: re-entered or no longer tracked");
+
+    StoreText("StaleAfterDays", "36500");
+    QTest::mouseClick(run, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return run->isEnabled(); }));
+    EXPECT_EQ(notes->text(), "Not current: 99999");
 }
 
 TEST_F(RunDisplayTest, ProgressIsDrawnAsTheRunGoesAndEachGroupIsMarkedAfterIt)

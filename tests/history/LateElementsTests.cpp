@@ -26,8 +26,12 @@ TEST(ReportMissingAndLateFavourites, NamesFavouritesTheActiveListLacksOrHoldsOnl
     CatalogueIndex activeList;
     ASSERT_TRUE(activeList.LoadActiveList(test::ReadRealTestData("celestrak_active_2026-03.txt")));
     RecordingUserInterface ui;
-    ReportMissingAndLateFavourites(activeList, {"37820", "26464", " 25544 ", "ISS", "37820"},
-                                   Utc(2026, 3, 20, 12), 14, ui);
+    const std::vector<FavouriteNote> notes = ReportMissingAndLateFavourites(
+        activeList, {"37820", "26464", " 25544 ", "ISS", "37820"}, Utc(2026, 3, 20, 12), 14, ui);
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_EQ(notes[0].number, "26464");
+    EXPECT_EQ(notes[1].number, "37820");
+    EXPECT_EQ(ui.LogLines(), (std::vector<std::string>{notes[0].text, notes[1].text}));
     EXPECT_EQ(ui.LogLines(),
               (std::vector<std::string>{
                   "Favourite 26464: the newest element set is 30 days old (epoch 2026-02-18 01:30 UTC)",

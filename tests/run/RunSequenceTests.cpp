@@ -68,6 +68,11 @@ public:
     {
         groups.push_back(outcome.name + (outcome.failed ? " failed: " : ": ") + outcome.lastLine);
     }
+    void FavouritesNoted(const std::vector<FavouriteNote>& notes) override
+    {
+        for (const FavouriteNote& note : notes)
+            events.push_back("noted: " + note.number);
+    }
     void RunEnded() override { progress.push_back("ended"); }
 
     bool Has(const std::string& event) const
@@ -275,6 +280,7 @@ TEST_F(RunSequenceTest, RunReportsItsStepsInOrder)
                                         "log: Get your favourites", "log: Favourites saved",
                                         "log: Favourite 25544: the newest element set is 17 days "
                                         "old (epoch 2026-06-14 12:00 UTC)",
+                                        "noted: 25544",
                                         "status!: Favourites complete"}));
     EXPECT_EQ(events.progress,
               (std::vector<std::string>{"Groups 0/2", "Groups 1/2", "Groups 2/2", "Favourites 0/1",

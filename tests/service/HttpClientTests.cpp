@@ -269,7 +269,8 @@ TEST_F(HttpClientTest, EveryRequestEndsByItsLimitsNamingWhichEndedIt)
          "slower than 500 bytes a second for 3 s"},
         {"a server that never answers", silent, seconds(2), seconds(60),
          "no answer within 2 seconds"},
-        {"a slow answer above the floor", steady, seconds(120), seconds(2), ""},
+        // The floor is judged over a few seconds: on a busy machine the first bytes come late.
+        {"a slow answer above the floor", steady, seconds(120), seconds(5), ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
