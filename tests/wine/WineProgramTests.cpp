@@ -321,9 +321,11 @@ TEST_F(WineProgram, ACloseDuringARunStopsItAndClosesAtOnce)
     EXPECT_EQ(status, 1);
     EXPECT_LT(took, std::chrono::seconds(5));
     const std::vector<std::string> messages = LoggedMessages(groups_ + "Orvane.log");
-    ASSERT_GE(messages.size(), 2u);
-    EXPECT_EQ(messages[messages.size() - 2],
+    ASSERT_GE(messages.size(), 3u);
+    EXPECT_EQ(messages[messages.size() - 3],
               "*** Run stopped: group Stations and the historic files were not done");
+    EXPECT_EQ(messages[messages.size() - 2], "Run done: 1 group (0 fetched, 0 current, 0 failed, "
+                                             "1 not done), no favourites, historic files not done");
     EXPECT_EQ(messages.back(), "Program close");
     EXPECT_FALSE(FileExists(groups_ + "stations.tle"));
 }
