@@ -81,31 +81,26 @@ std::string ProcessEnvironmentVariable(const std::string& name)
     return qEnvironmentVariable(name.c_str()).toStdString();
 }
 
-// Each control starts from the default the settings table gives its value name, then restores
-// what is stored under that name.
+// Each control starts from the default the settings table gives its setting, then restores
+// what is stored. A control the table does not know stops the window from opening.
 void LoadSelfPersistingControls(QWidget* form)
 {
     for (TzelCheckListBox* control : form->findChildren<TzelCheckListBox*>()) {
-        if (orvane::FindSetting(control->NamedAs().toStdString())) {
-            const std::vector<std::string> ticked =
-                orvane::FromCommaText(orvane::TextDefault(control->NamedAs().toStdString()));
-            for (int i = 0; i < control->count(); ++i) {
-                const bool named = std::find(ticked.begin(), ticked.end(),
-                                             control->item(i)->text().toStdString()) != ticked.end();
-                control->item(i)->setCheckState(named ? Qt::Checked : Qt::Unchecked);
-            }
+        const std::vector<std::string> ticked =
+            orvane::FromCommaText(orvane::TextDefault(control->SettingEntry().key));
+        for (int i = 0; i < control->count(); ++i) {
+            const bool named = std::find(ticked.begin(), ticked.end(),
+                                         control->item(i)->text().toStdString()) != ticked.end();
+            control->item(i)->setCheckState(named ? Qt::Checked : Qt::Unchecked);
         }
         control->Loaded();
     }
     for (TzelLabeledEdit* control : form->findChildren<TzelLabeledEdit*>()) {
-        if (orvane::FindSetting(control->NamedAs().toStdString()))
-            control->setText(
-                QString::fromStdString(orvane::TextDefault(control->NamedAs().toStdString())));
+        control->setText(QString::fromStdString(orvane::TextDefault(control->SettingEntry().key)));
         control->Loaded();
     }
     for (TzelCheckBox* control : form->findChildren<TzelCheckBox*>()) {
-        if (orvane::FindSetting(control->NamedAs().toStdString()))
-            control->setChecked(orvane::BooleanDefault(control->NamedAs().toStdString()));
+        control->setChecked(orvane::BooleanDefault(control->SettingEntry().key));
         control->Loaded();
     }
 }
@@ -210,10 +205,10 @@ void TFormOrvane::FormCreate()
     orvane::RegisterAppPath();
     if (ui->LabeledEditSaveGroupPath->text().isEmpty())
         ui->LabeledEditSaveGroupPath->setText(
-            QString::fromStdString(DefaultFolder("Corvath", "TwoLineDataPath")));
+            QString::fromStdString(DefaultFolder(orvane::SiblingElementsFolder)));
     if (ui->LabeledEditHistoricPath->text().isEmpty())
         ui->LabeledEditHistoricPath->setText(
-            QString::fromStdString(DefaultFolder("Lunderby", "HistoricDataPath")));
+            QString::fromStdString(DefaultFolder(orvane::SiblingHistoricFolder)));
 
     // A scheduler gives an automatic run its working folder; a start by hand has whatever folder
     // the user happened to be in (a source tree, the home folder), so the cache goes with the
@@ -227,10 +222,10 @@ void TFormOrvane::FormCreate()
                          FSetup.autoCloseDelay, FSetup.lockWait},
         static_cast<orvane::RunEvents&>(FQueuedEvents));
 
-    std::string favourites = orvane::ReadProgramSetting("Lunderby", "MyFavourites");
+    std::string favourites = orvane::ReadProgramSetting(orvane::SiblingFavourites);
     if (favourites.empty())
-        favourites = orvane::TextDefault("MyFavourites");
-    FFavourites = std::make_unique<orvane::TRegistryString>("MyFavourites", favourites);
+        favourites = orvane::TextDefault(orvane::Setting::MyFavourites);
+    FFavourites = std::make_unique<orvane::TRegistryString>(orvane::Setting::MyFavourites, favourites);
     SetMemoLines(ui->MemoMyFavourites, orvane::FromCommaText(FFavourites->Value));
     RestorePlacement();
 
@@ -421,9 +416,10 @@ void TFormOrvane::FormCloseQuery()
 void TFormOrvane::RestorePlacement()
 {
     FPlacement = std::make_unique<orvane::TRegistryString>(
-        "WindowPlacement", orvane::TextDefault("WindowPlacement"));
+        orvane::Setting::WindowPlacement, orvane::TextDefault(orvane::Setting::WindowPlacement));
     FMaximised = std::make_unique<orvane::TRegistryBoolean>(
-        "WindowMaximised", orvane::BooleanDefault("WindowMaximised"));
+        orvane::Setting::WindowMaximised,
+        orvane::BooleanDefault(orvane::Setting::WindowMaximised));
     if (const auto placement = PlacementOnAScreen(QString::fromStdString(FPlacement->Value)))
         setGeometry(*placement);
     if (FMaximised->Value)
@@ -666,10 +662,9 @@ bool TFormOrvane::eventFilter(QObject* watched, QEvent* event)
 }
 
 // A folder a sibling program keeps, when it still exists; else the program's default.
-std::string TFormOrvane::DefaultFolder(const std::string& programName,
-                                       const std::string& valueName) const
+std::string TFormOrvane::DefaultFolder(const orvane::SiblingValue& sibling) const
 {
-    const std::string folder = orvane::ReadProgramSetting(programName, valueName);
+    const std::string folder = orvane::ReadProgramSetting(sibling);
     if (!folder.empty() && orvane::platform::DirectoryExists(folder))
         return folder;
     return orvane::platform::DefaultDataFolder(orvane::ExtractFilePath(orvane::ExecutablePath()),

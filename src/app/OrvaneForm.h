@@ -5,6 +5,7 @@
 #include "run/RunChoices.h"
 #include "run/RunEvents.h"
 #include "run/RunSequence.h"
+#include "settings/CorvathInfo.h"
 #include "settings/RegistryVariables.h"
 #include "settings/ServiceHosts.h"
 #include "utils/DateTime.h"
@@ -122,7 +123,7 @@ private:
 
     orvane::RunChoices Choices() const;
     std::string GroupFolder() const;
-    std::string DefaultFolder(const std::string& programName, const std::string& valueName) const;
+    std::string DefaultFolder(const orvane::SiblingValue& sibling) const;
 
     std::unique_ptr<Ui::TFormOrvane> ui;
     QTimer TimerStartup;

@@ -176,7 +176,7 @@ SecondaryDownloads::SecondaryDownloads(SecondarySourceSettings settings)
 std::optional<std::string> SecondaryDownloads::Url(const std::string& remoteName) const
 {
     try {
-        return ServiceOrigin("SecondaryHost", settings_.host) + "/tle/data_out/" + remoteName;
+        return ServiceOrigin(Setting::SecondaryHost, settings_.host) + "/tle/data_out/" + remoteName;
     } catch (const HostValueError&) {
         return std::nullopt;
     }

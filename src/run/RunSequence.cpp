@@ -135,7 +135,7 @@ bool RunSequence::LoadList(const RunChoices* run)
     try {
         // A host value that cannot be asked is an error even when a fresh list would be reused:
         // it is told at once, not only when the list has grown old.
-        ServiceOrigin("ElementsHost", setup_.hosts.elements);
+        ServiceOrigin(Setting::ElementsHost, setup_.hosts.elements);
         obtained = LoadActiveList(ctx, elementsService_);
     } catch (...) {
         const std::string error = CurrentErrorText();
@@ -288,7 +288,7 @@ void RunSequence::GetGroups(const RunChoices& choices)
 {
     events_.SetStatusText("Getting selected groups from " + setup_.hosts.elements, true);
     events_.AddToLog("Get groups");
-    if (!CanAsk("ElementsHost", setup_.hosts.elements)) {
+    if (!CanAsk(Setting::ElementsHost, setup_.hosts.elements)) {
         groupsDone_ = groups_.groups.size();
         return;
     }
@@ -354,7 +354,7 @@ void RunSequence::SaveFavouritesFile(const RunChoices& choices)
     // An emptied name stands for the default, as for the command line; one with a folder part
     // would write outside the group folder.
     const std::string name = choices.favouritesFileName.empty()
-                                 ? TextDefault("FavouritesFilename")
+                                 ? TextDefault(Setting::FavouritesFilename)
                                  : choices.favouritesFileName;
     if (const std::string problem = FavouritesFileNameProblem(name); !problem.empty()) {
         events_.LogFailure("Favourites not saved: " + problem);
@@ -379,7 +379,7 @@ SecondarySourceSettings RunSequence::SecondarySettings(const RunChoices& choices
     if (!settings.use || historicFiles.empty())
         return settings;
     try {
-        ServiceOrigin("SecondaryHost", settings.host);
+        ServiceOrigin(Setting::SecondaryHost, settings.host);
     } catch (const HostValueError&) {
         return settings; // told by the historic step
     }
@@ -393,17 +393,17 @@ void RunSequence::UpdateHistoricFiles(const RunChoices& choices,
                                       SecondarySourceSettings secondary)
 {
     // Without a usable secondary host the files are still brought up to date from the Active List.
-    secondary.use = secondary.use && CanAsk("SecondaryHost", setup_.hosts.secondary);
+    secondary.use = secondary.use && CanAsk(Setting::SecondaryHost, setup_.hosts.secondary);
     const std::string folder = IncludeTrailingPathDelimiter(choices.historicFolder);
     counts_.historic = UpdateHistoricData(folder, activeList_, secondary, events_, setup_.now, stop_);
     if (!stop_.stop_requested())
         ReportLateHistoricFiles(folder, setup_.now(), choices.staleAfterDays, events_);
 }
 
-bool RunSequence::CanAsk(const char* valueName, const std::string& hostValue)
+bool RunSequence::CanAsk(Setting hostSetting, const std::string& hostValue)
 {
     try {
-        ServiceOrigin(valueName, hostValue);
+        ServiceOrigin(hostSetting, hostValue);
         return true;
     } catch (const HostValueError& error) {
         events_.LogFailure(error.what());

@@ -69,7 +69,7 @@ bool AsksForTle(std::string_view format)
 std::string ElementsQueryUrl(const std::string& host, GroupKind kind, std::string_view query,
                              std::string_view format)
 {
-    return ServiceOrigin("ElementsHost", host) + std::string(QueryPathOf(kind)) +
+    return ServiceOrigin(Setting::ElementsHost, host) + std::string(QueryPathOf(kind)) +
            std::string(query) + (AsksForTle(format) ? "&FORMAT=tle" : "&FORMAT=csv");
 }
 

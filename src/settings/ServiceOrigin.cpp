@@ -61,8 +61,9 @@ bool IsHostAndPort(std::string_view text)
     return rest.empty() || (rest.starts_with(':') && IsPort(rest.substr(1)));
 }
 
-std::string ServiceOrigin(std::string_view valueName, std::string_view value)
+std::string ServiceOrigin(Setting hostSetting, std::string_view value)
 {
+    const std::string_view valueName = ValueName(hostSetting);
     std::string scheme = "https";
     std::string_view hostAndPort = value;
     if (const std::size_t end = value.find(SchemeEnd); end != std::string_view::npos) {

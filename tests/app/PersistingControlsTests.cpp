@@ -165,26 +165,67 @@ TEST_F(SelfPersistingControlTest, WithoutNamedAsEachControlStoresUnderItsOwnName
 {
     {
         std::unique_ptr<TzelCheckListBox> list = GroupList("");
+        list->setObjectName("Groups");
         TzelLabeledEdit edit;
-        edit.setObjectName("LabeledEditSomething");
+        edit.setObjectName("MoreGroups");
         TzelCheckBox check;
-        check.setObjectName("CheckBoxSomething");
+        check.setObjectName("Alpha5Groups");
         check.setChecked(true);
         list->Loaded();
         edit.Loaded();
         check.Loaded();
-        EXPECT_EQ(list->NamedAs(), "CheckListBoxGroups");
+        EXPECT_EQ(list->NamedAs(), "Groups");
 
         PressSpaceOn(*list, 0);
         QTest::keyClicks(edit.Edit(), "typed");
         check.setChecked(false);
     }
-    EXPECT_EQ(StoredText("CheckListBoxGroups"), "Amateur");
-    EXPECT_EQ(StoredText("LabeledEditSomething"), "typed");
-    const std::optional<platform::registry::Value> check = StoredValue("CheckBoxSomething");
+    EXPECT_EQ(StoredText("Groups"), "Amateur");
+    EXPECT_EQ(StoredText("MoreGroups"), "typed");
+    const std::optional<platform::registry::Value> check = StoredValue("Alpha5Groups");
     ASSERT_TRUE(check);
     EXPECT_EQ(check->type, platform::registry::TypeDword);
     EXPECT_EQ(check->data, (std::vector<std::uint8_t>{0, 0, 0, 0}));
+}
+
+// A name the settings table lacks, or lists as another kind, would store a value that nothing
+// reads: the control refuses to load, and nothing is stored.
+TEST_F(SelfPersistingControlTest, AControlNamedAsNoSettingOfItsKindFailsToLoad)
+{
+    const auto expectRefused = [](auto& control, const QString& namedAs) {
+        SCOPED_TRACE(namedAs.toStdString());
+        control.SetNamedAs(namedAs);
+        EXPECT_THROW(control.Loaded(), std::logic_error);
+    };
+    {
+        TzelCheckBox check;
+        expectRefused(check, "UseEumetsatt");
+        TzelCheckBox textAsBoolean;
+        expectRefused(textAsBoolean, "SaveGroupPath");
+        TzelLabeledEdit booleanAsText;
+        expectRefused(booleanAsText, "UseEumetsat");
+        TzelLabeledEdit unnamed;
+        unnamed.setObjectName("LabeledEditSomething");
+        expectRefused(unnamed, "");
+        std::unique_ptr<TzelCheckListBox> list = GroupList("CheckListBoxGroups");
+        expectRefused(*list, "CheckListBoxGroups");
+    }
+    for (const char* name : {"UseEumetsatt", "SaveGroupPath", "UseEumetsat", "LabeledEditSomething",
+                             "CheckListBoxGroups"})
+        EXPECT_FALSE(StoredValue(name)) << name;
+}
+
+// The form may spell a value name in any letter case, as the registry compares names; the value
+// is kept under the table's spelling.
+TEST_F(SelfPersistingControlTest, ANamedAsInAnotherLetterCaseStoresUnderTheTablesName)
+{
+    {
+        TzelLabeledEdit edit;
+        edit.SetNamedAs("savegrouppath");
+        edit.Loaded();
+        QTest::keyClicks(edit.Edit(), "typed");
+    }
+    EXPECT_EQ(StoredText("SaveGroupPath"), "typed");
 }
 
 TEST_F(SelfPersistingControlTest, CheckBoxLoadsWithoutNotifyingAndFlushStoresAtOnce)

@@ -16,7 +16,7 @@ TEST(ServiceOrigin, ABareHostMeansHttpsAndAGivenSchemeIsKept)
         {"https://celestrak.org", "https://celestrak.org"},
     };
     for (const auto& [value, origin] : cases)
-        EXPECT_EQ(ServiceOrigin("ElementsHost", value), origin) << value;
+        EXPECT_EQ(ServiceOrigin(Setting::ElementsHost, value), origin) << value;
 }
 
 // Nothing but a host and port may come from the value: a path, a query, a login or a fragment
@@ -33,7 +33,7 @@ TEST(ServiceOrigin, AnyOtherSchemeOrMoreThanAHostIsRefusedNamingTheValue)
     };
     for (const char* value : refused) {
         try {
-            ServiceOrigin("SecondaryHost", value);
+            ServiceOrigin(Setting::SecondaryHost, value);
             ADD_FAILURE() << "taken: " << value;
         } catch (const HostValueError& error) {
             EXPECT_EQ(std::string(error.what()).rfind(std::string("SecondaryHost \"") + value + "\"", 0), 0u)
