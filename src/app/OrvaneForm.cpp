@@ -4,9 +4,9 @@
 
 #include "CommandLineSwitch.h"
 #include "ExceptionReport.h"
-#include "FocusExit.h"
 #include "GroupItemMark.h"
 #include "HistoryView.h"
+#include "PlainTextLines.h"
 #include "elements/Alpha5.h"
 #include "WindowPlacement.h"
 #include "service/ActiveList.h"
@@ -51,29 +51,6 @@ QFont WindowFont()
                      : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     font.setPointSize(8);
     return font;
-}
-
-// The memo's lines as a string list sees them: an empty memo has none, and a line break at the
-// very end adds no empty line.
-std::vector<std::string> MemoLines(const QPlainTextEdit* memo)
-{
-    QString text = memo->toPlainText();
-    std::vector<std::string> lines;
-    if (text.isEmpty())
-        return lines;
-    if (text.endsWith('\n'))
-        text.chop(1);
-    for (const QString& line : text.split('\n'))
-        lines.push_back(line.toStdString());
-    return lines;
-}
-
-void SetMemoLines(QPlainTextEdit* memo, const std::vector<std::string>& lines)
-{
-    QStringList text;
-    for (const std::string& line : lines)
-        text.append(QString::fromStdString(line));
-    memo->setPlainText(text.join('\n'));
 }
 
 std::string ProcessEnvironmentVariable(const std::string& name)
@@ -179,9 +156,10 @@ TFormOrvane::TFormOrvane(FormOrvaneSetup setup, QWidget* parent)
         connect(button, &QPushButton::clicked, this,
                 [this, button] { RunHandler([this, button] { ButtonSavePathClick(button); }); });
     }
-    ui->MemoMyFavourites->installEventFilter(this);
+    ui->MemoMyFavourites->SetCleanUp(
+        [this](const std::vector<std::string>& typed) { return CleanFavourites(typed); });
     // The session may end without closing the window, and the process may be stopped right after.
-    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { StoreEditedFavourites(); });
+    connect(qApp, &QCoreApplication::aboutToQuit, ui->MemoMyFavourites, &TzelMemo::Flush);
 
     RunHandler([this] { FormCreate(); });
 }
@@ -192,7 +170,6 @@ TFormOrvane::~TFormOrvane()
     FStop.request_stop();
     if (FWorker.joinable())
         FWorker.join();
-    ui->MemoMyFavourites->removeEventFilter(this);
     FormDestroy();
 }
 
@@ -222,11 +199,11 @@ void TFormOrvane::FormCreate()
                          FSetup.autoCloseDelay, FSetup.lockWait},
         static_cast<orvane::RunEvents&>(FQueuedEvents));
 
+    // The sibling's favourites, when it has any, come before the table's default.
     std::string favourites = orvane::ReadProgramSetting(orvane::SiblingFavourites);
     if (favourites.empty())
-        favourites = orvane::TextDefault(orvane::Setting::MyFavourites);
-    FFavourites = std::make_unique<orvane::TRegistryString>(orvane::Setting::MyFavourites, favourites);
-    SetMemoLines(ui->MemoMyFavourites, orvane::FromCommaText(FFavourites->Value));
+        favourites = orvane::TextDefault(ui->MemoMyFavourites->SettingEntry().key);
+    ui->MemoMyFavourites->Loaded(std::move(favourites));
     RestorePlacement();
 
     AddHistoryView();
@@ -347,7 +324,7 @@ orvane::RunChoices TFormOrvane::Choices() const
             choices.tickedGroups.push_back(groups->item(i)->text().toStdString());
     }
     choices.moreGroups = ui->LabeledEditMoreGroups->text().toStdString();
-    choices.favourites = MemoLines(ui->MemoMyFavourites);
+    choices.favourites = ui->MemoMyFavourites->Lines();
     choices.groupFolder = ui->LabeledEditSaveGroupPath->text().toStdString();
     choices.favouritesFileName = ui->LabeledEditFavouritesFilename->text().toStdString();
     choices.historicFolder = ui->LabeledEditHistoricPath->text().toStdString();
@@ -403,10 +380,10 @@ void TFormOrvane::FormCloseQuery()
     // Closing must always succeed. A log file that cannot be written is given up; unattended, the
     // reason still reaches the scheduler and the run counts as failed.
     try {
-        StoreEditedFavourites();
+        ui->MemoMyFavourites->Flush();
         StorePlacement();
         AddToLog("Program close");
-        orvane::WriteTextLines(GroupFolder() + LogFileName, MemoLines(ui->MemoProcessLog));
+        orvane::WriteTextLines(GroupFolder() + LogFileName, PlainTextLines(*ui->MemoProcessLog));
     } catch (...) {
         if (FAutoMode)
             LogFailure("Log not saved: " + orvane::CurrentErrorText());
@@ -439,44 +416,31 @@ void TFormOrvane::StorePlacement()
 
 void TFormOrvane::FormDestroy()
 {
-    StoreEditedFavourites();
-    FFavourites.reset();
+    ui->MemoMyFavourites->Flush();
     FPlacement.reset();
     FMaximised.reset();
 }
 
-void TFormOrvane::MemoMyFavouritesExit()
+// The favourites as the run reads them; what the clean-up drops is named, so that a mistyped
+// number does not just vanish.
+std::vector<std::string> TFormOrvane::CleanFavourites(const std::vector<std::string>& typed)
 {
-    const std::vector<std::string> typed = MemoLines(ui->MemoMyFavourites);
-    // What the clean-up drops is named, so that a mistyped number does not just vanish.
     if (const std::vector<std::string> dropped = orvane::NotFavouriteNumbers(typed);
         !dropped.empty()) {
-        std::string names;
-        for (const std::string& name : dropped)
-            names += (names.empty() ? "" : ", ") + name;
-        const std::string text = "Favourites dropped: " + names +
-                                 (dropped.size() == 1 ? " is not a catalogue number"
-                                                      : " are not catalogue numbers") +
-                                 " from " +
-                                 std::to_string(orvane::LowestFavouriteNumber) + " to " +
-                                 std::to_string(orvane::HighestFavouriteNumber);
-        AddToLog(text);
-        SetStatusText(text, false);
+        RunHandler([this, &dropped] {
+            std::string names;
+            for (const std::string& name : dropped)
+                names += (names.empty() ? "" : ", ") + name;
+            const std::string text = "Favourites dropped: " + names +
+                                     (dropped.size() == 1 ? " is not a catalogue number"
+                                                          : " are not catalogue numbers") +
+                                     " from " + std::to_string(orvane::LowestFavouriteNumber) +
+                                     " to " + std::to_string(orvane::HighestFavouriteNumber);
+            AddToLog(text);
+            SetStatusText(text, false);
+        });
     }
-    SetMemoLines(ui->MemoMyFavourites, orvane::NormaliseFavouriteNumbers(typed));
-    if (!FFavourites)
-        return;
-    FFavourites->Value = orvane::ToCommaText(MemoLines(ui->MemoMyFavourites));
-    FFavourites->Save();
-}
-
-// However the window closes, favourites typed since the memo was last left are cleaned up and
-// stored as leaving it would; a list nobody changed is kept as it was loaded.
-void TFormOrvane::StoreEditedFavourites()
-{
-    if (FFavourites &&
-        MemoLines(ui->MemoMyFavourites) != orvane::FromCommaText(FFavourites->Value))
-        MemoMyFavouritesExit();
+    return orvane::NormaliseFavouriteNumbers(typed);
 }
 
 void TFormOrvane::AddToLog(const std::string& message)
@@ -651,14 +615,6 @@ void TFormOrvane::closeEvent(QCloseEvent* event)
     FormCloseQuery();
     event->accept();
     emit closed();
-}
-
-bool TFormOrvane::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == ui->MemoMyFavourites && event->type() == QEvent::FocusOut &&
-        LeavesForAnotherControl(*static_cast<QFocusEvent*>(event)))
-        RunHandler([this] { MemoMyFavouritesExit(); });
-    return QMainWindow::eventFilter(watched, event);
 }
 
 // A folder a sibling program keeps, when it still exists; else the program's default.

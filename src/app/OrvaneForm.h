@@ -79,7 +79,6 @@ protected:
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FormCreate();
@@ -91,11 +90,10 @@ private:
     void ButtonSavePathClick(QObject* sender);
     void FormCloseQuery();
     void FormDestroy();
-    void MemoMyFavouritesExit();
+    std::vector<std::string> CleanFavourites(const std::vector<std::string>& typed);
     // Opens the window where and as large as it was closed, when that is on a screen.
     void RestorePlacement();
     void StorePlacement();
-    void StoreEditedFavourites();
     void ReportError(const std::string& error);
     bool RunHandler(const std::function<void()>& handler);
     void BrowseForFolder(TzelLabeledEdit* edit);
@@ -140,7 +138,6 @@ private:
     bool FFetchWhenPainted = false;
     bool FAutoMode = false;
     bool FFailureLogged = false;
-    std::unique_ptr<orvane::TRegistryString> FFavourites;
     std::unique_ptr<orvane::TRegistryString> FPlacement;
     std::unique_ptr<orvane::TRegistryBoolean> FMaximised;
 

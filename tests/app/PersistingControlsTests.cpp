@@ -5,6 +5,7 @@
 #include "zelCheckBox.h"
 #include "zelCheckListBox.h"
 #include "zelLabeledEdit.h"
+#include "zelMemo.h"
 
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -159,6 +160,56 @@ TEST_F(SelfPersistingControlTest, CheckedListSetsTheMarksWithoutCountingAsAToggl
     EXPECT_EQ(box->property("CheckedList").toString(), "geo,STATIONS");
     EXPECT_EQ(toggles.count(), 0);
     EXPECT_EQ(changes.count(), 0);
+}
+
+// The memo stores cleaned-up lines when the user leaves it for another control, not when the
+// window merely loses the focus; Flush stores only lines that differ from what is stored, so a
+// list nobody edits stays in the form it was stored in.
+TEST_F(SelfPersistingControlTest, TheMemoStoresItsCleanedLinesWhenLeftOrFlushedAfterAnEdit)
+{
+    const auto upperCase = [](const std::vector<std::string>& lines) {
+        std::vector<std::string> cleaned;
+        for (const std::string& line : lines)
+            cleaned.push_back(QString::fromStdString(line).toUpper().toStdString());
+        return cleaned;
+    };
+    const struct {
+        Qt::FocusReason reason;
+        const char* stored;
+    } cases[] = {
+        {Qt::TabFocusReason, "A,B"},
+        {Qt::MouseFocusReason, "A,B"},
+        {Qt::ActiveWindowFocusReason, "a, b"},
+        {Qt::PopupFocusReason, "a, b"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        StoreText("MyFavourites", "a, b");
+        TzelMemo memo;
+        memo.SetNamedAs("MyFavourites");
+        memo.SetCleanUp(upperCase);
+        memo.Loaded("default");
+        memo.setPlainText("a\nb");
+
+        QFocusEvent leave(QEvent::FocusOut, c.reason);
+        QApplication::sendEvent(&memo, &leave);
+        EXPECT_EQ(StoredText("MyFavourites"), c.stored);
+    }
+
+    StoreText("MyFavourites", "a, b");
+    {
+        TzelMemo memo;
+        memo.SetNamedAs("MyFavourites");
+        memo.SetCleanUp(upperCase);
+        memo.Loaded("default");
+        EXPECT_EQ(memo.toPlainText(), "a\nb");
+        memo.Flush();
+        EXPECT_EQ(StoredText("MyFavourites"), "a, b");
+        memo.appendPlainText("c");
+        memo.Flush();
+        EXPECT_EQ(memo.toPlainText(), "A\nB\nC");
+    }
+    EXPECT_EQ(StoredText("MyFavourites"), "A,B,C");
 }
 
 TEST_F(SelfPersistingControlTest, WithoutNamedAsEachControlStoresUnderItsOwnName)
