@@ -41,7 +41,6 @@
 
 namespace {
 
-constexpr int MessageTimeoutMs = 5000;
 constexpr const char* LogFileName = "Orvane.log";
 
 QFont WindowFont()
@@ -471,12 +470,12 @@ void TFormOrvane::ReportError(const std::string& error)
 // Unattended, nobody may be there to close the box.
 void TFormOrvane::ShowError(const std::string& error)
 {
-    ShowErrorBox(this, error, FAutoMode ? MessageTimeoutMs : 0);
+    ShowErrorBox(this, error, FAutoMode ? static_cast<int>(FSetup.messageTimeout.count()) : 0);
 }
 
 void TFormOrvane::Notify(const std::string& text, const std::string& caption)
 {
-    MessageBoxTimed(text, caption, MessageTimeoutMs);
+    MessageBoxTimed(text, caption, static_cast<int>(FSetup.messageTimeout.count()));
 }
 
 // Asked for by the work as its last act, so that the close follows the work's end.

@@ -42,10 +42,12 @@ struct FormOrvaneSetup {
                             // directory in automatic mode, else the group folder
     orvane::platform::EnvironmentVariable environment; // the process's own when not set
     std::ostream* schedulerLog = nullptr; // automatic runs also write every log line here
-    // How long an automatic run stays open after its run, and how long a run waits for another
-    // program's run in the same group folder.
+    // How long an automatic run stays open after its run, how long a run waits for another
+    // program's run in the same group folder, and how long a box shown to nobody in particular
+    // (a notice, or an error of an automatic run) stays before it closes itself.
     std::chrono::milliseconds autoCloseDelay{1200};
     std::chrono::milliseconds lockWait{std::chrono::minutes(1)};
+    std::chrono::milliseconds messageTimeout{5000};
 };
 
 // The main window: the groups, the favourites, the folders, the option, the activity log and the
