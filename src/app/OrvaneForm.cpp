@@ -4,9 +4,9 @@
 
 #include "CommandLineSwitch.h"
 #include "ExceptionReport.h"
-#include "FocusExit.h"
 #include "GroupItemMark.h"
 #include "HistoryView.h"
+#include "PlainTextLines.h"
 #include "elements/Alpha5.h"
 #include "WindowPlacement.h"
 #include "service/ActiveList.h"
@@ -44,7 +44,6 @@
 
 namespace {
 
-constexpr int MessageTimeoutMs = 5000;
 constexpr const char* LogFileName = "Orvane.log";
 
 QFont WindowFont()
@@ -56,59 +55,31 @@ QFont WindowFont()
     return font;
 }
 
-// The memo's lines as a string list sees them: an empty memo has none, and a line break at the
-// very end adds no empty line.
-std::vector<std::string> MemoLines(const QPlainTextEdit* memo)
-{
-    QString text = memo->toPlainText();
-    std::vector<std::string> lines;
-    if (text.isEmpty())
-        return lines;
-    if (text.endsWith('\n'))
-        text.chop(1);
-    for (const QString& line : text.split('\n'))
-        lines.push_back(line.toStdString());
-    return lines;
-}
-
-void SetMemoLines(QPlainTextEdit* memo, const std::vector<std::string>& lines)
-{
-    QStringList text;
-    for (const std::string& line : lines)
-        text.append(QString::fromStdString(line));
-    memo->setPlainText(text.join('\n'));
-}
-
 std::string ProcessEnvironmentVariable(const std::string& name)
 {
     return qEnvironmentVariable(name.c_str()).toStdString();
 }
 
-// Each control starts from the default the settings table gives its value name, then restores
-// what is stored under that name.
+// Each control starts from the default the settings table gives its setting, then restores
+// what is stored. A control the table does not know stops the window from opening.
 void LoadSelfPersistingControls(QWidget* form)
 {
     for (TzelCheckListBox* control : form->findChildren<TzelCheckListBox*>()) {
-        if (orvane::FindSetting(control->NamedAs().toStdString())) {
-            const std::vector<std::string> ticked =
-                orvane::FromCommaText(orvane::TextDefault(control->NamedAs().toStdString()));
-            for (int i = 0; i < control->count(); ++i) {
-                const bool named = std::find(ticked.begin(), ticked.end(),
-                                             control->item(i)->text().toStdString()) != ticked.end();
-                control->item(i)->setCheckState(named ? Qt::Checked : Qt::Unchecked);
-            }
+        const std::vector<std::string> ticked =
+            orvane::FromCommaText(orvane::TextDefault(control->SettingEntry().key));
+        for (int i = 0; i < control->count(); ++i) {
+            const bool named = std::find(ticked.begin(), ticked.end(),
+                                         control->item(i)->text().toStdString()) != ticked.end();
+            control->item(i)->setCheckState(named ? Qt::Checked : Qt::Unchecked);
         }
         control->Loaded();
     }
     for (TzelLabeledEdit* control : form->findChildren<TzelLabeledEdit*>()) {
-        if (orvane::FindSetting(control->NamedAs().toStdString()))
-            control->setText(
-                QString::fromStdString(orvane::TextDefault(control->NamedAs().toStdString())));
+        control->setText(QString::fromStdString(orvane::TextDefault(control->SettingEntry().key)));
         control->Loaded();
     }
     for (TzelCheckBox* control : form->findChildren<TzelCheckBox*>()) {
-        if (orvane::FindSetting(control->NamedAs().toStdString()))
-            control->setChecked(orvane::BooleanDefault(control->NamedAs().toStdString()));
+        control->setChecked(orvane::BooleanDefault(control->SettingEntry().key));
         control->Loaded();
     }
 }
@@ -187,9 +158,10 @@ TFormOrvane::TFormOrvane(FormOrvaneSetup setup, QWidget* parent)
         connect(button, &QPushButton::clicked, this,
                 [this, button] { RunHandler([this, button] { ButtonSavePathClick(button); }); });
     }
-    ui->MemoMyFavourites->installEventFilter(this);
+    ui->MemoMyFavourites->SetCleanUp(
+        [this](const std::vector<std::string>& typed) { return CleanFavourites(typed); });
     // The session may end without closing the window, and the process may be stopped right after.
-    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { StoreEditedFavourites(); });
+    connect(qApp, &QCoreApplication::aboutToQuit, ui->MemoMyFavourites, &TzelMemo::Flush);
 
     RunHandler([this] { FormCreate(); });
 }
@@ -200,7 +172,6 @@ TFormOrvane::~TFormOrvane()
     FStop.request_stop();
     if (FWorker.joinable())
         FWorker.join();
-    ui->MemoMyFavourites->removeEventFilter(this);
     FormDestroy();
 }
 
@@ -213,10 +184,10 @@ void TFormOrvane::FormCreate()
     orvane::RegisterAppPath();
     if (ui->LabeledEditSaveGroupPath->text().isEmpty())
         ui->LabeledEditSaveGroupPath->setText(
-            QString::fromStdString(DefaultFolder("Corvath", "TwoLineDataPath")));
+            QString::fromStdString(DefaultFolder(orvane::SiblingElementsFolder)));
     if (ui->LabeledEditHistoricPath->text().isEmpty())
         ui->LabeledEditHistoricPath->setText(
-            QString::fromStdString(DefaultFolder("Lunderby", "HistoricDataPath")));
+            QString::fromStdString(DefaultFolder(orvane::SiblingHistoricFolder)));
 
     // A scheduler gives an automatic run its working folder; a start by hand has whatever folder
     // the user happened to be in (a source tree, the home folder), so the cache goes with the
@@ -230,11 +201,11 @@ void TFormOrvane::FormCreate()
                          FSetup.autoCloseDelay, FSetup.lockWait},
         static_cast<orvane::RunEvents&>(FQueuedEvents));
 
-    std::string favourites = orvane::ReadProgramSetting("Lunderby", "MyFavourites");
+    // The sibling's favourites, when it has any, come before the table's default.
+    std::string favourites = orvane::ReadProgramSetting(orvane::SiblingFavourites);
     if (favourites.empty())
-        favourites = orvane::TextDefault("MyFavourites");
-    FFavourites = std::make_unique<orvane::TRegistryString>("MyFavourites", favourites);
-    SetMemoLines(ui->MemoMyFavourites, orvane::FromCommaText(FFavourites->Value));
+        favourites = orvane::TextDefault(ui->MemoMyFavourites->SettingEntry().key);
+    ui->MemoMyFavourites->Loaded(std::move(favourites));
     RestorePlacement();
 
     AddHistoryView();
@@ -355,7 +326,7 @@ orvane::RunChoices TFormOrvane::Choices() const
             choices.tickedGroups.push_back(groups->item(i)->text().toStdString());
     }
     choices.moreGroups = ui->LabeledEditMoreGroups->text().toStdString();
-    choices.favourites = MemoLines(ui->MemoMyFavourites);
+    choices.favourites = ui->MemoMyFavourites->Lines();
     choices.groupFolder = ui->LabeledEditSaveGroupPath->text().toStdString();
     choices.favouritesFileName = ui->LabeledEditFavouritesFilename->text().toStdString();
     choices.historicFolder = ui->LabeledEditHistoricPath->text().toStdString();
@@ -411,10 +382,10 @@ void TFormOrvane::FormCloseQuery()
     // Closing must always succeed. A log file that cannot be written is given up; unattended, the
     // reason still reaches the scheduler and the run counts as failed.
     try {
-        StoreEditedFavourites();
+        ui->MemoMyFavourites->Flush();
         StorePlacement();
         AddToLog("Program close");
-        orvane::WriteTextLines(GroupFolder() + LogFileName, MemoLines(ui->MemoProcessLog));
+        orvane::WriteTextLines(GroupFolder() + LogFileName, PlainTextLines(*ui->MemoProcessLog));
     } catch (...) {
         if (FAutoMode)
             LogFailure("Log not saved: " + orvane::CurrentErrorText());
@@ -424,9 +395,10 @@ void TFormOrvane::FormCloseQuery()
 void TFormOrvane::RestorePlacement()
 {
     FPlacement = std::make_unique<orvane::TRegistryString>(
-        "WindowPlacement", orvane::TextDefault("WindowPlacement"));
+        orvane::Setting::WindowPlacement, orvane::TextDefault(orvane::Setting::WindowPlacement));
     FMaximised = std::make_unique<orvane::TRegistryBoolean>(
-        "WindowMaximised", orvane::BooleanDefault("WindowMaximised"));
+        orvane::Setting::WindowMaximised,
+        orvane::BooleanDefault(orvane::Setting::WindowMaximised));
     if (const auto placement = PlacementOnAScreen(QString::fromStdString(FPlacement->Value)))
         setGeometry(*placement);
     if (FMaximised->Value)
@@ -446,44 +418,31 @@ void TFormOrvane::StorePlacement()
 
 void TFormOrvane::FormDestroy()
 {
-    StoreEditedFavourites();
-    FFavourites.reset();
+    ui->MemoMyFavourites->Flush();
     FPlacement.reset();
     FMaximised.reset();
 }
 
-void TFormOrvane::MemoMyFavouritesExit()
+// The favourites as the run reads them; what the clean-up drops is named, so that a mistyped
+// number does not just vanish.
+std::vector<std::string> TFormOrvane::CleanFavourites(const std::vector<std::string>& typed)
 {
-    const std::vector<std::string> typed = MemoLines(ui->MemoMyFavourites);
-    // What the clean-up drops is named, so that a mistyped number does not just vanish.
     if (const std::vector<std::string> dropped = orvane::NotFavouriteNumbers(typed);
         !dropped.empty()) {
-        std::string names;
-        for (const std::string& name : dropped)
-            names += (names.empty() ? "" : ", ") + name;
-        const std::string text = "Favourites dropped: " + names +
-                                 (dropped.size() == 1 ? " is not a catalogue number"
-                                                      : " are not catalogue numbers") +
-                                 " from " +
-                                 std::to_string(orvane::LowestFavouriteNumber) + " to " +
-                                 std::to_string(orvane::HighestFavouriteNumber);
-        AddToLog(text);
-        SetStatusText(text, false);
+        RunHandler([this, &dropped] {
+            std::string names;
+            for (const std::string& name : dropped)
+                names += (names.empty() ? "" : ", ") + name;
+            const std::string text = "Favourites dropped: " + names +
+                                     (dropped.size() == 1 ? " is not a catalogue number"
+                                                          : " are not catalogue numbers") +
+                                     " from " + std::to_string(orvane::LowestFavouriteNumber) +
+                                     " to " + std::to_string(orvane::HighestFavouriteNumber);
+            AddToLog(text);
+            SetStatusText(text, false);
+        });
     }
-    SetMemoLines(ui->MemoMyFavourites, orvane::NormaliseFavouriteNumbers(typed));
-    if (!FFavourites)
-        return;
-    FFavourites->Value = orvane::ToCommaText(MemoLines(ui->MemoMyFavourites));
-    FFavourites->Save();
-}
-
-// However the window closes, favourites typed since the memo was last left are cleaned up and
-// stored as leaving it would; a list nobody changed is kept as it was loaded.
-void TFormOrvane::StoreEditedFavourites()
-{
-    if (FFavourites &&
-        MemoLines(ui->MemoMyFavourites) != orvane::FromCommaText(FFavourites->Value))
-        MemoMyFavouritesExit();
+    return orvane::NormaliseFavouriteNumbers(typed);
 }
 
 void TFormOrvane::AddToLog(const std::string& message)
@@ -514,12 +473,12 @@ void TFormOrvane::ReportError(const std::string& error)
 // Unattended, nobody may be there to close the box.
 void TFormOrvane::ShowError(const std::string& error)
 {
-    ShowErrorBox(this, error, FAutoMode ? MessageTimeoutMs : 0);
+    ShowErrorBox(this, error, FAutoMode ? static_cast<int>(FSetup.messageTimeout.count()) : 0);
 }
 
 void TFormOrvane::Notify(const std::string& text, const std::string& caption)
 {
-    MessageBoxTimed(text, caption, MessageTimeoutMs);
+    MessageBoxTimed(text, caption, static_cast<int>(FSetup.messageTimeout.count()));
 }
 
 // Asked for by the work as its last act, so that the close follows the work's end.
@@ -676,19 +635,10 @@ void TFormOrvane::closeEvent(QCloseEvent* event)
     emit closed();
 }
 
-bool TFormOrvane::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == ui->MemoMyFavourites && event->type() == QEvent::FocusOut &&
-        LeavesForAnotherControl(*static_cast<QFocusEvent*>(event)))
-        RunHandler([this] { MemoMyFavouritesExit(); });
-    return QMainWindow::eventFilter(watched, event);
-}
-
 // A folder a sibling program keeps, when it still exists; else the program's default.
-std::string TFormOrvane::DefaultFolder(const std::string& programName,
-                                       const std::string& valueName) const
+std::string TFormOrvane::DefaultFolder(const orvane::SiblingValue& sibling) const
 {
-    const std::string folder = orvane::ReadProgramSetting(programName, valueName);
+    const std::string folder = orvane::ReadProgramSetting(sibling);
     if (!folder.empty() && orvane::platform::DirectoryExists(folder))
         return folder;
     return orvane::platform::DefaultDataFolder(orvane::ExtractFilePath(orvane::ExecutablePath()),

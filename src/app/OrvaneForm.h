@@ -5,6 +5,7 @@
 #include "run/RunChoices.h"
 #include "run/RunEvents.h"
 #include "run/RunSequence.h"
+#include "settings/CorvathInfo.h"
 #include "settings/RegistryVariables.h"
 #include "utils/DateTime.h"
 
@@ -40,10 +41,12 @@ struct FormOrvaneSetup {
                             // directory in automatic mode, else the group folder
     orvane::platform::EnvironmentVariable environment; // the process's own when not set
     std::ostream* schedulerLog = nullptr; // automatic runs also write every log line here
-    // How long an automatic run stays open after its run, and how long a run waits for another
-    // program's run in the same group folder.
+    // How long an automatic run stays open after its run, how long a run waits for another
+    // program's run in the same group folder, and how long a box shown to nobody in particular
+    // (a notice, or an error of an automatic run) stays before it closes itself.
     std::chrono::milliseconds autoCloseDelay{1200};
     std::chrono::milliseconds lockWait{std::chrono::minutes(1)};
+    std::chrono::milliseconds messageTimeout{5000};
 };
 
 // The main window: the groups, the favourites, the folders, the option, the activity log and the
@@ -77,7 +80,6 @@ protected:
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FormCreate();
@@ -89,11 +91,10 @@ private:
     void ButtonSavePathClick(QObject* sender);
     void FormCloseQuery();
     void FormDestroy();
-    void MemoMyFavouritesExit();
+    std::vector<std::string> CleanFavourites(const std::vector<std::string>& typed);
     // Opens the window where and as large as it was closed, when that is on a screen.
     void RestorePlacement();
     void StorePlacement();
-    void StoreEditedFavourites();
     void ReportError(const std::string& error);
     bool RunHandler(const std::function<void()>& handler);
     void BrowseForFolder(TzelLabeledEdit* edit);
@@ -122,7 +123,7 @@ private:
 
     orvane::RunChoices Choices() const;
     std::string GroupFolder() const;
-    std::string DefaultFolder(const std::string& programName, const std::string& valueName) const;
+    std::string DefaultFolder(const orvane::SiblingValue& sibling) const;
 
     std::unique_ptr<Ui::TFormOrvane> ui;
     QTimer TimerStartup;
@@ -139,7 +140,6 @@ private:
     bool FFetchWhenPainted = false;
     bool FAutoMode = false;
     bool FFailureLogged = false;
-    std::unique_ptr<orvane::TRegistryString> FFavourites;
     std::unique_ptr<orvane::TRegistryString> FPlacement;
     std::unique_ptr<orvane::TRegistryBoolean> FMaximised;
 

@@ -58,6 +58,19 @@ void SaveHistoryScreenshotWhenAsked(TFormOrvane& window)
     });
 }
 
+// A build with the tests lets the program's tests shorten the time a box waits for a person
+// (ORVANE_TEST_MESSAGE_MS), so that they do not wait it; a build of the program alone knows no
+// such variable. The window's end already waits for nobody where nobody can see it.
+void ShortenBoxesForTests([[maybe_unused]] FormOrvaneSetup& setup)
+{
+#ifdef ORVANE_TEST_DELAYS
+    bool number = false;
+    const int milliseconds = qEnvironmentVariableIntValue("ORVANE_TEST_MESSAGE_MS", &number);
+    if (number && milliseconds > 0)
+        setup.messageTimeout = std::chrono::milliseconds(milliseconds);
+#endif
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -90,6 +103,7 @@ int main(int argc, char* argv[])
     KeepQtNoiseOutOfStandardError();
     QApplication application(argc, argv);
     setup.autoCloseDelay = AutoCloseDelayUnder(QGuiApplication::platformName(), setup.autoCloseDelay);
+    ShortenBoxesForTests(setup);
     application.setWindowIcon(QIcon(":/orvane.png"));
     application.setDesktopFileName("orvane");
     // The window may close while its work still ends, or before an automatic run: the program

@@ -16,6 +16,11 @@ TzelCheckBox::~TzelCheckBox()
     FRegistryBoolean.reset();
 }
 
+const orvane::SettingDefinition& TzelCheckBox::SettingEntry()
+{
+    return NamedSetting(*this, FNamedAs, orvane::SettingKind::Boolean);
+}
+
 void TzelCheckBox::Loaded()
 {
     RestoreSetting(*this, FNamedAs, FRegistryBoolean, isChecked(), [this](bool checked) {

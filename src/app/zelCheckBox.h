@@ -19,6 +19,8 @@ public:
 
     QString NamedAs() const { return FNamedAs; }
     void SetNamedAs(const QString& name) { FNamedAs = name; }
+    // The settings table's line for NamedAs; throws std::logic_error for a name it lacks.
+    const orvane::SettingDefinition& SettingEntry();
 
     // Called once the window has set every property: takes the current state as the default and
     // applies the stored one without notifying anyone of the change.

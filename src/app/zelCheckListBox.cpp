@@ -68,6 +68,11 @@ void TzelCheckListBox::SetCheckedList(const QString& text)
     ApplyCheckedList();
 }
 
+const orvane::SettingDefinition& TzelCheckListBox::SettingEntry()
+{
+    return NamedSetting(*this, FNamedAs, orvane::SettingKind::Text);
+}
+
 void TzelCheckListBox::Loaded()
 {
     RestoreSetting(*this, FNamedAs, FRegistryString, BuildCheckedList().toStdString(),

@@ -24,6 +24,8 @@ public:
 
     QString NamedAs() const { return FNamedAs; }
     void SetNamedAs(const QString& name) { FNamedAs = name; }
+    // The settings table's line for NamedAs; throws std::logic_error for a name it lacks.
+    const orvane::SettingDefinition& SettingEntry();
 
     // The stored text as it stands, not rebuilt from the marks; empty before Loaded.
     QString GetCheckedList() const;

@@ -54,6 +54,11 @@ void TzelLabeledEdit::setText(const QString& text)
     FEdit->setText(text);
 }
 
+const orvane::SettingDefinition& TzelLabeledEdit::SettingEntry()
+{
+    return NamedSetting(*this, FNamedAs, orvane::SettingKind::Text);
+}
+
 void TzelLabeledEdit::Loaded()
 {
     RestoreSetting(*this, FNamedAs, FRegistryString, text().toStdString(),

@@ -25,6 +25,8 @@ public:
 
     QString NamedAs() const { return FNamedAs; }
     void SetNamedAs(const QString& name) { FNamedAs = name; }
+    // The settings table's line for NamedAs; throws std::logic_error for a name it lacks.
+    const orvane::SettingDefinition& SettingEntry();
 
     QString EditLabelCaption() const;
     void SetEditLabelCaption(const QString& caption);

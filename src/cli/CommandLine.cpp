@@ -4,17 +4,64 @@
 #include "cli/SettingsCommands.h"
 #include "platform/VersionInfo.h"
 #include "service/GroupTable.h"
+#include "settings/SettingsTable.h"
 #include "utils/ControlCharacters.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
 
 namespace orvane {
 
 namespace {
+
+constexpr std::string_view HelpIndent = "                        ";
 
 // Help as each system's users ask for it: "--help", "-h", "-?", "/?" or "/h" (either case).
 bool AsksForHelp(const std::string& argument)
 {
     return argument == "--help" || argument == "-?" || argument == "/?" || argument == "-h" ||
            argument == "-H" || argument == "/h" || argument == "/H";
+}
+
+// The comma-separated group captions, wrapped at the help's width below the help column.
+void PrintGroupCaptions(std::ostream& out)
+{
+    out << HelpIndent;
+    std::size_t column = HelpIndent.size();
+    bool first = true;
+    for (const GroupEntry& group : GroupTable) {
+        const std::string_view caption = group.caption;
+        if (!first && column + caption.size() + 2 > 96) {
+            out << ",\n" << HelpIndent;
+            column = HelpIndent.size();
+        } else if (!first) {
+            out << ", ";
+            column += 2;
+        }
+        out << caption;
+        column += caption.size();
+        first = false;
+    }
+    out << '\n';
+}
+
+// Each setting's help from the settings table: the name, then its lines in the help column.
+void PrintSettingsHelp(std::ostream& out)
+{
+    for (const SettingDefinition& setting : SettingsTable) {
+        std::string name = "  " + std::string(setting.valueName);
+        name.resize(std::max(name.size() + 1, HelpIndent.size()), ' ');
+        out << name;
+        std::string_view help = setting.help;
+        for (std::size_t end; (end = help.find('\n')) != std::string_view::npos;) {
+            out << help.substr(0, end) << '\n' << HelpIndent;
+            help.remove_prefix(end + 1);
+        }
+        out << help << '\n';
+        if (setting.check == SettingCheck::GroupCaptions)
+            PrintGroupCaptions(out);
+    }
 }
 
 void PrintHelp(std::ostream& out)
@@ -43,44 +90,11 @@ void PrintHelp(std::ostream& out)
            "  --help, -h, /?        this text\n"
            "  --version             the program's version\n"
            "\n"
-           "Settings checked by --set:\n"
-           "  Groups                the groups to fetch, separated by commas, in any letter case,\n"
-           "                        a caption with blanks in double quotes:\n"
-           "                        ";
-    std::size_t column = 24;
-    bool first = true;
-    for (const GroupEntry& group : GroupTable) {
-        const std::string_view caption = group.caption;
-        if (!first && column + caption.size() + 2 > 96) {
-            out << ",\n                        ";
-            column = 24;
-        } else if (!first) {
-            out << ", ";
-            column += 2;
-        }
-        out << caption;
-        column += caption.size();
-        first = false;
-    }
-    out << "\n"
-           "  MoreGroups            groups the list lacks, as the service names them, separated\n"
-           "                        by commas or blanks; sup:name for an operator's data\n"
-           "  MyFavourites          catalogue numbers from 900 to 339999 (Alpha-5 too), by commas\n"
-           "  SaveGroupPath         the group folder: the whole path of an existing folder\n"
-           "  HistoricPath          the historic folder: the whole path of an existing folder\n"
-           "  FavouritesFilename    the favourites file's name alone: it lies in the group folder\n"
-           "  UseEumetsat           1 to ask EUMETSAT first for its seven satellites, else 0\n"
-           "  Alpha5Groups          1 to write satellites from 100000 on into the group files\n"
-           "  WindowPlacement       the window's place as x,y,width,height (kept by the window)\n"
-           "  WindowMaximised       1 when the window opens maximised, else 0\n"
-           "  ElementsHost, SecondaryHost  the services' hosts, host or host:port\n"
-           "  ElementsFormat        csv or tle\n"
-           "  StaleAfterDays        after how many days (1 to 36500) a favourite's or historic\n"
-           "                        file's newest element set is named in the log as old\n"
-           "  Proxy                 a proxy for every request: http, https, socks4, socks4a,\n"
-           "                        socks5 or socks5h, host, port, optional login, e.g.\n"
-           "                        http://proxy.example:3128\n"
-           "A setting that has a default cannot be set empty (except MyFavourites).\n"
+           "Settings checked by --set:\n";
+    PrintSettingsHelp(out);
+    out << "A setting that has a default cannot be set empty (except "
+        << ValueName(Setting::MyFavourites)
+        << ").\n"
            "\n"
            "Exit status of a command: 0 done, 1 the settings file cannot be read or written,\n"
            "2 a wrong command, name or value.\n";

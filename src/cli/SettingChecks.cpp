@@ -21,8 +21,6 @@ namespace orvane {
 
 namespace {
 
-using Check = CheckedSetting (*)(const std::string& value);
-
 CheckedSetting Refused(std::string reason)
 {
     return {{}, std::move(reason)};
@@ -104,20 +102,16 @@ CheckedSetting CheckFolder(const std::string& value)
 }
 
 // What a run can ask (HostValueProblem).
-template <const char* ValueName>
-CheckedSetting CheckHost(const std::string& value)
+CheckedSetting CheckHost(const SettingDefinition& setting, const std::string& value)
 {
-    std::string reason = HostValueProblem(ValueName, value);
+    std::string reason = HostValueProblem(setting.key, value);
     if (reason.empty())
         return {value, {}};
     // The problem names the value already; the caller puts the name in front of the reason.
-    if (const std::string name = std::string(ValueName) + " "; reason.starts_with(name))
+    if (const std::string name = std::string(setting.valueName) + " "; reason.starts_with(name))
         reason.erase(0, name.size());
     return Refused(reason);
 }
-
-constexpr char ElementsHostName[] = "ElementsHost";
-constexpr char SecondaryHostName[] = "SecondaryHost";
 
 CheckedSetting CheckElementsFormat(const std::string& value)
 {
@@ -184,40 +178,33 @@ CheckedSetting CheckBoolean(const std::string& value)
     return {value, {}};
 }
 
-CheckedSetting AnyText(const std::string& value)
+CheckedSetting CheckOf(const SettingDefinition& setting, const std::string& value)
 {
-    return {value, {}};
-}
-
-struct NamedCheck {
-    std::string_view valueName;
-    Check check;
-};
-
-// The checks beyond the kind's; a value not listed takes any text of its kind.
-constexpr NamedCheck NamedChecks[] = {
-    {"Groups", CheckGroups},
-    {"MoreGroups", CheckMoreGroups},
-    {"MyFavourites", CheckFavourites},
-    {"SaveGroupPath", CheckFolder},
-    {"HistoricPath", CheckFolder},
-    {"ElementsHost", CheckHost<ElementsHostName>},
-    {"SecondaryHost", CheckHost<SecondaryHostName>},
-    {"ElementsFormat", CheckElementsFormat},
-    {"Proxy", CheckProxy},
-    {"FavouritesFilename", CheckFavouritesFilename},
-    {"StaleAfterDays", CheckStaleAfterDays},
-};
-
-Check CheckOf(const SettingDefinition& setting)
-{
-    if (setting.kind == SettingKind::Boolean)
-        return CheckBoolean;
-    for (const NamedCheck& named : NamedChecks) {
-        if (named.valueName == setting.valueName)
-            return named.check;
+    switch (setting.check) {
+    case SettingCheck::AnyText:
+        return {value, {}};
+    case SettingCheck::ZeroOrOne:
+        return CheckBoolean(value);
+    case SettingCheck::GroupCaptions:
+        return CheckGroups(value);
+    case SettingCheck::GroupNames:
+        return CheckMoreGroups(value);
+    case SettingCheck::CatalogueNumbers:
+        return CheckFavourites(value);
+    case SettingCheck::Folder:
+        return CheckFolder(value);
+    case SettingCheck::Host:
+        return CheckHost(setting, value);
+    case SettingCheck::ElementsFormat:
+        return CheckElementsFormat(value);
+    case SettingCheck::ProxyAddress:
+        return CheckProxy(value);
+    case SettingCheck::FileName:
+        return CheckFavouritesFilename(value);
+    case SettingCheck::DayCount:
+        return CheckStaleAfterDays(value);
     }
-    return AnyText;
+    return Refused("has no check");
 }
 
 } // namespace
@@ -226,7 +213,7 @@ bool EmptyIsAValue(const SettingDefinition& setting)
 {
     // An empty favourites list is a list without numbers; any other empty value would stand for
     // the default, which the program then uses in its place, or would be of no use at all.
-    return setting.defaultValue.empty() || setting.valueName == "MyFavourites";
+    return setting.defaultValue.empty() || setting.key == Setting::MyFavourites;
 }
 
 CheckedSetting CheckSettingValue(const SettingDefinition& setting, const std::string& value)
@@ -237,7 +224,7 @@ CheckedSetting CheckSettingValue(const SettingDefinition& setting, const std::st
     else if (value.empty() && !EmptyIsAValue(setting))
         checked = Refused("cannot be empty; its default is " + Quoted(setting.defaultValue));
     else
-        checked = CheckOf(setting)(value);
+        checked = CheckOf(setting, value);
     if (!checked.error.empty())
         checked.error = std::string(setting.valueName) + ": " + checked.error;
     return checked;

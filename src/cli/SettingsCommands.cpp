@@ -4,7 +4,6 @@
 #include "settings/RegistryVariables.h"
 #include "settings/SettingsTable.h"
 #include "utils/ControlCharacters.h"
-#include "utils/Paths.h"
 
 #include <optional>
 #include <utility>
@@ -16,16 +15,6 @@ namespace {
 constexpr int Done = 0;
 constexpr int SettingsUnusable = 1;
 constexpr int WrongInput = 2;
-
-// Value names compare as the registry compares them, without regard to letter case.
-const SettingDefinition* FindSettingNamed(const std::string& name)
-{
-    for (const SettingDefinition& setting : SettingsTable) {
-        if (AsciiLowerCase(setting.valueName) == AsciiLowerCase(name))
-            return &setting;
-    }
-    return nullptr;
-}
 
 int Wrong(std::ostream& err, const std::string& message)
 {
@@ -74,7 +63,7 @@ int ListSettings(std::ostream& out, std::ostream& err)
 
 int PrintSetting(const std::string& name, std::ostream& out, std::ostream& err)
 {
-    const SettingDefinition* setting = FindSettingNamed(name);
+    const SettingDefinition* setting = FindSetting(name);
     if (!setting)
         return UnknownName(err, name);
     out << CurrentValue(*setting, LoadStoredSetting(*setting)) << '\n';
@@ -91,7 +80,7 @@ int StoreSettings(const std::vector<std::string>& assignments, std::ostream& err
         if (equals == std::string::npos)
             return Wrong(err, "\"" + assignment + "\" is not Name=Value");
         const std::string name = assignment.substr(0, equals);
-        const SettingDefinition* setting = FindSettingNamed(name);
+        const SettingDefinition* setting = FindSetting(name);
         if (!setting)
             return UnknownName(err, name);
         CheckedSetting value = CheckSettingValue(*setting, assignment.substr(equals + 1));

@@ -38,7 +38,7 @@ std::optional<int> StaleAfterDays(const std::string& text)
 
 int StoredStaleAfterDays()
 {
-    const SettingDefinition& setting = *FindSetting("StaleAfterDays");
+    const SettingDefinition& setting = Definition(Setting::StaleAfterDays);
     const auto stored = LoadStoredSetting(setting);
     if (const auto days = stored ? StaleAfterDays(*stored) : std::nullopt)
         return *days;

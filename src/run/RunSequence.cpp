@@ -139,7 +139,7 @@ bool RunSequence::LoadList(const RunChoices* run)
     try {
         // A host value that cannot be asked is an error even when a fresh list would be reused:
         // it is told at once, not only when the list has grown old.
-        if (const std::string problem = HostValueProblem("ElementsHost", setup_.hosts.elements);
+        if (const std::string problem = HostValueProblem(Setting::ElementsHost, setup_.hosts.elements);
             !problem.empty())
             throw HostValueError(problem);
         obtained = LoadActiveList(ctx, elementsService_);
@@ -294,7 +294,7 @@ void RunSequence::GetGroups(const RunChoices& choices)
 {
     events_.SetStatusText("Getting selected groups from " + setup_.hosts.elements, true);
     events_.AddToLog("Get groups");
-    if (!CanAsk("ElementsHost", setup_.hosts.elements)) {
+    if (!CanAsk(Setting::ElementsHost, setup_.hosts.elements)) {
         groupsDone_ = groups_.groups.size();
         return;
     }
@@ -360,7 +360,7 @@ void RunSequence::SaveFavouritesFile(const RunChoices& choices)
     // An emptied name stands for the default, as for the command line; one with a folder part
     // would write outside the group folder.
     const std::string name = choices.favouritesFileName.empty()
-                                 ? TextDefault("FavouritesFilename")
+                                 ? TextDefault(Setting::FavouritesFilename)
                                  : choices.favouritesFileName;
     if (const std::string problem = FavouritesFileNameProblem(name); !problem.empty()) {
         events_.LogFailure("Favourites not saved: " + problem);
@@ -384,7 +384,7 @@ SecondarySourceSettings RunSequence::SecondarySettings(const RunChoices& choices
     // Without a historic file the source would be asked for nothing.
     if (!settings.use || historicFiles.empty())
         return settings;
-    if (!HostValueProblem("SecondaryHost", settings.host).empty())
+    if (!HostValueProblem(Setting::SecondaryHost, settings.host).empty())
         return settings; // told by the historic step
     settings.downloads = std::make_shared<SecondaryDownloads>(settings);
     settings.downloads->StartAll();
@@ -396,16 +396,16 @@ void RunSequence::UpdateHistoricFiles(const RunChoices& choices,
                                       SecondarySourceSettings secondary)
 {
     // Without a usable secondary host the files are still brought up to date from the Active List.
-    secondary.use = secondary.use && CanAsk("SecondaryHost", setup_.hosts.secondary);
+    secondary.use = secondary.use && CanAsk(Setting::SecondaryHost, setup_.hosts.secondary);
     const std::string folder = IncludeTrailingPathDelimiter(choices.historicFolder);
     counts_.historic = UpdateHistoricData(folder, activeList_, secondary, events_, setup_.now, stop_);
     if (!stop_.stop_requested())
         ReportLateHistoricFiles(folder, setup_.now(), choices.staleAfterDays, events_);
 }
 
-bool RunSequence::CanAsk(const char* valueName, const std::string& hostValue)
+bool RunSequence::CanAsk(Setting hostSetting, const std::string& hostValue)
 {
-    const std::string problem = HostValueProblem(valueName, hostValue);
+    const std::string problem = HostValueProblem(hostSetting, hostValue);
     if (!problem.empty())
         events_.LogFailure(problem);
     return problem.empty();

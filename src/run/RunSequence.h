@@ -89,7 +89,7 @@ private:
     void UpdateHistoricFiles(const RunChoices& choices, SecondarySourceSettings secondary);
     void RunStep(const std::function<void()>& step);
     // Whether the host value can be asked (HostValueProblem); when not, that is logged as a failure.
-    bool CanAsk(const char* valueName, const std::string& hostValue);
+    bool CanAsk(Setting hostSetting, const std::string& hostValue);
     void ReportError(const std::string& error, const std::string& step = {});
     void ReportListNotObtained();
     RunContext Context();

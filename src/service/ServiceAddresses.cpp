@@ -13,7 +13,7 @@ bool AsksForTle(std::string_view format)
 std::string ElementsQueryUrl(const std::string& host, GroupKind kind, std::string_view query,
                              std::string_view format)
 {
-    return ServiceOrigin("ElementsHost", host) + std::string(QueryPathOf(kind)) +
+    return ServiceOrigin(Setting::ElementsHost, host) + std::string(QueryPathOf(kind)) +
            std::string(query) + (AsksForTle(format) ? "&FORMAT=tle" : "&FORMAT=csv");
 }
 
@@ -30,7 +30,7 @@ std::string ActiveListUrl(const std::string& host, std::string_view format)
 
 std::string SecondaryFileUrl(const std::string& host, std::string_view remoteName)
 {
-    return ServiceOrigin("SecondaryHost", host) + "/tle/data_out/" + std::string(remoteName);
+    return ServiceOrigin(Setting::SecondaryHost, host) + "/tle/data_out/" + std::string(remoteName);
 }
 
 } // namespace orvane

@@ -76,8 +76,8 @@ std::string SettingsKeyPath()
     return VendorKeyPath() + "\\" + ExecutableBaseName();
 }
 
-TRegistryVariable::TRegistryVariable(const std::string& valueName)
-    : FValueName(valueName), FKeyPath(SettingsKeyPath()), FRootKey(RegistryRoot)
+TRegistryVariable::TRegistryVariable(Setting setting)
+    : FValueName(ValueName(setting)), FKeyPath(SettingsKeyPath()), FRootKey(RegistryRoot)
 {
 }
 
@@ -122,8 +122,8 @@ registry::Value StoredForm(const std::string& value)
 } // namespace
 
 template <class T>
-TRegistrySetting<T>::TRegistrySetting(const std::string& valueName, T defaultValue)
-    : TRegistryVariable(valueName), Value(std::move(defaultValue))
+TRegistrySetting<T>::TRegistrySetting(Setting setting, T defaultValue)
+    : TRegistryVariable(setting), Value(std::move(defaultValue))
 {
     try {
         if (auto stored = ReadValue(FRootKey, FKeyPath, FValueName, std::type_identity<T>{}))

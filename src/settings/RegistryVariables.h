@@ -36,7 +36,7 @@ public:
     virtual void Save() = 0;
 
 protected:
-    explicit TRegistryVariable(const std::string& valueName);
+    explicit TRegistryVariable(Setting setting);
 
     std::string FValueName;
     std::string FKeyPath;
@@ -48,7 +48,7 @@ protected:
 template <class T>
 class TRegistrySetting : public TRegistryVariable {
 public:
-    TRegistrySetting(const std::string& valueName, T defaultValue);
+    TRegistrySetting(Setting setting, T defaultValue);
     ~TRegistrySetting() override;
     void Save() override;
 

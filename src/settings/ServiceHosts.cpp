@@ -7,10 +7,11 @@ namespace orvane {
 
 namespace {
 
-void ReadHost(const std::string& valueName, std::string& host)
+void ReadHost(Setting setting, std::string& host)
 {
     try {
-        const auto stored = ReadTextValue(RegistryRoot, SettingsKeyPath(), valueName);
+        const auto stored =
+            ReadTextValue(RegistryRoot, SettingsKeyPath(), std::string(ValueName(setting)));
         if (stored && !stored->empty())
             host = *stored;
     } catch (...) {
@@ -22,10 +23,10 @@ void ReadHost(const std::string& valueName, std::string& host)
 ServiceHosts ReadServiceHosts()
 {
     ServiceHosts hosts;
-    ReadHost("ElementsHost", hosts.elements);
-    ReadHost("SecondaryHost", hosts.secondary);
-    ReadHost("ElementsFormat", hosts.elementsFormat);
-    ReadHost("Proxy", hosts.proxy);
+    ReadHost(Setting::ElementsHost, hosts.elements);
+    ReadHost(Setting::SecondaryHost, hosts.secondary);
+    ReadHost(Setting::ElementsFormat, hosts.elementsFormat);
+    ReadHost(Setting::Proxy, hosts.proxy);
     return hosts;
 }
 

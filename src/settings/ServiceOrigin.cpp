@@ -86,17 +86,17 @@ bool IsHostAndPort(std::string_view text)
     return rest.empty() || (rest.starts_with(':') && IsPort(rest.substr(1)));
 }
 
-std::string ServiceOrigin(std::string_view valueName, std::string_view value)
+std::string ServiceOrigin(Setting hostSetting, std::string_view value)
 {
-    ReadOrigin read = ReadServiceOrigin(valueName, value);
+    ReadOrigin read = ReadServiceOrigin(ValueName(hostSetting), value);
     if (!read.problem.empty())
         throw HostValueError(read.problem);
     return std::move(read.origin);
 }
 
-std::string HostValueProblem(std::string_view valueName, std::string_view value)
+std::string HostValueProblem(Setting hostSetting, std::string_view value)
 {
-    return ReadServiceOrigin(valueName, value).problem;
+    return ReadServiceOrigin(ValueName(hostSetting), value).problem;
 }
 
 } // namespace orvane

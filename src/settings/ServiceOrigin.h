@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/SettingsTable.h"
+
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -15,14 +17,14 @@ public:
 // The scheme and host that every URL of a service begins with, composed from the host value
 // (ElementsHost, SecondaryHost): "https://" + value for a bare host with an optional port;
 // "http://" or "https://" as the value gives it (any letter case), for a site's own cache.
-// Throws HostValueError naming valueName and the value for any other scheme, and for a value
+// Throws HostValueError naming the setting and the value for any other scheme, and for a value
 // that is more than a host name, an IPv4 address or a bracketed IPv6 address with an optional
 // port: nothing in the value can reach the path or the query. One trailing "/" is dropped.
-std::string ServiceOrigin(std::string_view valueName, std::string_view value);
+std::string ServiceOrigin(Setting hostSetting, std::string_view value);
 
 // Why ServiceOrigin refuses the host value, as its HostValueError would say it; empty when the
 // value can be asked.
-std::string HostValueProblem(std::string_view valueName, std::string_view value);
+std::string HostValueProblem(Setting hostSetting, std::string_view value);
 
 // A host name, an IPv4 address or a bracketed IPv6 address with an optional ":port", and nothing
 // else.

@@ -1,17 +1,19 @@
 #include "settings/SettingsTable.h"
 
+#include "utils/Paths.h"
+
 #include <stdexcept>
 
 namespace orvane {
 
 namespace {
 
-const SettingDefinition& Listed(std::string_view valueName, SettingKind kind)
+const SettingDefinition& OfKind(Setting setting, SettingKind kind)
 {
-    const SettingDefinition* setting = FindSetting(valueName);
-    if (!setting || setting->kind != kind)
-        throw std::out_of_range("No setting of this kind: " + std::string(valueName));
-    return *setting;
+    const SettingDefinition& definition = Definition(setting);
+    if (definition.kind != kind)
+        throw std::out_of_range("No setting of this kind: " + std::string(definition.valueName));
+    return definition;
 }
 
 } // namespace
@@ -19,20 +21,20 @@ const SettingDefinition& Listed(std::string_view valueName, SettingKind kind)
 const SettingDefinition* FindSetting(std::string_view valueName)
 {
     for (const SettingDefinition& setting : SettingsTable) {
-        if (setting.valueName == valueName)
+        if (AsciiLowerCase(setting.valueName) == AsciiLowerCase(valueName))
             return &setting;
     }
     return nullptr;
 }
 
-std::string TextDefault(std::string_view valueName)
+std::string TextDefault(Setting setting)
 {
-    return std::string(Listed(valueName, SettingKind::Text).defaultValue);
+    return std::string(OfKind(setting, SettingKind::Text).defaultValue);
 }
 
-bool BooleanDefault(std::string_view valueName)
+bool BooleanDefault(Setting setting)
 {
-    return Listed(valueName, SettingKind::Boolean).defaultValue == "1";
+    return OfKind(setting, SettingKind::Boolean).defaultValue == "1";
 }
 
 } // namespace orvane

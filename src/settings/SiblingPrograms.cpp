@@ -18,4 +18,9 @@ std::string ReadProgramSetting(const std::string& programName, const std::string
     }
 }
 
+std::string ReadProgramSetting(const SiblingValue& value)
+{
+    return ReadProgramSetting(std::string(value.program), std::string(value.valueName));
+}
+
 } // namespace orvane

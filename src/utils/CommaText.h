@@ -6,7 +6,7 @@
 
 namespace orvane {
 
-// The list encoding of stored lists ("Groups", "MyFavourites"): items joined by ",", an item
+// The list encoding of stored lists (Groups, MyFavourites): items joined by ",", an item
 // quoted when it holds a quote, a comma or a character of code 1 to 32.
 std::string ToCommaText(const std::vector<std::string>& items);
 

@@ -82,7 +82,11 @@ protected:
         StoreText("HistoricPath", Folder("historic"));
     }
 
-    ~ScheduledRunTest() override { qunsetenv("ORVANE_REGISTRY_DIR"); }
+    ~ScheduledRunTest() override
+    {
+        qunsetenv("ORVANE_REGISTRY_DIR");
+        qunsetenv("ORVANE_TEST_MESSAGE_MS");
+    }
 
     std::string Folder(const std::string& name) const
     {
@@ -383,12 +387,14 @@ TEST_P(StartupFaultTest, IsLoggedAndTheRunStillEndsByItselfAsFailed)
     const auto nineHoursAgo = std::filesystem::file_time_type::clock::now() - 9h;
     std::filesystem::last_write_time(cache, nineHoursAgo);
 
+    // The box's own 5 s are waited by the test of the list too small; here a shorter box.
+    qputenv("ORVANE_TEST_MESSAGE_MS", "300");
     const Ending ending = RunUntilItEnds({"/AUTO"});
 
     ASSERT_TRUE(ending.byItself);
     EXPECT_EQ(ending.exitCode, 1);
-    // The box with the error closed itself after 5 s.
-    EXPECT_GE(ending.took, 5000ms);
+    // The box with the error closed itself after its time.
+    EXPECT_GE(ending.took, 300ms);
     std::vector<std::string> messages = LoggedMessages();
     ASSERT_GE(messages.size(), 3u);
     const std::string failed = "*** Active List: GET " + ActiveListUrl(host) + " failed: ";

@@ -5,6 +5,7 @@
 #include "zelCheckBox.h"
 #include "zelCheckListBox.h"
 #include "zelLabeledEdit.h"
+#include "zelMemo.h"
 
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -161,30 +162,121 @@ TEST_F(SelfPersistingControlTest, CheckedListSetsTheMarksWithoutCountingAsAToggl
     EXPECT_EQ(changes.count(), 0);
 }
 
+// The memo stores cleaned-up lines when the user leaves it for another control, not when the
+// window merely loses the focus; Flush stores only lines that differ from what is stored, so a
+// list nobody edits stays in the form it was stored in.
+TEST_F(SelfPersistingControlTest, TheMemoStoresItsCleanedLinesWhenLeftOrFlushedAfterAnEdit)
+{
+    const auto upperCase = [](const std::vector<std::string>& lines) {
+        std::vector<std::string> cleaned;
+        for (const std::string& line : lines)
+            cleaned.push_back(QString::fromStdString(line).toUpper().toStdString());
+        return cleaned;
+    };
+    const struct {
+        Qt::FocusReason reason;
+        const char* stored;
+    } cases[] = {
+        {Qt::TabFocusReason, "A,B"},
+        {Qt::MouseFocusReason, "A,B"},
+        {Qt::ActiveWindowFocusReason, "a, b"},
+        {Qt::PopupFocusReason, "a, b"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        StoreText("MyFavourites", "a, b");
+        TzelMemo memo;
+        memo.SetNamedAs("MyFavourites");
+        memo.SetCleanUp(upperCase);
+        memo.Loaded("default");
+        memo.setPlainText("a\nb");
+
+        QFocusEvent leave(QEvent::FocusOut, c.reason);
+        QApplication::sendEvent(&memo, &leave);
+        EXPECT_EQ(StoredText("MyFavourites"), c.stored);
+    }
+
+    StoreText("MyFavourites", "a, b");
+    {
+        TzelMemo memo;
+        memo.SetNamedAs("MyFavourites");
+        memo.SetCleanUp(upperCase);
+        memo.Loaded("default");
+        EXPECT_EQ(memo.toPlainText(), "a\nb");
+        memo.Flush();
+        EXPECT_EQ(StoredText("MyFavourites"), "a, b");
+        memo.appendPlainText("c");
+        memo.Flush();
+        EXPECT_EQ(memo.toPlainText(), "A\nB\nC");
+    }
+    EXPECT_EQ(StoredText("MyFavourites"), "A,B,C");
+}
+
 TEST_F(SelfPersistingControlTest, WithoutNamedAsEachControlStoresUnderItsOwnName)
 {
     {
         std::unique_ptr<TzelCheckListBox> list = GroupList("");
+        list->setObjectName("Groups");
         TzelLabeledEdit edit;
-        edit.setObjectName("LabeledEditSomething");
+        edit.setObjectName("MoreGroups");
         TzelCheckBox check;
-        check.setObjectName("CheckBoxSomething");
+        check.setObjectName("Alpha5Groups");
         check.setChecked(true);
         list->Loaded();
         edit.Loaded();
         check.Loaded();
-        EXPECT_EQ(list->NamedAs(), "CheckListBoxGroups");
+        EXPECT_EQ(list->NamedAs(), "Groups");
 
         PressSpaceOn(*list, 0);
         QTest::keyClicks(edit.Edit(), "typed");
         check.setChecked(false);
     }
-    EXPECT_EQ(StoredText("CheckListBoxGroups"), "Amateur");
-    EXPECT_EQ(StoredText("LabeledEditSomething"), "typed");
-    const std::optional<platform::registry::Value> check = StoredValue("CheckBoxSomething");
+    EXPECT_EQ(StoredText("Groups"), "Amateur");
+    EXPECT_EQ(StoredText("MoreGroups"), "typed");
+    const std::optional<platform::registry::Value> check = StoredValue("Alpha5Groups");
     ASSERT_TRUE(check);
     EXPECT_EQ(check->type, platform::registry::TypeDword);
     EXPECT_EQ(check->data, (std::vector<std::uint8_t>{0, 0, 0, 0}));
+}
+
+// A name the settings table lacks, or lists as another kind, would store a value that nothing
+// reads: the control refuses to load, and nothing is stored.
+TEST_F(SelfPersistingControlTest, AControlNamedAsNoSettingOfItsKindFailsToLoad)
+{
+    const auto expectRefused = [](auto& control, const QString& namedAs) {
+        SCOPED_TRACE(namedAs.toStdString());
+        control.SetNamedAs(namedAs);
+        EXPECT_THROW(control.Loaded(), std::logic_error);
+    };
+    {
+        TzelCheckBox check;
+        expectRefused(check, "UseEumetsatt");
+        TzelCheckBox textAsBoolean;
+        expectRefused(textAsBoolean, "SaveGroupPath");
+        TzelLabeledEdit booleanAsText;
+        expectRefused(booleanAsText, "UseEumetsat");
+        TzelLabeledEdit unnamed;
+        unnamed.setObjectName("LabeledEditSomething");
+        expectRefused(unnamed, "");
+        std::unique_ptr<TzelCheckListBox> list = GroupList("CheckListBoxGroups");
+        expectRefused(*list, "CheckListBoxGroups");
+    }
+    for (const char* name : {"UseEumetsatt", "SaveGroupPath", "UseEumetsat", "LabeledEditSomething",
+                             "CheckListBoxGroups"})
+        EXPECT_FALSE(StoredValue(name)) << name;
+}
+
+// The form may spell a value name in any letter case, as the registry compares names; the value
+// is kept under the table's spelling.
+TEST_F(SelfPersistingControlTest, ANamedAsInAnotherLetterCaseStoresUnderTheTablesName)
+{
+    {
+        TzelLabeledEdit edit;
+        edit.SetNamedAs("savegrouppath");
+        edit.Loaded();
+        QTest::keyClicks(edit.Edit(), "typed");
+    }
+    EXPECT_EQ(StoredText("SaveGroupPath"), "typed");
 }
 
 TEST_F(SelfPersistingControlTest, CheckBoxLoadsWithoutNotifyingAndFlushStoresAtOnce)

@@ -15,6 +15,7 @@
 #include "zelCheckBox.h"
 #include "zelCheckListBox.h"
 #include "zelLabeledEdit.h"
+#include "zelMemo.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -86,7 +87,7 @@ TEST_F(MainWindowTest, FirstStartShowsEveryControlInPlaceWithItsDefaults)
          "Further groups of the service, separated by commas or blanks; sup:name for an "
          "operator's own data"},
         {"LabelMyFavourites", "QLabel", "Enter NORAD numbers"},
-        {"MemoMyFavourites", "QPlainTextEdit", {}},
+        {"MemoMyFavourites", "TzelMemo", {}},
         {"LabeledEditFavouritesFilename", "TzelLabeledEdit", {}},
         {"LabelProcessLog", "QLabel", {}},
         {"MemoProcessLog", "QPlainTextEdit", {}},
@@ -229,6 +230,8 @@ TEST_F(MainWindowTest, EverySelfPersistingControlIsAStoredSettingOfItsKind)
         expectListed(control->NamedAs(), SettingKind::Text);
     for (auto* control : window->findChildren<TzelCheckBox*>())
         expectListed(control->NamedAs(), SettingKind::Boolean);
+    for (auto* control : window->findChildren<TzelMemo*>())
+        expectListed(control->NamedAs(), SettingKind::Text);
 }
 
 TEST_F(MainWindowTest, FirstStartStoresEverySettingWhenTheWindowIsDestroyed)

@@ -8,6 +8,8 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace orvane {
@@ -68,25 +70,58 @@ TEST(GroupTableTest, TheRestFollowTheServicesIndexInItsOrderThenTheOperatorsData
     }
     EXPECT_EQ(next, 13u + 35u);
 
-    const GroupEntry operators[] = {
-        {"Starlink (operator data)", GroupKind::Supplemental, "starlink", "sup-starlink"},
-        {"OneWeb (operator data)", GroupKind::Supplemental, "oneweb", "sup-oneweb"},
-        {"Kuiper (operator data)", GroupKind::Supplemental, "kuiper", "sup-kuiper"},
+    // Then the operators' own data of three of the groups, each under a file of its own.
+    ASSERT_EQ(GroupTable.size(), next + 3);
+    const struct {
+        const char* query;
+        const char* caption;
+    } operators[] = {
+        {"starlink", "Starlink (operator data)"},
+        {"oneweb", "OneWeb (operator data)"},
+        {"kuiper", "Kuiper (operator data)"},
     };
-    ASSERT_EQ(GroupTable.size(), next + std::size(operators));
-    for (const GroupEntry& expected : operators) {
+    for (const auto& expected : operators) {
+        SCOPED_TRACE(expected.query);
         const GroupEntry& entry = GroupTable[next++];
         EXPECT_EQ(entry.caption, expected.caption);
-        EXPECT_EQ(entry.kind, expected.kind);
+        EXPECT_EQ(entry.kind, GroupKind::Supplemental);
         EXPECT_EQ(entry.query, expected.query);
-        EXPECT_EQ(entry.fileStem, expected.fileStem);
+        EXPECT_EQ(entry.fileStem, "sup-" + std::string(expected.query));
     }
+}
 
-    // One file for each entry, and one entry for each caption in any letter case.
+// What the run and the list rely on of every entry: one item for each caption in any letter
+// case, one question for each query, no two groups writing one file, and a stem that makes a
+// file name on every system.
+TEST(GroupTableTest, EveryEntryIsAskedOnceAndWritesAFileOfItsOwn)
+{
+    const auto lower = [](std::string_view text) {
+        std::string lowered(text);
+        for (char& c : lowered)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return lowered;
+    };
+    std::set<std::string> captions;
     std::set<std::string> stems;
+    std::set<std::pair<GroupKind, std::string>> queries;
     for (const GroupEntry& entry : GroupTable) {
-        EXPECT_TRUE(stems.insert(std::string(entry.fileStem)).second) << entry.fileStem;
-        EXPECT_EQ(FindGroupByCaption(entry.caption), &entry) << entry.caption;
+        SCOPED_TRACE(std::string(entry.caption));
+        EXPECT_TRUE(captions.insert(lower(entry.caption)).second);
+        EXPECT_TRUE(stems.insert(std::string(entry.fileStem)).second);
+        EXPECT_TRUE(queries.emplace(entry.kind, lower(entry.query)).second);
+        EXPECT_EQ(FindGroupByCaption(entry.caption), &entry);
+        EXPECT_TRUE(entry.kind == GroupKind::Group || entry.kind == GroupKind::Special ||
+                    entry.kind == GroupKind::Supplemental);
+        EXPECT_FALSE(entry.query.empty());
+        ASSERT_FALSE(entry.fileStem.empty());
+        // Lower case letters, digits and inner hyphens: no folder part, nothing a system
+        // reads as special, no name that differs only in case from another's.
+        for (const char c : entry.fileStem)
+            EXPECT_TRUE((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-') << c;
+        EXPECT_NE(entry.fileStem.front(), '-');
+        EXPECT_NE(entry.fileStem.back(), '-');
+        for (const char* reserved : {"con", "prn", "aux", "nul", "com1", "lpt1"})
+            EXPECT_NE(entry.fileStem, reserved);
     }
 }
 

@@ -26,8 +26,8 @@ std::string StoredText(Hive hive, const std::string& key, const std::string& nam
 TEST_F(RegistryVariablesTest, FirstStartLoadsDefaultsWithoutCreatingAnythingAndTheCloseSavesThem)
 {
     {
-        TRegistryString path("SaveGroupPath", "/data/tle");
-        TRegistryBoolean useEumetsat("UseEumetsat", true);
+        TRegistryString path(Setting::SaveGroupPath, "/data/tle");
+        TRegistryBoolean useEumetsat(Setting::UseEumetsat, true);
         EXPECT_EQ(path.Value, "/data/tle");
         EXPECT_TRUE(useEumetsat.Value);
         EXPECT_FALSE(registry::KeyExists(Hive::CurrentUser, settingsKey));
@@ -40,7 +40,7 @@ TEST_F(RegistryVariablesTest, FirstStartLoadsDefaultsWithoutCreatingAnythingAndT
 TEST_F(RegistryVariablesTest, TheValueReachesTheRegistryOnlyOnSaveAndOnDestruction)
 {
     {
-        TRegistryString favourites("MyFavourites", "25544,43689");
+        TRegistryString favourites(Setting::MyFavourites, "25544,43689");
         favourites.Value = "25544";
         EXPECT_FALSE(StoredValue(Hive::CurrentUser, settingsKey, "MyFavourites"));
         favourites.Save();
@@ -49,7 +49,7 @@ TEST_F(RegistryVariablesTest, TheValueReachesTheRegistryOnlyOnSaveAndOnDestructi
         EXPECT_EQ(StoredText(Hive::CurrentUser, settingsKey, "MyFavourites"), Describe(TextData("25544")));
     }
     EXPECT_EQ(StoredText(Hive::CurrentUser, settingsKey, "MyFavourites"), Describe(TextData("Zürich ✓")));
-    EXPECT_EQ(TRegistryString("MyFavourites", "").Value, "Zürich ✓");
+    EXPECT_EQ(TRegistryString(Setting::MyFavourites, "").Value, "Zürich ✓");
 }
 
 TEST_F(RegistryVariablesTest, TextLoadsFromTextOfEitherKindUpToItsFirstNulAndKeepsTheDefaultOtherwise)
@@ -81,7 +81,7 @@ TEST_F(RegistryVariablesTest, TextLoadsFromTextOfEitherKindUpToItsFirstNulAndKee
         ASSERT_TRUE(StoreValue(Hive::CurrentUser, key, c.stored ? "SaveGroupPath" : "Other",
                                c.stored.value_or(TextData("x"))));
         {
-            const TRegistryString setting("SaveGroupPath", fallback);
+            const TRegistryString setting(Setting::SaveGroupPath, fallback);
             EXPECT_EQ(setting.Value, c.expected);
         }
         EXPECT_EQ(StoredText(Hive::CurrentUser, key, "SaveGroupPath"), Describe(TextData(c.expected)));
@@ -108,7 +108,7 @@ TEST_F(RegistryVariablesTest, BooleanLoadsOnlyFromANumberOfAtMostFourBytesAndSav
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(StoreValue(Hive::CurrentUser, settingsKey, "UseEumetsat", c.stored));
         {
-            const TRegistryBoolean setting("UseEumetsat", c.defaultValue);
+            const TRegistryBoolean setting(Setting::UseEumetsat, c.defaultValue);
             EXPECT_EQ(setting.Value, c.expected);
         }
         EXPECT_EQ(StoredText(Hive::CurrentUser, settingsKey, "UseEumetsat"), Describe(DwordData(c.expected)));
@@ -133,11 +133,11 @@ TEST_F(RegistryVariablesTest, TheBaseNameIsTheFileNameWithoutItsLastExtension)
 TEST_F(RegistryVariablesTest, ACopyUnderAnotherNameStartsWithDefaultsUnderItsOwnKey)
 {
     {
-        const TRegistryString original("SaveGroupPath", "first");
+        const TRegistryString original(Setting::SaveGroupPath, "first");
     }
     SetExecutablePath("/opt/orvane/Copy.exe");
     {
-        const TRegistryString copy("SaveGroupPath", "second");
+        const TRegistryString copy(Setting::SaveGroupPath, "second");
         EXPECT_EQ(copy.Value, "second");
     }
     EXPECT_EQ(StoredText(Hive::CurrentUser, "Software\\Brenmoor\\Copy", "SaveGroupPath"),
@@ -175,7 +175,7 @@ TEST_F(RegistryVariablesTest, TheOemExecutableKeepsItsSettingsMachineWideButRead
 
     RegisterAppPath();
     {
-        TRegistryBoolean useEumetsat("UseEumetsat", true);
+        TRegistryBoolean useEumetsat(Setting::UseEumetsat, true);
     }
     EXPECT_EQ(ReadProgramSetting("Corvath", "TwoLineDataPath"), "user");
 
@@ -200,8 +200,8 @@ TEST_F(RegistryVariablesTest, AUserWhoMayNotChangeTheMachineHiveGetsDefaultsAndN
             TakeSettingsProblems();
             InitialiseRegistryGlobals("/opt/orvane/haldorin.exe");
             RegisterAppPath();
-            TRegistryBoolean useEumetsat("UseEumetsat", true);
-            TRegistryString path("SaveGroupPath", "default");
+            TRegistryBoolean useEumetsat(Setting::UseEumetsat, true);
+            TRegistryString path(Setting::SaveGroupPath, "default");
             if (!useEumetsat.Value)
                 return 1;
             if (path.Value != "default")
@@ -231,7 +231,7 @@ TEST_F(RegistryVariablesTest, ASettingsFileThatIsNoExportGivesDefaultsKeepsItsCo
     TakeSettingsProblems();
     {
         RegisterAppPath();
-        TRegistryString path("SaveGroupPath", "default");
+        TRegistryString path(Setting::SaveGroupPath, "default");
         EXPECT_EQ(path.Value, "default");
         EXPECT_EQ(ReadProgramSetting("Corvath", "TwoLineDataPath"), "");
         path.Value = "changed";
@@ -258,7 +258,7 @@ TEST_F(RegistryVariablesTest, AReadOnlySettingsFileGivesItsValuesAndTheFirstSave
         [&] {
             TakeSettingsProblems();
             RegisterAppPath();
-            TRegistryString path("SaveGroupPath", "default");
+            TRegistryString path(Setting::SaveGroupPath, "default");
             if (path.Value != "stored")
                 return 1;
             path.Value = "changed";

@@ -16,8 +16,8 @@ TEST(ServiceOrigin, ABareHostMeansHttpsAndAGivenSchemeIsKept)
         {"https://celestrak.org", "https://celestrak.org"},
     };
     for (const auto& [value, origin] : cases) {
-        EXPECT_EQ(ServiceOrigin("ElementsHost", value), origin) << value;
-        EXPECT_EQ(HostValueProblem("ElementsHost", value), "") << value;
+        EXPECT_EQ(ServiceOrigin(Setting::ElementsHost, value), origin) << value;
+        EXPECT_EQ(HostValueProblem(Setting::ElementsHost, value), "") << value;
     }
 }
 
@@ -36,12 +36,12 @@ TEST(ServiceOrigin, AnyOtherSchemeOrMoreThanAHostIsRefusedNamingTheValue)
     };
     for (const char* value : refused) {
         try {
-            ServiceOrigin("SecondaryHost", value);
+            ServiceOrigin(Setting::SecondaryHost, value);
             ADD_FAILURE() << "taken: " << value;
         } catch (const HostValueError& error) {
             EXPECT_EQ(std::string(error.what()).rfind(std::string("SecondaryHost \"") + value + "\"", 0), 0u)
                 << error.what();
-            EXPECT_EQ(HostValueProblem("SecondaryHost", value), error.what());
+            EXPECT_EQ(HostValueProblem(Setting::SecondaryHost, value), error.what());
         }
     }
 }

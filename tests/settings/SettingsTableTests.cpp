@@ -25,13 +25,21 @@ TEST(SettingsTableTest, EveryValueNameIsListedOnceWithADefaultOfItsKind)
 
 TEST(SettingsTableTest, DefaultsAreGivenOnlyForListedNamesOfTheirKind)
 {
-    EXPECT_EQ(TextDefault("FavouritesFilename"), "MyFavourites.tle");
-    EXPECT_EQ(TextDefault("MyFavourites"), "25544,43689");
-    EXPECT_TRUE(BooleanDefault("UseEumetsat"));
+    EXPECT_EQ(TextDefault(Setting::FavouritesFilename), "MyFavourites.tle");
+    EXPECT_EQ(TextDefault(Setting::MyFavourites), "25544,43689");
+    EXPECT_TRUE(BooleanDefault(Setting::UseEumetsat));
     EXPECT_EQ(FindSetting("NoSuchValue"), nullptr);
-    EXPECT_THROW(TextDefault("NoSuchValue"), std::out_of_range);
-    EXPECT_THROW(TextDefault("UseEumetsat"), std::out_of_range);
-    EXPECT_THROW(BooleanDefault("Groups"), std::out_of_range);
+    EXPECT_THROW(TextDefault(Setting::UseEumetsat), std::out_of_range);
+    EXPECT_THROW(BooleanDefault(Setting::Groups), std::out_of_range);
+}
+
+// Names from outside the code compare as the registry compares them, without regard to case.
+TEST(SettingsTableTest, ANameFromOutsideFindsItsLineInAnyLetterCase)
+{
+    for (const char* name : {"MyFavourites", "myfavourites", "MYFAVOURITES", "myFavourites"})
+        EXPECT_EQ(FindSetting(name), &Definition(Setting::MyFavourites)) << name;
+    EXPECT_EQ(FindSetting("MyFavourite"), nullptr);
+    EXPECT_EQ(FindSetting(""), nullptr);
 }
 
 } // namespace
