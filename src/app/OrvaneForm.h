@@ -5,7 +5,7 @@
 #include "run/RunChoices.h"
 #include "run/RunEvents.h"
 #include "run/RunSequence.h"
-#include "settings/CorvathInfo.h"
+#include "settings/SiblingPrograms.h"
 #include "settings/RegistryVariables.h"
 #include "utils/DateTime.h"
 
