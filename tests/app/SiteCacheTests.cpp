@@ -506,7 +506,13 @@ TEST(SiteCacheAnswers, EveryKindOfAnswerGoesUpstreamOnceForTwentyComputersAfterE
     for (std::size_t k = 0; k < std::size(kinds); ++k)
         while (Fetch(urls[k]) != freshOf(k) && Clock::now() - changed < Kept - 1s)
             std::this_thread::sleep_for(50ms);
+    std::vector<int> afterFirstWave;
+    for (std::size_t k = 0; k < std::size(kinds); ++k)
+        afterFirstWave.push_back(requestsFor(k));
     const std::vector<Received> meanwhile = FetchAtOnce(Computers, urls);
+    std::vector<int> afterMeanwhile;
+    for (std::size_t k = 0; k < std::size(kinds); ++k)
+        afterMeanwhile.push_back(requestsFor(k));
     ASSERT_LT(Clock::now() - changed, Kept) << "the requests outlasted the time kept";
     std::this_thread::sleep_for(Kept + 1s);
     const auto expired = Clock::now();
@@ -522,7 +528,8 @@ TEST(SiteCacheAnswers, EveryKindOfAnswerGoesUpstreamOnceForTwentyComputersAfterE
         SCOPED_TRACE(kinds[k].group);
         const Received fresh = freshOf(k);
         const Received keptCopy{200, kept, ServiceDate};
-        EXPECT_EQ(requestsFor(k), 3) << "one to fill, one after each expiry";
+        EXPECT_EQ(requestsFor(k), 3) << "one to fill, one after each expiry; after the first wave "
+                                     << afterFirstWave[k] << ", after the next " << afterMeanwhile[k];
         for (std::size_t c = 0; c < Computers; ++c) {
             const Received& first = afterExpiry[c * std::size(kinds) + k];
             // The kept copy comes with the Date of its own download, never with a later one.
