@@ -69,8 +69,9 @@ void RunHistoricStep(benchmark::State& state, Archive& archive, bool newer)
     CountingUserInterface ui;
     for (auto _ : state) {
         state.PauseTiming();
-        orvane::CatalogueIndex index = archive.IndexAt(
-            archive.NewestEpochOnDisk() + (newer ? 1.0 + static_cast<double>(archive.iteration++) : 0.0));
+        orvane::CatalogueIndex index =
+            archive.IndexAt(archive.NewestEpochOnDisk() +
+                            (newer ? 1.0 + static_cast<double>(archive.iteration++) : 0.0));
         state.ResumeTiming();
         orvane::UpdateHistoricData(archive.Folder(), index, {false, "", "", "", {}}, ui);
     }
@@ -80,8 +81,15 @@ void RunHistoricStep(benchmark::State& state, Archive& archive, bool newer)
 }
 
 #define ORVANE_STEP_BENCHMARK(name, archive, newer)                                                \
-    void name(benchmark::State& state) { RunHistoricStep(state, archive(), newer); }              \
-    BENCHMARK(name)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(Repetitions)
+    void name(benchmark::State& state)                                                             \
+    {                                                                                              \
+        RunHistoricStep(state, archive(), newer);                                                  \
+    }                                                                                              \
+    BENCHMARK(name)                                                                                \
+        ->Unit(benchmark::kMillisecond)                                                            \
+        ->UseRealTime()                                                                            \
+        ->Iterations(1)                                                                            \
+        ->Repetitions(Repetitions)
 
 // Nothing newer comes first: a run that appends leaves later epochs on the disk.
 ORVANE_STEP_BENCHMARK(BM_HistoricStepNothingNewer, ManySmallFiles, false);
@@ -120,7 +128,8 @@ void BM_FiveYearsAppendAndSync(benchmark::State& state)
     Archive& archive = FiveYearsOld();
     for (auto _ : state) {
         // Later than anything the step appended, so that the archive stays in order.
-        const double epoch = archive.NewestEpochOnDisk() + 1.0 + static_cast<double>(archive.iteration++);
+        const double epoch =
+            archive.NewestEpochOnDisk() + 1.0 + static_cast<double>(archive.iteration++);
         if (!AppendPairToEachAndSync(archive.Files(), epoch))
             state.SkipWithError("cannot append to the archive");
     }

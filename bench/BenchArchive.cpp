@@ -66,8 +66,8 @@ CatalogueIndex Archive::IndexAt(double epoch) const
     CatalogueIndex index;
     for (int i = 0; i < files_; ++i) {
         const std::string key = Key(FirstCatalogueNumber + i);
-        index.Append(CatalogueIndex::MakeEntry(key, "SATELLITE", SyntheticLine1(key, EpochField(epoch)),
-                                               SyntheticLine2(key)));
+        index.Append(CatalogueIndex::MakeEntry(
+            key, "SATELLITE", SyntheticLine1(key, EpochField(epoch)), SyntheticLine2(key)));
     }
     return index;
 }

@@ -79,7 +79,8 @@ const orvane::test::TempDir& CsvListFolder()
     static const bool written = [] {
         const auto sets = orvane::test::ElementSetsOfTleText(
             orvane::test::ReadRealTestData("celestrak_active_2026-06_crlf.tle"), true);
-        orvane::test::WriteBytes(folder.File("active.csv"), orvane::test::OmmCsvOfElementSets(sets));
+        orvane::test::WriteBytes(folder.File("active.csv"),
+                                 orvane::test::OmmCsvOfElementSets(sets));
         return true;
     }();
     (void)written;
@@ -108,8 +109,10 @@ void BM_LoadCsvListFromFile(benchmark::State& state)
     }
     const double iterations = static_cast<double>(state.iterations());
     state.counters["list_MB"] = static_cast<double>(bytes) / 1e6;
-    state.counters["load_ms"] = 1000.0 * static_cast<double>(loadTicks) / CLOCKS_PER_SEC / iterations;
-    state.counters["read_ms"] = 1000.0 * static_cast<double>(readTicks) / CLOCKS_PER_SEC / iterations;
+    state.counters["load_ms"] =
+        1000.0 * static_cast<double>(loadTicks) / CLOCKS_PER_SEC / iterations;
+    state.counters["read_ms"] =
+        1000.0 * static_cast<double>(readTicks) / CLOCKS_PER_SEC / iterations;
     state.counters["ratio"] = static_cast<double>(loadTicks) / static_cast<double>(readTicks);
 }
 BENCHMARK(BM_LoadCsvListFromFile)->Unit(benchmark::kMillisecond);

@@ -162,7 +162,8 @@ void WriteRepeated(const std::string& path, char ch, std::size_t size)
     std::ofstream file(path, std::ios::binary);
     const std::string piece(Mb, ch);
     for (std::size_t written = 0; written < size; written += piece.size())
-        file.write(piece.data(), static_cast<std::streamsize>(std::min(piece.size(), size - written)));
+        file.write(piece.data(),
+                   static_cast<std::streamsize>(std::min(piece.size(), size - written)));
 }
 
 } // namespace
@@ -172,16 +173,13 @@ int main()
     std::printf("%-42s %8s %10s %8s %8s %8s\n", "hostile input", "MB", "peak MB", "goal MB",
                 "ratio", "seconds");
 
-    PrintHostile("CSV header of 60 MB of commas", 60, Measure([] {
-                     ReadAsAnswer(std::string(60 * Mb, ','));
-                 }));
-    PrintHostile("CSV row of 60 MB of commas", 60, Measure([] {
-                     ReadAsAnswer(RowOfCommas(60 * Mb));
-                 }));
+    PrintHostile("CSV header of 60 MB of commas", 60,
+                 Measure([] { ReadAsAnswer(std::string(60 * Mb, ',')); }));
+    PrintHostile("CSV row of 60 MB of commas", 60,
+                 Measure([] { ReadAsAnswer(RowOfCommas(60 * Mb)); }));
     PrintHostile("answer of 60 MB of garbage", 60, Measure([] { ReadAsAnswer(Garbage(60 * Mb)); }));
-    PrintHostile("group answer of 60 MB of the shortest rows", 60, Measure([] {
-                     GroupTleOfCsv(ShortestRows(60 * Mb), false);
-                 }));
+    PrintHostile("group answer of 60 MB of the shortest rows", 60,
+                 Measure([] { GroupTleOfCsv(ShortestRows(60 * Mb), false); }));
 
     const test::TempDir historic;
     WriteRepeated(historic.File("lf.txt"), '\n', 63 * Mb);
@@ -195,7 +193,8 @@ int main()
     const std::string hive = settings.File("HKEY_CURRENT_USER.reg");
     WriteRepeated(hive, '\n', 100 * Mb);
     PrintHostile("settings file of 100 MB of empty lines", 100, Measure([] {
-                     platform::registry::KeyExists(platform::registry::Hive::CurrentUser, "Software");
+                     platform::registry::KeyExists(platform::registry::Hive::CurrentUser,
+                                                   "Software");
                  }));
     // The largest file taken, its value read as often as a run reads values and more.
     {
@@ -222,12 +221,13 @@ int main()
                      test::RecordingUserInterface ui;
                      CatalogueIndex index;
                      HttpClient http; // never used
-                     RunContext ctx{ui, index, http, "unused.invalid", "", NowUTC, groups.Path(), ""};
+                     RunContext ctx{ui, index,  http,          "unused.invalid",
+                                    "", NowUTC, groups.Path(), ""};
                      ApplyAlpha5Choice(ctx, "Group stations", groupFile);
                  }));
 
-    std::printf("\n%-42s %8s %10s %8s %8s %8s\n", "real list", "MB", "peak MB", "goal B/B",
-                "B/B", "ratio");
+    std::printf("\n%-42s %8s %10s %8s %8s %8s\n", "real list", "MB", "peak MB", "goal B/B", "B/B",
+                "ratio");
     const std::string tleList = test::ReadRealTestData("celestrak_active_2026-06_crlf.tle");
     PrintList("Active List, TLE form", tleList);
     PrintList("Active List, CSV form",

@@ -72,7 +72,8 @@ public:
         for (const char* name : {"registry", "work", "empty"})
             fs::create_directories(folder_ / name);
         Command("--set Groups= MyFavourites= UseEumetsat=0 ElementsHost=127.0.0.1:9 "
-                "SaveGroupPath=" + ShellQuoted((folder_ / "work" / "").string()));
+                "SaveGroupPath=" +
+                ShellQuoted((folder_ / "work" / "").string()));
     }
     ~Station()
     {
@@ -110,8 +111,8 @@ private:
         const std::string command =
             (folder.empty() ? "" : "cd " + ShellQuoted(folder) + " && ") +
             "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen ORVANE_REGISTRY_DIR=" +
-            ShellQuoted((folder_ / "registry").string()) + " " + ShellQuoted(ORVANE_PROGRAM) +
-            " " + arguments + " >/dev/null 2>&1";
+            ShellQuoted((folder_ / "registry").string()) + " " + ShellQuoted(ORVANE_PROGRAM) + " " +
+            arguments + " >/dev/null 2>&1";
         if (std::system(command.c_str()) != 0)
             Fail("failed: " + command);
     }
@@ -160,8 +161,8 @@ double AppendAndSyncSeconds(const Archive& archive)
     std::vector<double> times;
     for (int i = 0; i < Repetitions; ++i) {
         const auto start = std::chrono::steady_clock::now();
-        if (!orvane::bench::AppendPairToEachAndSync(
-                paths, archive.NewestEpochOnDisk() + 100.0 + static_cast<double>(i)))
+        if (!orvane::bench::AppendPairToEachAndSync(paths, archive.NewestEpochOnDisk() + 100.0 +
+                                                               static_cast<double>(i)))
             Fail("cannot append to the copy of the archive");
         times.push_back(Seconds(std::chrono::steady_clock::now() - start));
     }

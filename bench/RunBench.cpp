@@ -91,8 +91,8 @@ void Run(const std::string& command)
 std::string Gzipped(const std::string& bytes)
 {
     z_stream stream{};
-    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8,
-                     Z_DEFAULT_STRATEGY) != Z_OK)
+    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) !=
+        Z_OK)
         Fail("zlib cannot compress");
     std::string out(deflateBound(&stream, bytes.size()), '\0');
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
@@ -135,17 +135,17 @@ ElementAnswers MakeElementAnswers()
         {"weather", "celestrak_weather_2026-06-14_crlf.tle"}};
     std::size_t offset = 0;
     for (const orvane::GroupEntry& group : orvane::GroupTable) {
-        const std::string target = Target(
-            orvane::ElementsQueryUrl("127.0.0.1:1", group.kind, group.query, "csv"));
+        const std::string target =
+            Target(orvane::ElementsQueryUrl("127.0.0.1:1", group.kind, group.query, "csv"));
         const auto found = std::find_if(real.begin(), real.end(),
                                         [&](const auto& r) { return r.first == group.query; });
         if (found != real.end()) {
             const std::string bytes = orvane::test::ReadRealTestData(found->second);
-            answers.groups.emplace_back(
-                target, found->second.ends_with(".csv")
-                            ? bytes
-                            : orvane::test::OmmCsvOfElementSets(
-                                  orvane::test::ElementSetsOfTleText(bytes, true)));
+            answers.groups.emplace_back(target,
+                                        found->second.ends_with(".csv")
+                                            ? bytes
+                                            : orvane::test::OmmCsvOfElementSets(
+                                                  orvane::test::ElementSetsOfTleText(bytes, true)));
             continue;
         }
         std::string name = orvane::AsciiUpperCase(std::string(group.query));
@@ -308,8 +308,8 @@ private:
     {
         Run((folder.empty() ? "" : "cd " + ShellQuoted(folder) + " && ") +
             "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen ORVANE_REGISTRY_DIR=" +
-            ShellQuoted((folder_ / "registry").string()) + " " + ShellQuoted(ORVANE_PROGRAM) +
-            " " + arguments + " >/dev/null 2>&1");
+            ShellQuoted((folder_ / "registry").string()) + " " + ShellQuoted(ORVANE_PROGRAM) + " " +
+            arguments + " >/dev/null 2>&1");
     }
 
     fs::path folder_;

@@ -34,13 +34,11 @@ struct FuzzTarget {
 };
 
 inline constexpr FuzzTarget FuzzTargets[] = {
-    {"csv", OmmCsvProblem},
-    {"tle", TleTextProblem},
+    {"csv", OmmCsvProblem},          {"tle", TleTextProblem},
 #if !defined(_WIN32)
     {"regedit", RegeditFileProblem},
 #endif
-    {"commatext", CommaTextProblem},
-    {"answer", ElementAnswerProblem},
+    {"commatext", CommaTextProblem}, {"answer", ElementAnswerProblem},
 };
 
 } // namespace orvane::fuzz

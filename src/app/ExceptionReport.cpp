@@ -21,8 +21,8 @@ bool RunReportingErrors(const ErrorReporter& report, const std::function<void()>
 void ShowErrorBox(QWidget* owner, const std::string& text, int timeoutMs)
 {
     QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(),
-                    QString::fromStdString(orvane::EscapeControlCharacters(text)),
-                    QMessageBox::Ok, owner);
+                    QString::fromStdString(orvane::EscapeControlCharacters(text)), QMessageBox::Ok,
+                    owner);
     if (timeoutMs > 0)
         QTimer::singleShot(timeoutMs, Qt::PreciseTimer, &box, &QMessageBox::close);
     box.exec();

@@ -52,7 +52,6 @@ QIcon GroupMarkIcon(GroupMark mark)
     return QIcon(picture);
 }
 
-
 void SetGroupMark(QListWidgetItem* item, GroupMark mark, const QString& tooltip)
 {
     if (QListWidget* list = item->listWidget())

@@ -130,8 +130,8 @@ std::optional<std::size_t> HistoryChart::SetNear(double epochMs) const
     const auto before = after - 1;
     const double nearest = epochMs - *before <= *after - epochMs ? *before : *after;
     // Of sets with one epoch (a file may hold a set twice), the first.
-    return static_cast<std::size_t>(
-        std::lower_bound(epochsMs_.begin(), epochsMs_.end(), nearest) - epochsMs_.begin());
+    return static_cast<std::size_t>(std::lower_bound(epochsMs_.begin(), epochsMs_.end(), nearest) -
+                                    epochsMs_.begin());
 }
 
 QString HistoryChart::Describe(std::size_t index) const
@@ -213,7 +213,7 @@ void HistoryChart::DrawAxes(QPainter& painter, const ChartMapping& mapping) cons
     // A wide label of each format: the last days of a year, late in the evening.
     const QDateTime wide(QDate(2000, 12, 28), QTime(20, 58), QTimeZone::utc());
     const TimeTicks times =
-        TimeAxisTicks(firstMs_, lastMs_, plot.width(), [&](const QString &format) {
+        TimeAxisTicks(firstMs_, lastMs_, plot.width(), [&](const QString& format) {
             return metrics.horizontalAdvance(wide.toString(format)) + LabelGap;
         });
     // A label that would run into the one before it, or off the widget, is left out; its grid

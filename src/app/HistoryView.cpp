@@ -105,8 +105,8 @@ void HistoryView::StopWorker()
 void HistoryView::ShowFolder(const QString& folder)
 {
     StopWorker();
-    const std::string path = orvane::IncludeTrailingPathDelimiter(
-        QDir::toNativeSeparators(folder).toStdString());
+    const std::string path =
+        orvane::IncludeTrailingPathDelimiter(QDir::toNativeSeparators(folder).toStdString());
     // What a worker stopped here has queued already is dropped when it arrives.
     const int listing = ++listing_;
     worker_ = std::thread([this, path, listing] {
@@ -114,10 +114,13 @@ void HistoryView::ShowFolder(const QString& folder)
         std::vector<std::string> paths;
         for (const auto& file : files)
             paths.push_back(file.path);
-        QMetaObject::invokeMethod(this, [this, listing, files = std::move(files)]() mutable {
-            if (listing == listing_)
-                Fill(std::move(files));
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this, listing, files = std::move(files)]() mutable {
+                if (listing == listing_)
+                    Fill(std::move(files));
+            },
+            Qt::QueuedConnection);
         // The steps need every set of each file: counted after the table is shown.
         for (const std::string& file : paths) {
             if (stop_)
@@ -125,20 +128,26 @@ void HistoryView::ShowFolder(const QString& folder)
             int steps = -1;
             try {
                 if (const auto series = orvane::ReadHistorySeries(file))
-                    steps = static_cast<int>(std::count_if(
-                        series->sets.begin(), series->sets.end(),
-                        [](const orvane::OrbitSet& set) { return set.step; }));
+                    steps = static_cast<int>(
+                        std::count_if(series->sets.begin(), series->sets.end(),
+                                      [](const orvane::OrbitSet& set) { return set.step; }));
             } catch (const orvane::IoError&) {
             }
-            QMetaObject::invokeMethod(this, [this, listing, file = Text(file), steps] {
-                if (listing == listing_)
-                    ShowSteps(file, steps);
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this,
+                [this, listing, file = Text(file), steps] {
+                    if (listing == listing_)
+                        ShowSteps(file, steps);
+                },
+                Qt::QueuedConnection);
         }
-        QMetaObject::invokeMethod(this, [this, listing] {
-            if (listing == listing_)
-                emit stepsCounted();
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this, listing] {
+                if (listing == listing_)
+                    emit stepsCounted();
+            },
+            Qt::QueuedConnection);
     });
 }
 
@@ -163,9 +172,8 @@ void HistoryView::Fill(std::vector<orvane::HistoryFileSummary> files)
         table_->setItem(row, FirstEpoch, TextItem(Minute(file.firstEpoch)));
         table_->setItem(row, LastEpoch, TextItem(Minute(file.lastEpoch)));
         table_->setItem(row, AgeDays,
-                        file.lastEpoch
-                            ? ValueItem(std::round((now - *file.lastEpoch) * 10) / 10)
-                            : TextItem({}));
+                        file.lastEpoch ? ValueItem(std::round((now - *file.lastEpoch) * 10) / 10)
+                                       : TextItem({}));
         table_->setItem(row, Steps, TextItem({}));
         table_->setItem(row, LastRun, TextItem({}));
     }

@@ -98,10 +98,8 @@ void FillGroups(QListWidget* list)
 } // namespace
 
 TFormOrvane::TFormOrvane(FormOrvaneSetup setup, QWidget* parent)
-    : QMainWindow(parent)
-    , ui(std::make_unique<Ui::TFormOrvane>())
-    , FSetup(std::move(setup))
-    , FQueuedEvents(static_cast<orvane::RunEvents&>(*this))
+    : QMainWindow(parent), ui(std::make_unique<Ui::TFormOrvane>()), FSetup(std::move(setup)),
+      FQueuedEvents(static_cast<orvane::RunEvents&>(*this))
 {
     if (!FSetup.now)
         FSetup.now = orvane::NowUTC;
@@ -197,8 +195,8 @@ void TFormOrvane::FormCreate()
         cacheFolder = GroupFolder();
     FRun = std::make_unique<orvane::RunSequence>(
         orvane::RunSetup{FAutoMode, orvane::ReadServiceHosts(), FSetup.now, cacheFolder,
-                         orvane::ExtractFilePath(orvane::ExecutablePath()),
-                         FSetup.autoCloseDelay, FSetup.lockWait},
+                         orvane::ExtractFilePath(orvane::ExecutablePath()), FSetup.autoCloseDelay,
+                         FSetup.lockWait},
         static_cast<orvane::RunEvents&>(FQueuedEvents));
 
     // The sibling's favourites, when it has any, come before the table's default.
@@ -270,8 +268,7 @@ void TFormOrvane::ButtonRunClick()
         return;
     FGroupOutcomes.clear();
     FHistory->RunStarted();
-    StartWork([this, choices = Choices()](std::stop_token stop) { FRun->Run(choices, stop); },
-              {});
+    StartWork([this, choices = Choices()](std::stop_token stop) { FRun->Run(choices, stop); }, {});
 }
 
 void TFormOrvane::ButtonStopClick()
@@ -280,24 +277,23 @@ void TFormOrvane::ButtonStopClick()
     FStopButton->setEnabled(false);
 }
 
-void TFormOrvane::StartWork(std::function<void(std::stop_token)> work,
-                            std::function<void()> ended)
+void TFormOrvane::StartWork(std::function<void(std::stop_token)> work, std::function<void()> ended)
 {
     FStop = {};
     FQueuedEvents.SetStop(FStop.get_token());
     ui->ButtonRun->setEnabled(false);
     FStopButton->setEnabled(true);
     FStopButton->setVisible(true);
-    FWorker = std::jthread([this, work = std::move(work), ended = std::move(ended),
-                            stop = FStop.get_token()] {
-        try {
-            work(stop);
-        } catch (...) {
-            const std::string error = orvane::CurrentErrorText();
-            FQueuedEvents.Post([this, error] { ReportError(error); });
-        }
-        FQueuedEvents.Post([this, ended] { WorkEnded(ended); });
-    });
+    FWorker = std::jthread(
+        [this, work = std::move(work), ended = std::move(ended), stop = FStop.get_token()] {
+            try {
+                work(stop);
+            } catch (...) {
+                const std::string error = orvane::CurrentErrorText();
+                FQueuedEvents.Post([this, error] { ReportError(error); });
+            }
+            FQueuedEvents.Post([this, ended] { WorkEnded(ended); });
+        });
 }
 
 void TFormOrvane::WorkEnded(const std::function<void()>& ended)
@@ -397,8 +393,7 @@ void TFormOrvane::RestorePlacement()
     FPlacement = std::make_unique<orvane::TRegistryString>(
         orvane::Setting::WindowPlacement, orvane::TextDefault(orvane::Setting::WindowPlacement));
     FMaximised = std::make_unique<orvane::TRegistryBoolean>(
-        orvane::Setting::WindowMaximised,
-        orvane::BooleanDefault(orvane::Setting::WindowMaximised));
+        orvane::Setting::WindowMaximised, orvane::BooleanDefault(orvane::Setting::WindowMaximised));
     if (const auto placement = PlacementOnAScreen(QString::fromStdString(FPlacement->Value)))
         setGeometry(*placement);
     if (FMaximised->Value)
@@ -409,8 +404,8 @@ void TFormOrvane::StorePlacement()
 {
     if (!FPlacement || !FMaximised)
         return;
-    FPlacement->Value = PlacementText(normalGeometry().isValid() ? normalGeometry() : geometry())
-                            .toStdString();
+    FPlacement->Value =
+        PlacementText(normalGeometry().isValid() ? normalGeometry() : geometry()).toStdString();
     FMaximised->Value = isMaximized();
     FPlacement->Save();
     FMaximised->Save();
@@ -571,15 +566,15 @@ void TFormOrvane::ShowGroupMarks()
         const bool exists = orvane::platform::LookUpEntry(path).has_value();
         const auto outcome = FGroupOutcomes.find(name);
         const bool failed = outcome != FGroupOutcomes.end() && outcome->second.failed;
-        const GroupMark mark = failed                                 ? GroupMark::Failed
-                               : !exists                              ? GroupMark::None
-                               : orvane::IsFreshDownload(path, now)   ? GroupMark::Current
-                                                                      : GroupMark::Older;
-        QString tooltip = QString::fromStdString(orvane::ExtractFileName(path)) +
-                          (exists ? QStringLiteral(": ") +
-                                        FileAgeText(now - orvane::FileTimeUTC(path)) +
-                                        QStringLiteral(" old")
-                                  : QStringLiteral(": not there"));
+        const GroupMark mark = failed                               ? GroupMark::Failed
+                               : !exists                            ? GroupMark::None
+                               : orvane::IsFreshDownload(path, now) ? GroupMark::Current
+                                                                    : GroupMark::Older;
+        QString tooltip =
+            QString::fromStdString(orvane::ExtractFileName(path)) +
+            (exists ? QStringLiteral(": ") + FileAgeText(now - orvane::FileTimeUTC(path)) +
+                          QStringLiteral(" old")
+                    : QStringLiteral(": not there"));
         if (outcome != FGroupOutcomes.end())
             tooltip += QStringLiteral("\nLast logged: ") +
                        QString::fromStdString(outcome->second.lastLine);
@@ -595,10 +590,9 @@ void TFormOrvane::SetStatusHint(const std::string& hint)
 void TFormOrvane::MessageBoxTimed(const std::string& text, const std::string& caption,
                                   int timeoutMs)
 {
-    QMessageBox box(QMessageBox::NoIcon,
-                    QString::fromStdString(orvane::EscapeControlCharacters(caption)),
-                    QString::fromStdString(orvane::EscapeControlCharacters(text)),
-                    QMessageBox::Ok, this);
+    QMessageBox box(
+        QMessageBox::NoIcon, QString::fromStdString(orvane::EscapeControlCharacters(caption)),
+        QString::fromStdString(orvane::EscapeControlCharacters(text)), QMessageBox::Ok, this);
     QTimer::singleShot(timeoutMs, Qt::PreciseTimer, &box, &QMessageBox::close);
     box.exec();
 }

@@ -4,8 +4,7 @@
 #include <memory>
 
 QueuedRunEvents::QueuedRunEvents(orvane::RunEvents& shown, QObject* parent)
-    : QObject(parent)
-    , shown_(shown)
+    : QObject(parent), shown_(shown)
 {
     later_.setSingleShot(true);
     connect(&later_, &QTimer::timeout, this, &QueuedRunEvents::HandOn);
@@ -17,7 +16,8 @@ void QueuedRunEvents::Post(std::function<void()> call)
     pending_.push_back(std::move(call));
     if (std::exchange(woken_, true))
         return;
-    QMetaObject::invokeMethod(this, [this] { Wake(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { Wake(); }, Qt::QueuedConnection);
 }
 
 void QueuedRunEvents::PostAndWait(std::function<void()> call)

@@ -31,9 +31,8 @@ void SaveScreenshotWhenAsked(TFormOrvane& window)
                          [&window, file] { window.grab().save(file); });
         return;
     }
-    QTimer::singleShot(0, &window, [&window, file] {
-        QCoreApplication::exit(window.grab().save(file) ? 0 : 1);
-    });
+    QTimer::singleShot(
+        0, &window, [&window, file] { QCoreApplication::exit(window.grab().save(file) ? 0 : 1); });
 }
 
 // ORVANE_HISTORY_SCREENSHOT=<file.png>: after an automatic run, also a picture of the history
@@ -102,7 +101,8 @@ int main(int argc, char* argv[])
     ProvideRuntimeFolder();
     KeepQtNoiseOutOfStandardError();
     QApplication application(argc, argv);
-    setup.autoCloseDelay = AutoCloseDelayUnder(QGuiApplication::platformName(), setup.autoCloseDelay);
+    setup.autoCloseDelay =
+        AutoCloseDelayUnder(QGuiApplication::platformName(), setup.autoCloseDelay);
     ShortenBoxesForTests(setup);
     application.setWindowIcon(QIcon(":/orvane.png"));
     application.setDesktopFileName("orvane");

@@ -4,10 +4,7 @@
 
 #include <QSignalBlocker>
 
-TzelCheckBox::TzelCheckBox(QWidget* parent)
-    : QCheckBox(parent)
-{
-}
+TzelCheckBox::TzelCheckBox(QWidget* parent) : QCheckBox(parent) {}
 
 TzelCheckBox::~TzelCheckBox()
 {

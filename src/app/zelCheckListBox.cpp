@@ -18,15 +18,13 @@ namespace {
 class CheckItemDelegate : public QStyledItemDelegate {
 public:
     CheckItemDelegate(QObject* parent, std::function<void(const QModelIndex&)> toggled)
-        : QStyledItemDelegate(parent)
-        , toggled_(std::move(toggled))
+        : QStyledItemDelegate(parent), toggled_(std::move(toggled))
     {
     }
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        return {QStyledItemDelegate::sizeHint(option, index).width(),
-                TzelCheckListBox::ItemHeight};
+        return {QStyledItemDelegate::sizeHint(option, index).width(), TzelCheckListBox::ItemHeight};
     }
 
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
@@ -45,12 +43,10 @@ private:
 
 } // namespace
 
-TzelCheckListBox::TzelCheckListBox(QWidget* parent)
-    : QListWidget(parent)
+TzelCheckListBox::TzelCheckListBox(QWidget* parent) : QListWidget(parent)
 {
-    setItemDelegate(new CheckItemDelegate(this, [this](const QModelIndex& index) {
-        ClickCheck(item(index.row()));
-    }));
+    setItemDelegate(new CheckItemDelegate(
+        this, [this](const QModelIndex& index) { ClickCheck(item(index.row())); }));
 }
 
 TzelCheckListBox::~TzelCheckListBox() = default;

@@ -13,8 +13,8 @@
 class TzelCheckListBox : public QListWidget {
     Q_OBJECT
     Q_PROPERTY(QString NamedAs READ NamedAs WRITE SetNamedAs)
-    Q_PROPERTY(QString CheckedList READ GetCheckedList WRITE SetCheckedList STORED false
-                   DESIGNABLE false)
+    Q_PROPERTY(
+        QString CheckedList READ GetCheckedList WRITE SetCheckedList STORED false DESIGNABLE false)
 
 public:
     static constexpr int ItemHeight = 13;

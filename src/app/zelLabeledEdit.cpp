@@ -10,9 +10,7 @@
 #include <limits>
 
 TzelLabeledEdit::TzelLabeledEdit(QWidget* parent)
-    : QWidget(parent)
-    , FLabel(new QLabel(this))
-    , FEdit(new QLineEdit(this))
+    : QWidget(parent), FLabel(new QLabel(this)), FEdit(new QLineEdit(this))
 {
     FLabel->setObjectName("EditLabel");
     FEdit->setObjectName("Edit");

@@ -7,10 +7,7 @@
 
 #include <utility>
 
-TzelMemo::TzelMemo(QWidget* parent)
-    : QPlainTextEdit(parent)
-{
-}
+TzelMemo::TzelMemo(QWidget* parent) : QPlainTextEdit(parent) {}
 
 TzelMemo::~TzelMemo() = default;
 

@@ -67,9 +67,8 @@ std::optional<platform::FileEnds> ReadRepairedEnds(const std::string& path, cons
         // where it lies, any other rewritten whole. Another program that changed the file
         // meanwhile has finished what looked unfinished.
         const std::uint64_t size = ends.identity.size;
-        if (IsOwnFormWithout(ends, unfinished)
-                ? platform::CutFile(path, size, size - unfinished)
-                : RewriteInOwnForm(path, ends.identity, unfinished))
+        if (IsOwnFormWithout(ends, unfinished) ? platform::CutFile(path, size, size - unfinished)
+                                               : RewriteInOwnForm(path, ends.identity, unfinished))
             updates.LogFailure(name + ": an unfinished element set at the end was removed");
         return platform::ReadFileEnds(path, HistoricFileEndBytes);
     } catch (const IoError& error) {

@@ -37,14 +37,15 @@ struct HistoricCounts {
 // and the status line go to ui; now is the computer's clock (see AppendIfNewer). A stop ends the
 // visits between two files; what was written by then is made durable and logged. Every file
 // passed over gets a line with the reason.
-HistoricCounts UpdateHistoricData(const std::string& folder, const std::vector<ElementSetSource*>& sources,
-                        UserInterface& ui, const Clock& now = NowUTC, std::stop_token stop = {});
+HistoricCounts UpdateHistoricData(const std::string& folder,
+                                  const std::vector<ElementSetSource*>& sources, UserInterface& ui,
+                                  const Clock& now = NowUTC, std::stop_token stop = {});
 
 // The historic step of a run: each file is offered to the secondary source, then to the
 // catalogue index.
 HistoricCounts UpdateHistoricData(const std::string& folder, const CatalogueIndex& activeList,
-                        const SecondarySourceSettings& secondary, UserInterface& ui,
-                        const Clock& now = NowUTC, std::stop_token stop = {});
+                                  const SecondarySourceSettings& secondary, UserInterface& ui,
+                                  const Clock& now = NowUTC, std::stop_token stop = {});
 
 // Offers the catalogue index's set for the number (five digits or Alpha-5) to AppendIfNewer;
 // false when there is none, which is logged as the file being passed over.

@@ -137,8 +137,8 @@ std::optional<std::vector<std::string>> LastLinesOfAppendable(const platform::Fi
     const std::size_t lastBreak = tail.rfind("\r\n", lastEnd - 1);
     if (lastBreak == std::string_view::npos || lastEnd == 0)
         return std::nullopt;
-    const std::size_t beforeBreak = lastBreak == 0 ? std::string_view::npos
-                                                   : tail.rfind("\r\n", lastBreak - 1);
+    const std::size_t beforeBreak =
+        lastBreak == 0 ? std::string_view::npos : tail.rfind("\r\n", lastBreak - 1);
     if (beforeBreak == std::string_view::npos && !whole)
         return std::nullopt;
     const std::size_t beforeStart = beforeBreak == std::string_view::npos ? 0 : beforeBreak + 2;
@@ -232,9 +232,9 @@ HistoricFile HistoricFileFrom(const std::string& path, const platform::FileEnds&
     // Empty or blank lines after the last pair (an editor's habit) are no part of the history:
     // the file is read as the pairs it holds, and a rewrite leaves them out.
     const std::size_t lastSeen = file.text.find_last_not_of(" \t\r\n");
-    file.text.resize(lastSeen == std::string::npos ? 0
-                                                   : std::min(file.text.find_first_of("\r\n", lastSeen),
-                                                              file.text.size()));
+    file.text.resize(lastSeen == std::string::npos
+                         ? 0
+                         : std::min(file.text.find_first_of("\r\n", lastSeen), file.text.size()));
     file.lines = LastTwoLines(file.text);
     file.textStart = JoinedStart(file.text);
     return file;

@@ -28,8 +28,7 @@ std::string WriteFailure(const std::string& path, const std::string& reason)
 } // namespace
 
 HistoricUpdates::HistoricUpdates(UserInterface& ui, orvane::Clock now)
-    : ui_(ui)
-    , now_(std::move(now))
+    : ui_(ui), now_(std::move(now))
 {
 }
 
@@ -187,8 +186,7 @@ void HistoricUpdates::LogLines(const std::vector<PendingLine>& lines, const Comm
         else if (!results[result]) {
             ++updated_;
             ui_.AddToLog(pending.line);
-        }
-        else if (results[result]->IsChangedMeanwhile())
+        } else if (results[result]->IsChangedMeanwhile())
             changed_.push_back(pending.path);
         else
             ui_.LogFailure(WriteFailure(pending.path, results[result]->Reason()));

@@ -49,18 +49,18 @@ constexpr std::size_t StatusDigits = 3;
 // literally, no body of an error status, none of an announced length beyond what is read, an end
 // of its own before it would be stopped at the time-out, and the status after the body.
 const std::vector<std::string> CurlOptions = {"-q",
-                                               "--proto",
-                                               "=http,https",
-                                               "--globoff",
-                                               "--fail",
-                                               "--max-filesize",
-                                               std::to_string(DeliveryBytesRead),
-                                               "--max-time",
-                                               "7",
-                                               "--write-out",
-                                               "%{http_code}",
-                                               "-o",
-                                               "-"};
+                                              "--proto",
+                                              "=http,https",
+                                              "--globoff",
+                                              "--fail",
+                                              "--max-filesize",
+                                              std::to_string(DeliveryBytesRead),
+                                              "--max-time",
+                                              "7",
+                                              "--write-out",
+                                              "%{http_code}",
+                                              "-o",
+                                              "-"};
 
 // The statuses after which the source is taken to refuse this program, not just one file.
 bool IsRefusal(int status)
@@ -118,8 +118,7 @@ std::optional<Delivery> DeliveryOf(const platform::ProgramOutput& run)
     if (run.outputCut || run.output.size() < StatusDigits)
         return std::nullopt;
     const std::string digits = run.output.substr(run.output.size() - StatusDigits);
-    if (!std::all_of(digits.begin(), digits.end(),
-                     [](char c) { return c >= '0' && c <= '9'; }))
+    if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return std::nullopt;
     return Delivery{std::stoi(digits), run.output.substr(0, run.output.size() - StatusDigits)};
 }
@@ -218,8 +217,8 @@ std::string CurlProgramPath(const std::string& programDir)
 }
 
 SecondarySource::SecondarySource(SecondarySourceSettings settings)
-    : settings_(std::move(settings))
-    , downloads_(settings_.downloads ? settings_.downloads
+    : settings_(std::move(settings)),
+      downloads_(settings_.downloads ? settings_.downloads
                                      : std::make_shared<SecondaryDownloads>(settings_))
 {
 }
@@ -248,14 +247,13 @@ bool SecondarySource::Update(const std::string& catalogueNumber, const HistoricF
         if (!delivery)
             return false;
         const bool success = delivery->status >= 200 && delivery->status <= 299;
-        const bool noAnswer =
-            delivery->status == 0 || (success && EndedInTheAnswer(run.exitCode));
+        const bool noAnswer = delivery->status == 0 || (success && EndedInTheAnswer(run.exitCode));
         if (noAnswer || IsRefusal(delivery->status)) {
             // Each of the seven files would wait as long for the same end: the Active List answers
             // for them all.
             silent_ = true;
-            const std::string cause = noAnswer ? NoAnswerCause(run.exitCode)
-                                               : "HTTP " + std::to_string(delivery->status);
+            const std::string cause =
+                noAnswer ? NoAnswerCause(run.exitCode) : "HTTP " + std::to_string(delivery->status);
             updates.Log(SecondarySourceLabel + " did not answer (" + cause +
                         "); the Active List is asked for the rest of this run");
             return false;

@@ -16,8 +16,8 @@ class SecondaryDownloads;
 
 // How the secondary source is reached in a run.
 struct SecondarySourceSettings {
-    bool use = true;        // the "Use EUMETSAT" option
-    std::string host;       // the SecondaryHost value: host[:port], with http:// or https:// at will
+    bool use = true;  // the "Use EUMETSAT" option
+    std::string host; // the SecondaryHost value: host[:port], with http:// or https:// at will
     std::string programDir; // folder of the executable, where the curl program is looked for
     std::string proxy;      // the Proxy setting; empty for the system's or the environment's
     std::stop_token stop;   // ends a running curl at once when a stop is requested

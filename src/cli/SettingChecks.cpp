@@ -133,7 +133,7 @@ CheckedSetting CheckProxy(const std::string& value)
     const std::string address = SplitProxyLogin(value).address;
     std::string_view hostAndPort = address;
     if (const std::size_t end = address.find("://"); end != std::string::npos) {
-        constexpr std::string_view Schemes[] = {"http",   "https",  "socks4",
+        constexpr std::string_view Schemes[] = {"http",    "https",  "socks4",
                                                 "socks4a", "socks5", "socks5h"};
         const std::string scheme = AsciiLowerCase(address.substr(0, end));
         if (std::find(std::begin(Schemes), std::end(Schemes), scheme) == std::end(Schemes))

@@ -25,9 +25,9 @@ char Folded(char ch)
 
 bool EqualFolded(std::string_view a, std::string_view b)
 {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(),
-                      [](char x, char y) { return Folded(x) == Folded(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return Folded(x) == Folded(y);
+           });
 }
 
 // FNV-1a over the folded key, its bits then mixed, for the table scales a hash to its size by its
@@ -189,9 +189,9 @@ std::optional<ElementSet> CatalogueIndex::Find(std::int32_t catalogueNumber) con
         // Element lines hold no "|": the last two bars end the name, however many it has.
         const std::string value = LookUp(*key);
         const std::size_t secondBar = value.rfind('|');
-        const std::size_t firstBar =
-            secondBar == std::string::npos || secondBar == 0 ? std::string::npos
-                                                             : value.rfind('|', secondBar - 1);
+        const std::size_t firstBar = secondBar == std::string::npos || secondBar == 0
+                                         ? std::string::npos
+                                         : value.rfind('|', secondBar - 1);
         if (firstBar != std::string::npos)
             return ElementSet{value.substr(0, firstBar),
                               value.substr(firstBar + 1, secondBar - firstBar - 1),

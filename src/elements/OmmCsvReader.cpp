@@ -32,11 +32,12 @@ enum Column {
 };
 
 constexpr std::array<std::string_view, ColumnCount> ColumnNames = {
-    "OBJECT_NAME",     "OBJECT_ID",          "EPOCH",         "MEAN_MOTION",
-    "ECCENTRICITY",    "INCLINATION",        "RA_OF_ASC_NODE", "ARG_OF_PERICENTER",
-    "MEAN_ANOMALY",    "EPHEMERIS_TYPE",     "CLASSIFICATION_TYPE", "NORAD_CAT_ID",
-    "ELEMENT_SET_NO",  "REV_AT_EPOCH",       "BSTAR",         "MEAN_MOTION_DOT",
-    "MEAN_MOTION_DDOT",
+    "OBJECT_NAME",     "OBJECT_ID",           "EPOCH",
+    "MEAN_MOTION",     "ECCENTRICITY",        "INCLINATION",
+    "RA_OF_ASC_NODE",  "ARG_OF_PERICENTER",   "MEAN_ANOMALY",
+    "EPHEMERIS_TYPE",  "CLASSIFICATION_TYPE", "NORAD_CAT_ID",
+    "ELEMENT_SET_NO",  "REV_AT_EPOCH",        "BSTAR",
+    "MEAN_MOTION_DOT", "MEAN_MOTION_DDOT",
 };
 
 bool IsDigit(char ch)
@@ -148,8 +149,7 @@ bool StartsWithOmmCsvHeader(std::string_view bytes)
     CsvRows rows(WithoutUtf8Mark(bytes), MostOmmCsvColumns);
     std::vector<std::string> header;
     bool wellFormed = false;
-    return rows.Next(header, wellFormed) && wellFormed &&
-           rows.FieldCount() <= MostOmmCsvColumns &&
+    return rows.Next(header, wellFormed) && wellFormed && rows.FieldCount() <= MostOmmCsvColumns &&
            std::find(header.begin(), header.end(), "NORAD_CAT_ID") != header.end();
 }
 

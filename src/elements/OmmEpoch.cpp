@@ -35,10 +35,11 @@ bool HasShape(std::string_view text, std::string_view shape)
         const __m128i chars = load(text.data());
         const __m128i expected = load(shape.data());
         const __m128i zero = _mm_set1_epi8('0');
-        const auto digitPlaces = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(expected, zero)));
-        const auto digits = static_cast<unsigned>(_mm_movemask_epi8(
-            _mm_and_si128(_mm_cmpgt_epi8(chars, _mm_set1_epi8('0' - 1)),
-                          _mm_cmplt_epi8(chars, _mm_set1_epi8('9' + 1)))));
+        const auto digitPlaces =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(expected, zero)));
+        const auto digits = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_and_si128(_mm_cmpgt_epi8(chars, _mm_set1_epi8('0' - 1)),
+                                            _mm_cmplt_epi8(chars, _mm_set1_epi8('9' + 1)))));
         const auto same = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chars, expected)));
         if ((digits & digitPlaces) != digitPlaces || (same | digitPlaces) != 0xFFFFu)
             return false;

@@ -48,9 +48,9 @@ RowScan ScanRow(std::string_view text, std::size_t start, std::size_t numberColu
     const __m128i quote = _mm_set1_epi8('"');
     for (; p + 16 <= text.size(); p += 16) {
         const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + p));
-        const auto stopBits = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
-            _mm_or_si128(_mm_cmpeq_epi8(block, cr), _mm_cmpeq_epi8(block, lf)),
-            _mm_cmpeq_epi8(block, quote))));
+        const auto stopBits = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, cr), _mm_cmpeq_epi8(block, lf)),
+                         _mm_cmpeq_epi8(block, quote))));
         auto commaBits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, comma)));
         if (stopBits != 0)
             commaBits &= (stopBits & (0u - stopBits)) - 1;
@@ -91,7 +91,8 @@ bool OmmRowIndex::Load(std::string csvBytes)
     const std::size_t headerEnd = rows.Position();
     const std::vector<std::string> names = fields;
     const auto column = [&names](std::string_view name) {
-        return static_cast<std::size_t>(std::find(names.begin(), names.end(), name) - names.begin());
+        return static_cast<std::size_t>(std::find(names.begin(), names.end(), name) -
+                                        names.begin());
     };
     const std::size_t numberColumn = column("NORAD_CAT_ID");
     const std::size_t epochColumn = column("EPOCH");
@@ -153,8 +154,8 @@ bool OmmRowIndex::Load(std::string csvBytes)
 
 std::optional<OmmCsvAnswer> OmmRowIndex::ReadRow(std::int32_t catalogueNumber) const
 {
-    const auto after = std::upper_bound(numbered_.begin(), numbered_.end(),
-                                        Numbered{catalogueNumber, UINT32_MAX});
+    const auto after =
+        std::upper_bound(numbered_.begin(), numbered_.end(), Numbered{catalogueNumber, UINT32_MAX});
     if (after == numbered_.begin() || std::prev(after)->number != catalogueNumber)
         return std::nullopt;
     const Row& row = rows_[std::prev(after)->row];

@@ -35,7 +35,8 @@ std::optional<std::string> Fixed(const DecimalText& value, std::size_t width, in
 }
 
 // A value below one as its sign (a blank for a plus) and its decimals without the leading zero:
-// " .00000353". A negative value keeps its sign even where it rounds to zero (or is a negative zero),
+// " .00000353". A negative value keeps its sign even where it rounds to zero (or is a negative
+// zero),
 // "-.00000000", as the service writes it.
 std::optional<std::string> SignedFraction(const DecimalText& value, int decimals)
 {
@@ -131,7 +132,8 @@ std::optional<ElementSet> RenderTle(const OmmRecord& record)
 
     // The element set number and the revolution number keep their last four and five digits.
     const std::string setNumber = RightAligned(std::to_string(record.elementSetNumber % 10000), 4);
-    const std::string revolution = RightAligned(std::to_string(record.revolutionNumber % 100000), 5);
+    const std::string revolution =
+        RightAligned(std::to_string(record.revolutionNumber % 100000), 5);
 
     ElementSet set;
     set.name = TleNameLine(record.objectName);

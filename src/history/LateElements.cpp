@@ -45,10 +45,10 @@ int StoredStaleAfterDays()
     return *StaleAfterDays(std::string(setting.defaultValue));
 }
 
-std::vector<FavouriteNote> ReportMissingAndLateFavourites(const CatalogueIndex& activeList,
-                                                          const std::vector<std::string>& favourites,
-                                                          TDateTime now, int staleAfterDays,
-                                                          UserInterface& ui)
+std::vector<FavouriteNote>
+ReportMissingAndLateFavourites(const CatalogueIndex& activeList,
+                               const std::vector<std::string>& favourites, TDateTime now,
+                               int staleAfterDays, UserInterface& ui)
 {
     std::vector<FavouriteNote> notes;
     if (activeList.Count() == 0)
@@ -59,8 +59,9 @@ std::vector<FavouriteNote> ReportMissingAndLateFavourites(const CatalogueIndex& 
         const auto epoch = set ? ElementEpoch(set->line1) : std::nullopt;
         const auto late = epoch ? LateBy(*epoch, now, staleAfterDays) : std::nullopt;
         if (!set)
-            notes.push_back({line, "Favourite " + line +
-                                       " is not in the Active List: re-entered or no longer tracked"});
+            notes.push_back(
+                {line, "Favourite " + line +
+                           " is not in the Active List: re-entered or no longer tracked"});
         else if (late)
             notes.push_back({line, "Favourite " + line + ": the newest element set" + *late});
         else

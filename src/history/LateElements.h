@@ -29,9 +29,10 @@ int StoredStaleAfterDays();
 // epoch. These are no failures: the run did its part, the service has nothing newer. Nothing is
 // logged for an empty Active List, which the favourites step has reported already. Gives what was
 // logged, for the favourites' view.
-std::vector<FavouriteNote> ReportMissingAndLateFavourites(const CatalogueIndex& activeList,
-                                    const std::vector<std::string>& favourites, TDateTime now,
-                                    int staleAfterDays, UserInterface& ui);
+std::vector<FavouriteNote>
+ReportMissingAndLateFavourites(const CatalogueIndex& activeList,
+                               const std::vector<std::string>& favourites, TDateTime now,
+                               int staleAfterDays, UserInterface& ui);
 
 // Logs a line for each historic file in folder (which ends with a folder delimiter) whose newest
 // set is more than staleAfterDays older than now, with its epoch.

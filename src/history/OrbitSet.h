@@ -19,9 +19,9 @@ struct OrbitSet {
     std::string catalogueNumber; // as the lines carry it, Alpha-5 too
     double meanMotion = 0;       // revolutions a day
     double eccentricity = 0;
-    double inclination = 0;      // degrees
+    double inclination = 0; // degrees
     double semiMajorAxisKm = 0;
-    double perigeeKm = 0;        // above the equatorial radius
+    double perigeeKm = 0; // above the equatorial radius
     double apogeeKm = 0;
     double periodMinutes = 0;
     // The semi-major axis or the inclination changed from the set before by more than the

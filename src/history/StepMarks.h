@@ -17,8 +17,8 @@ namespace orvane {
 void MarkSteps(std::vector<OrbitSet>& sets);
 
 // The numbers of the rule, for the tests' explanations.
-constexpr std::size_t StepRecentChanges = 20;  // the changes a change is judged against
-constexpr std::size_t StepFewestChanges = 5;   // fewer before it, and it is not judged
+constexpr std::size_t StepRecentChanges = 20; // the changes a change is judged against
+constexpr std::size_t StepFewestChanges = 5;  // fewer before it, and it is not judged
 constexpr double StepSpreads = 5;
 constexpr double StepFloorSemiMajorAxisKm = 0.05;
 constexpr double StepFloorInclinationDegrees = 0.002;

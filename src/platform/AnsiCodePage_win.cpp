@@ -28,11 +28,11 @@ std::string Utf8ToAnsi(std::string_view utf8)
     // (an "ā" for an "a", a full-width quote for a quote); the code page's default character keeps
     // the loss visible. A UTF-8 ANSI code page accepts no flags and loses nothing anyway.
     const DWORD flags = GetACP() == CP_UTF8 ? 0 : WC_NO_BEST_FIT_CHARS;
-    const int length = WideCharToMultiByte(CP_ACP, flags, wide.data(), static_cast<int>(wide.size()),
-                                           nullptr, 0, nullptr, nullptr);
+    const int length = WideCharToMultiByte(
+        CP_ACP, flags, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
     std::string ansi(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_ACP, flags, wide.data(), static_cast<int>(wide.size()), ansi.data(), length,
-                        nullptr, nullptr);
+    WideCharToMultiByte(CP_ACP, flags, wide.data(), static_cast<int>(wide.size()), ansi.data(),
+                        length, nullptr, nullptr);
     return ansi;
 }
 

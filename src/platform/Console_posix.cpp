@@ -7,8 +7,6 @@ std::vector<std::string> ProgramArguments(int argc, char** argv)
     return {argv + (argc > 0 ? 1 : 0), argv + argc};
 }
 
-void UseParentConsole()
-{
-}
+void UseParentConsole() {}
 
 } // namespace orvane::platform

@@ -35,8 +35,8 @@ bool IsDelimiter(char ch)
 // "C:\..." or "\\server\share\..."; a relative value would depend on the current folder.
 bool IsAbsolute(const std::string& path)
 {
-    const bool drive = path.size() >= 3 && ((path[0] >= 'A' && path[0] <= 'Z') ||
-                                            (path[0] >= 'a' && path[0] <= 'z')) &&
+    const bool drive = path.size() >= 3 &&
+                       ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')) &&
                        path[1] == ':' && IsDelimiter(path[2]);
     return drive || (path.size() >= 2 && IsDelimiter(path[0]) && IsDelimiter(path[1]));
 }

@@ -11,9 +11,9 @@ namespace orvane::platform {
 class FileLock {
 public:
     enum class Attempt {
-        Taken,          // this object holds the lock now
-        HeldElsewhere,  // another open file holds it (in this or another process)
-        Impossible,     // the file cannot be opened or created (no folder, no permission)
+        Taken,         // this object holds the lock now
+        HeldElsewhere, // another open file holds it (in this or another process)
+        Impossible,    // the file cannot be opened or created (no folder, no permission)
     };
 
     FileLock() = default;

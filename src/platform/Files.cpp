@@ -26,7 +26,8 @@ std::string ReadAt(const OpenFile& file, const std::string& path, std::uint64_t 
     std::string bytes(size, '\0');
     std::size_t got = 0;
     while (got < size) {
-        const std::size_t read = native::ReadSome(file, path, offset + got, bytes.data() + got, size - got);
+        const std::size_t read =
+            native::ReadSome(file, path, offset + got, bytes.data() + got, size - got);
         if (read == 0)
             break;
         got += read;
@@ -65,7 +66,8 @@ std::string ReadFileHead(const std::string& path, std::size_t maxBytes)
 {
     const OpenFile file = native::OpenForReading(path);
     const std::uint64_t size = native::IdentityOf(file).size;
-    std::string content = ReadAt(file, path, 0, static_cast<std::size_t>(std::min<std::uint64_t>(size, maxBytes)));
+    std::string content =
+        ReadAt(file, path, 0, static_cast<std::size_t>(std::min<std::uint64_t>(size, maxBytes)));
     // A file that grew since it was opened is read on to its new end.
     constexpr std::size_t Chunk = 65536;
     while (content.size() < maxBytes) {
@@ -171,10 +173,10 @@ struct FileReplacementBatch::Impl {
         if (replaced.size() < 2)
             return;
         try {
-            releasing = std::async(std::launch::async,
-                                   [release, replaced = std::move(replaced)]() mutable {
-                                       release(replaced);
-                                   });
+            releasing =
+                std::async(std::launch::async, [release, replaced = std::move(replaced)]() mutable {
+                    release(replaced);
+                });
         } catch (const std::system_error&) {
             release(replaced); // no thread to spare: the files are let go of here
         }

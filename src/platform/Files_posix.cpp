@@ -196,11 +196,11 @@ std::vector<ErrorCode> FlushAndClose(const std::vector<OpenFile*>& files)
         const bool synced = indexes.size() > 1 && syncfs(Descriptor(*files[indexes.front()])) == 0;
         for (const std::size_t i : indexes) {
             const int file = Descriptor(*files[i]);
-            const int result = synced ? sync_file_range(file, 0, 0,
-                                                        SYNC_FILE_RANGE_WAIT_BEFORE |
-                                                            SYNC_FILE_RANGE_WRITE |
-                                                            SYNC_FILE_RANGE_WAIT_AFTER)
-                                      : fsync(file);
+            const int result =
+                synced ? sync_file_range(file, 0, 0,
+                                         SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE |
+                                             SYNC_FILE_RANGE_WAIT_AFTER)
+                       : fsync(file);
             if (result != 0)
                 errors[i] = LastError();
         }
@@ -291,7 +291,8 @@ bool MoveOver(const std::string& temporary, const std::string& target)
 
 void FlushFolder(const std::string& folder)
 {
-    const OpenFile directory(open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const OpenFile directory(
+        open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (directory.IsOpen())
         fsync(Descriptor(directory));
 }
@@ -317,8 +318,12 @@ std::optional<DirectoryEntryInfo> LookUpEntry(const std::string& path)
     gmtime_r(&status.st_mtim.tv_sec, &fields);
     DirectoryEntryInfo info;
     info.isDirectory = S_ISDIR(status.st_mode);
-    info.lastWriteUtc = CalendarTime{fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday,
-                                     fields.tm_hour,        fields.tm_min,     fields.tm_sec,
+    info.lastWriteUtc = CalendarTime{fields.tm_year + 1900,
+                                     fields.tm_mon + 1,
+                                     fields.tm_mday,
+                                     fields.tm_hour,
+                                     fields.tm_min,
+                                     fields.tm_sec,
                                      static_cast<int>(status.st_mtim.tv_nsec / 1000000)};
     return info;
 }
@@ -335,7 +340,8 @@ void ListMatchingNames(const std::string& wildcardPath, std::vector<std::string>
 {
     std::size_t slash = wildcardPath.rfind('/');
     std::string folder = slash == std::string::npos ? "." : wildcardPath.substr(0, slash + 1);
-    std::string pattern = slash == std::string::npos ? wildcardPath : wildcardPath.substr(slash + 1);
+    std::string pattern =
+        slash == std::string::npos ? wildcardPath : wildcardPath.substr(slash + 1);
 
     DIR* directory = opendir(folder.c_str());
     if (directory == nullptr)

@@ -26,7 +26,8 @@ native::OpenFile Opened(HANDLE handle)
     return native::OpenFile(reinterpret_cast<native::NativeHandle>(handle));
 }
 
-native::OpenFile OpenExisting(const std::string& path, DWORD access, DWORD flags = FILE_ATTRIBUTE_NORMAL)
+native::OpenFile OpenExisting(const std::string& path, DWORD access,
+                              DWORD flags = FILE_ATTRIBUTE_NORMAL)
 {
     return Opened(CreateFileW(win::ToWide(path).c_str(), access,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -86,7 +87,8 @@ std::string Reason(ErrorCode error)
         nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
     std::wstring reason(text, length);
     LocalFree(text);
-    while (!reason.empty() && (reason.back() == L'\r' || reason.back() == L'\n' || reason.back() == L' '))
+    while (!reason.empty() &&
+           (reason.back() == L'\r' || reason.back() == L'\n' || reason.back() == L' '))
         reason.pop_back();
     return (reason.empty() ? std::string() : win::ToUtf8(reason) + " ") + "(Windows error " +
            std::to_string(error) + ")";
@@ -103,9 +105,9 @@ namespace {
 // so that neither a pipe nor a device can hold the run.
 OpenFile OpenFileOnDisk(const std::string& path, DWORD access, const char* what)
 {
-    OpenFile file = Opened(CreateFileW(win::ToWide(path).c_str(), access,
-                                       FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                       FILE_ATTRIBUTE_NORMAL, nullptr));
+    OpenFile file =
+        Opened(CreateFileW(win::ToWide(path).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.IsOpen())
         throw ErrorAbout(what, path);
     if (GetFileType(HandleOf(file)) != FILE_TYPE_DISK)
@@ -139,7 +141,8 @@ std::size_t ReadSome(const OpenFile& file, const std::string& path, std::uint64_
     LARGE_INTEGER position;
     position.QuadPart = static_cast<LONGLONG>(offset);
     DWORD read = 0;
-    const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(size, std::numeric_limits<DWORD>::max()));
+    const DWORD wanted =
+        static_cast<DWORD>(std::min<std::size_t>(size, std::numeric_limits<DWORD>::max()));
     if (!SetFilePointerEx(HandleOf(file), position, nullptr, FILE_BEGIN) ||
         !ReadFile(HandleOf(file), into, wanted, &read, nullptr))
         throw ErrorAbout("Cannot read file", path);
@@ -232,7 +235,8 @@ CarriedAttributes AttributesForReplacing(const std::string& target, const std::s
         throw ErrorAbout("Cannot write file", path, ERROR_ACCESS_DENIED);
     constexpr DWORD kept = FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                            FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
-    if (old != INVALID_FILE_ATTRIBUTES && (old & FILE_ATTRIBUTE_DIRECTORY) == 0 && (old & kept) != 0)
+    if (old != INVALID_FILE_ATTRIBUTES && (old & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+        (old & kept) != 0)
         return old & kept;
     return FILE_ATTRIBUTE_NORMAL;
 }
@@ -250,7 +254,8 @@ TemporaryFile CreateTemporaryFile(const std::string& folder, const std::string& 
                                   const std::string& path)
 {
     wchar_t temporary[MAX_PATH];
-    if (GetTempFileNameW(win::ToWide(folder.empty() ? "." : folder).c_str(), L"ovn", 0, temporary) == 0)
+    if (GetTempFileNameW(win::ToWide(folder.empty() ? "." : folder).c_str(), L"ovn", 0,
+                         temporary) == 0)
         throw ErrorAbout("Cannot create a temporary file beside", path);
     OpenFile file = Opened(CreateFileW(temporary, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
                                        FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -278,8 +283,8 @@ bool MoveOver(const std::string& temporary, const std::string& target)
 // Where the system allows a folder to be flushed.
 void FlushFolder(const std::string& folder)
 {
-    const OpenFile directory = OpenExisting(folder.empty() ? "." : folder,
-                                            GENERIC_READ | GENERIC_WRITE, FILE_FLAG_BACKUP_SEMANTICS);
+    const OpenFile directory = OpenExisting(
+        folder.empty() ? "." : folder, GENERIC_READ | GENERIC_WRITE, FILE_FLAG_BACKUP_SEMANTICS);
     if (directory.IsOpen())
         Flush(directory);
 }
@@ -307,7 +312,7 @@ std::optional<DirectoryEntryInfo> LookUpEntry(const std::string& path)
         return std::nullopt;
     DirectoryEntryInfo info;
     info.isDirectory = (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    info.lastWriteUtc = {written.wYear, written.wMonth,  written.wDay,         written.wHour,
+    info.lastWriteUtc = {written.wYear,   written.wMonth,  written.wDay,         written.wHour,
                          written.wMinute, written.wSecond, written.wMilliseconds};
     return info;
 }
@@ -336,14 +341,19 @@ void ListMatchingNames(const std::string& wildcardPath, std::vector<std::string>
 
 bool SetLastWriteTime(const std::string& path, const CalendarTime& utc)
 {
-    const SYSTEMTIME fields{static_cast<WORD>(utc.year),   static_cast<WORD>(utc.month), 0,
-                            static_cast<WORD>(utc.day),    static_cast<WORD>(utc.hour),
-                            static_cast<WORD>(utc.minute), static_cast<WORD>(utc.second),
+    const SYSTEMTIME fields{static_cast<WORD>(utc.year),
+                            static_cast<WORD>(utc.month),
+                            0,
+                            static_cast<WORD>(utc.day),
+                            static_cast<WORD>(utc.hour),
+                            static_cast<WORD>(utc.minute),
+                            static_cast<WORD>(utc.second),
                             static_cast<WORD>(utc.millisecond)};
     FILETIME written;
     if (!SystemTimeToFileTime(&fields, &written))
         return false;
-    const native::OpenFile file = OpenExisting(path, FILE_WRITE_ATTRIBUTES, FILE_FLAG_BACKUP_SEMANTICS);
+    const native::OpenFile file =
+        OpenExisting(path, FILE_WRITE_ATTRIBUTES, FILE_FLAG_BACKUP_SEMANTICS);
     return file.IsOpen() && SetFileTime(HandleOf(file), nullptr, nullptr, &written);
 }
 
@@ -362,7 +372,8 @@ std::string ExecutablePath()
 {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
-        const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        const DWORD length =
+            GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
         if (length == 0)
             return {};
         if (length < path.size()) {

@@ -26,16 +26,16 @@ using EnvironmentChanges = std::vector<std::pair<std::string, std::string>>;
 // same user can read, never in the arguments, which anyone can list.
 // On Windows the command line is built with every element quoted as needed, the program
 // path always quoted, and the wait first lets a windowed program become idle for input.
-int RunAndWait(const std::string& program, const std::vector<std::string>& arguments,
-               int showState, int timeoutMs, const EnvironmentChanges& environment = {},
+int RunAndWait(const std::string& program, const std::vector<std::string>& arguments, int showState,
+               int timeoutMs, const EnvironmentChanges& environment = {},
                std::stop_token stop = {});
 
 // What a program run for its output gave.
 struct ProgramOutput {
-    bool started = false;    // false when it could not be started
-    int exitCode = -1;       // as RunAndWait gives it
-    std::string output;      // what it wrote to its standard output, at most the limit
-    bool outputCut = false;  // it wrote more, and was ended with its group at the limit
+    bool started = false;   // false when it could not be started
+    int exitCode = -1;      // as RunAndWait gives it
+    std::string output;     // what it wrote to its standard output, at most the limit
+    bool outputCut = false; // it wrote more, and was ended with its group at the limit
 };
 
 // Runs program hidden as RunAndWait does, reading what it writes to its standard output through

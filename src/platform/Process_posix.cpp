@@ -198,9 +198,8 @@ int WatchAndEnd(pid_t child, int timeoutMs, const std::stop_token& stop, OutputR
 
 } // namespace
 
-int RunAndWait(const std::string& program, const std::vector<std::string>& arguments,
-               int showState, int timeoutMs, const EnvironmentChanges& environment,
-               std::stop_token stop)
+int RunAndWait(const std::string& program, const std::vector<std::string>& arguments, int showState,
+               int timeoutMs, const EnvironmentChanges& environment, std::stop_token stop)
 {
     SpawnFileActions actions;
     if (showState == ShowHidden) {

@@ -235,9 +235,8 @@ HANDLE ValidOrNull(HANDLE handle)
 
 } // namespace
 
-int RunAndWait(const std::string& program, const std::vector<std::string>& arguments,
-               int showState, int timeoutMs, const EnvironmentChanges& environment,
-               std::stop_token stop)
+int RunAndWait(const std::string& program, const std::vector<std::string>& arguments, int showState,
+               int timeoutMs, const EnvironmentChanges& environment, std::stop_token stop)
 {
     std::wstring commandLine;
     if (!BuildCommandLine(program, arguments, commandLine))

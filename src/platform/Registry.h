@@ -11,9 +11,9 @@ namespace orvane::platform::registry {
 
 enum class Hive { CurrentUser, LocalMachine };
 
-// Key paths are relative to the hive; a leading backslash is allowed and ignored. Key paths and value
-// names compare without regard to letter case. The portable store keeps its files in the folder
-// named by the environment variable ORVANE_REGISTRY_DIR when that is set.
+// Key paths are relative to the hive; a leading backslash is allowed and ignored. Key paths and
+// value names compare without regard to letter case. The portable store keeps its files in the
+// folder named by the environment variable ORVANE_REGISTRY_DIR when that is set.
 
 // Value types, numbered as Windows numbers them.
 enum ValueType : std::uint32_t {
@@ -21,7 +21,7 @@ enum ValueType : std::uint32_t {
     TypeString = 1,       // REG_SZ: UTF-16LE text with a terminating NUL
     TypeExpandString = 2, // REG_EXPAND_SZ
     TypeBinary = 3,
-    TypeDword = 4,        // little-endian 32 bits
+    TypeDword = 4, // little-endian 32 bits
 };
 
 struct Value {

@@ -39,9 +39,9 @@ std::size_t KeyBytesAt(std::size_t depth, std::size_t pathBytes)
 bool SameName(std::string_view a, std::string_view b)
 {
     const auto folded = [](char ch) { return ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch; };
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(),
-                      [&](char x, char y) { return folded(x) == folded(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) {
+               return folded(x) == folded(y);
+           });
 }
 
 bool HasLineBreak(std::string_view text)

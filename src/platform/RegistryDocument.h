@@ -30,7 +30,7 @@ struct NamedValue {
 };
 
 struct StoredKey {
-    std::string path; // as created, without the hive name; "" for the root
+    std::string path;               // as created, without the hive name; "" for the root
     std::vector<NamedValue> values; // in the order first set; changed only through Set
 
     const NamedValue* Find(std::string_view name) const;

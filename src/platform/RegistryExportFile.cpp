@@ -168,8 +168,8 @@ std::string ParseQuoted(std::string_view& text, const std::string& what)
                 ch = '\0';
                 break;
             default:
-                throw Refusal{"unknown escape \\" + std::string(FirstCharacter(text.substr(i))) + " in " +
-                              what + " (a backslash is written \\\\)"};
+                throw Refusal{"unknown escape \\" + std::string(FirstCharacter(text.substr(i))) +
+                              " in " + what + " (a backslash is written \\\\)"};
             }
         }
         result += ch;
@@ -225,8 +225,9 @@ Value ParseData(std::string_view text, bool ansiText)
         colon = 3;
     } else if (text.starts_with("hex(")) {
         const std::size_t close = text.find("):");
-        const auto type = close == std::string_view::npos ? std::nullopt
-                                                           : ParseHexNumber(text.substr(4, close - 4), 8);
+        const auto type = close == std::string_view::npos
+                              ? std::nullopt
+                              : ParseHexNumber(text.substr(4, close - 4), 8);
         if (!type)
             throw Refusal{"a hex(type) whose type is not a hexadecimal number"};
         value.type = *type;
@@ -237,8 +238,8 @@ Value ParseData(std::string_view text, bool ansiText)
         throw Refusal{"data that is neither \"text\" nor dword:, hex: or hex(type):"};
     }
     value.data = ParseHexBytes(text.substr(colon + 1));
-    const bool isText = value.type == TypeString || value.type == TypeExpandString ||
-                        value.type == TypeMultiString;
+    const bool isText =
+        value.type == TypeString || value.type == TypeExpandString || value.type == TypeMultiString;
     if (ansiText && isText) {
         const std::string bytes(value.data.begin(), value.data.end());
         value.data = Windows1252ToUtf16Le(bytes);

@@ -30,8 +30,8 @@ void ReportProblem(const std::string& message)
 std::vector<std::string> TakeProblems()
 {
     Problems& problems = Recorded();
-    std::vector<std::string> fresh(problems.all.begin() + static_cast<std::ptrdiff_t>(problems.taken),
-                                   problems.all.end());
+    std::vector<std::string> fresh(
+        problems.all.begin() + static_cast<std::ptrdiff_t>(problems.taken), problems.all.end());
     problems.taken = problems.all.size();
     return fresh;
 }

@@ -37,7 +37,7 @@ namespace fs = std::filesystem;
 // Where a hive lives
 
 struct HiveLocation {
-    std::string name;     // "HKEY_CURRENT_USER", as regedit names the hive in its sections
+    std::string name; // "HKEY_CURRENT_USER", as regedit names the hive in its sections
     std::string folder;
     std::string file;
     std::string lockFile; // a separate file, so the hive file itself can be replaced by rename
@@ -82,7 +82,8 @@ HiveLocation Locate(Hive hive)
     location.name = location.userHive ? "HKEY_CURRENT_USER" : "HKEY_LOCAL_MACHINE";
     location.folder = NonEmptyEnvironment("ORVANE_REGISTRY_DIR");
     if (location.folder.empty())
-        location.folder = location.userHive ? UserConfigFolder() + "/orvane" : std::string("/etc/orvane");
+        location.folder =
+            location.userHive ? UserConfigFolder() + "/orvane" : std::string("/etc/orvane");
     while (location.folder.size() > 1 && location.folder.back() == '/')
         location.folder.pop_back(); // the file's path appears in the log
     location.file = location.folder + "/" + location.name + ".reg";
@@ -304,7 +305,9 @@ bool ModifyHive(Hive hive, Change change)
 
 class PortableKey : public Key {
 public:
-    PortableKey(Hive hive, std::vector<std::string> names) : hive_(hive), names_(std::move(names)) {}
+    PortableKey(Hive hive, std::vector<std::string> names) : hive_(hive), names_(std::move(names))
+    {
+    }
 
     bool QueryValue(const std::string& name, Value& out) const override
     {

@@ -22,7 +22,7 @@ REGSAM Access(Hive hive, REGSAM rights)
 std::wstring SubKeyPath(const std::string& path)
 {
     return win::ToWide(!path.empty() && path.front() == '\\' ? std::string_view(path).substr(1)
-                                                            : std::string_view(path));
+                                                             : std::string_view(path));
 }
 
 class WinKey : public Key {
@@ -37,7 +37,8 @@ public:
         const std::wstring valueName = win::ToWide(name);
         DWORD type = REG_NONE;
         DWORD size = 0;
-        if (RegQueryValueExW(key_, valueName.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
+        if (RegQueryValueExW(key_, valueName.c_str(), nullptr, &type, nullptr, &size) !=
+            ERROR_SUCCESS)
             return false;
         std::vector<std::uint8_t> data(size);
         // Another writer may have made the value longer between the two calls.
@@ -69,7 +70,8 @@ bool KeyExists(Hive hive, const std::string& path)
 {
     HKEY key;
     if (RegOpenKeyExW(RootOf(hive), SubKeyPath(path).c_str(), 0,
-                      Access(hive, KEY_QUERY_VALUE | KEY_ENUMERATE_SUB_KEYS), &key) != ERROR_SUCCESS)
+                      Access(hive, KEY_QUERY_VALUE | KEY_ENUMERATE_SUB_KEYS),
+                      &key) != ERROR_SUCCESS)
         return false;
     RegCloseKey(key);
     return true;
@@ -78,8 +80,8 @@ bool KeyExists(Hive hive, const std::string& path)
 std::unique_ptr<Key> OpenKey(Hive hive, const std::string& path)
 {
     HKEY key;
-    if (RegOpenKeyExW(RootOf(hive), SubKeyPath(path).c_str(), 0, Access(hive, KEY_ALL_ACCESS), &key) !=
-        ERROR_SUCCESS)
+    if (RegOpenKeyExW(RootOf(hive), SubKeyPath(path).c_str(), 0, Access(hive, KEY_ALL_ACCESS),
+                      &key) != ERROR_SUCCESS)
         return nullptr;
     return std::make_unique<WinKey>(key);
 }

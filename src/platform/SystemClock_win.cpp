@@ -8,7 +8,8 @@ CalendarTime SystemTimeUtc()
 {
     SYSTEMTIME now;
     GetSystemTime(&now);
-    return {now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond, now.wMilliseconds};
+    return {now.wYear,   now.wMonth,  now.wDay,         now.wHour,
+            now.wMinute, now.wSecond, now.wMilliseconds};
 }
 
 } // namespace orvane::platform

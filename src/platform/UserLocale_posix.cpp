@@ -60,7 +60,8 @@ std::string TimeSeparatorOf(std::string_view format)
         std::size_t directive = i + 1;
         // Flags, width and the E and O modifiers may stand between "%" and the letter.
         while (directive < format.size() &&
-               std::string_view("_-0^#EO123456789").find(format[directive]) != std::string_view::npos)
+               std::string_view("_-0^#EO123456789").find(format[directive]) !=
+                   std::string_view::npos)
             ++directive;
         if (directive >= format.size())
             break;
@@ -74,7 +75,8 @@ std::string TimeSeparatorOf(std::string_view format)
             // The separator may be one character of several bytes in UTF-8.
             std::size_t end = next + 1;
             if (static_cast<unsigned char>(format[next]) >= 0xC0)
-                while (end < format.size() && (static_cast<unsigned char>(format[end]) & 0xC0) == 0x80)
+                while (end < format.size() &&
+                       (static_cast<unsigned char>(format[end]) & 0xC0) == 0x80)
                     ++end;
             return std::string(format.substr(next, end - next));
         }
@@ -85,8 +87,8 @@ std::string TimeSeparatorOf(std::string_view format)
 
 LocaleTimeFormat FormatOf(locale_t locale)
 {
-    static constexpr nl_item MonthItems[12] = {ABMON_1, ABMON_2, ABMON_3,  ABMON_4,
-                                               ABMON_5, ABMON_6, ABMON_7,  ABMON_8,
+    static constexpr nl_item MonthItems[12] = {ABMON_1, ABMON_2,  ABMON_3,  ABMON_4,
+                                               ABMON_5, ABMON_6,  ABMON_7,  ABMON_8,
                                                ABMON_9, ABMON_10, ABMON_11, ABMON_12};
 #ifdef __GLIBC__
     // CODESET belongs to LC_CTYPE; glibc records the character set of LC_TIME's own texts.

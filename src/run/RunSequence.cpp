@@ -95,8 +95,7 @@ std::string Enumeration(const std::vector<std::string>& items)
 } // namespace
 
 RunSequence::RunSequence(RunSetup setup, RunEvents& events)
-    : setup_(std::move(setup))
-    , events_(events)
+    : setup_(std::move(setup)), events_(events)
 {
     if (!setup_.now)
         setup_.now = NowUTC;
@@ -126,8 +125,7 @@ void RunSequence::ReportDone(const std::string& summary, bool onStatusLine)
 {
     events_.AddToLog(summary);
     if (onStatusLine)
-        events_.SetStatusText(FormatDateTime("hh:nn:ss", setup_.now()) + " UTC  " + summary,
-                              false);
+        events_.SetStatusText(FormatDateTime("hh:nn:ss", setup_.now()) + " UTC  " + summary, false);
 }
 
 bool RunSequence::LoadList(const RunChoices* run)
@@ -139,7 +137,8 @@ bool RunSequence::LoadList(const RunChoices* run)
     try {
         // A host value that cannot be asked is an error even when a fresh list would be reused:
         // it is told at once, not only when the list has grown old.
-        if (const std::string problem = HostValueProblem(Setting::ElementsHost, setup_.hosts.elements);
+        if (const std::string problem =
+                HostValueProblem(Setting::ElementsHost, setup_.hosts.elements);
             !problem.empty())
             throw HostValueError(problem);
         obtained = LoadActiveList(ctx, elementsService_);
@@ -335,8 +334,8 @@ void RunSequence::GetGroups(const RunChoices& choices)
         WatchedReports watched(events_);
         RunContext ctx = Context(watched);
         ctx.alpha5Groups = choices.alpha5Groups;
-        const bool current = IsFreshDownload(GroupFilePath(choices.groupFolder, group.Entry()),
-                                             setup_.now());
+        const bool current =
+            IsFreshDownload(GroupFilePath(choices.groupFolder, group.Entry()), setup_.now());
         const std::size_t next = groupsDone_ + 1;
         GetGroup(ctx, elementsService_, group.Entry(), choices.groupFolder, &ahead,
                  [&] { sendNextDue(next); });
@@ -392,13 +391,13 @@ SecondarySourceSettings RunSequence::SecondarySettings(const RunChoices& choices
 }
 
 // The one place the historic step is called from.
-void RunSequence::UpdateHistoricFiles(const RunChoices& choices,
-                                      SecondarySourceSettings secondary)
+void RunSequence::UpdateHistoricFiles(const RunChoices& choices, SecondarySourceSettings secondary)
 {
     // Without a usable secondary host the files are still brought up to date from the Active List.
     secondary.use = secondary.use && CanAsk(Setting::SecondaryHost, setup_.hosts.secondary);
     const std::string folder = IncludeTrailingPathDelimiter(choices.historicFolder);
-    counts_.historic = UpdateHistoricData(folder, activeList_, secondary, events_, setup_.now, stop_);
+    counts_.historic =
+        UpdateHistoricData(folder, activeList_, secondary, events_, setup_.now, stop_);
     if (!stop_.stop_requested())
         ReportLateHistoricFiles(folder, setup_.now(), choices.staleAfterDays, events_);
 }

@@ -24,11 +24,11 @@ struct RunContext;
 
 // Where and when a run works: fixed when the program starts.
 struct RunSetup {
-    bool automatic = false;  // started by a scheduler: nobody waits at the screen
+    bool automatic = false; // started by a scheduler: nobody waits at the screen
     ServiceHosts hosts;
-    Clock now;               // NowUTC when not set
-    std::string currentDir;  // folder of the Active List cache; empty for the process's own
-    std::string programDir;  // the executable's folder, where the curl program is looked for
+    Clock now;              // NowUTC when not set
+    std::string currentDir; // folder of the Active List cache; empty for the process's own
+    std::string programDir; // the executable's folder, where the curl program is looked for
     // An automatic run closes the program this long after its run, so that its end can be seen.
     std::chrono::milliseconds autoCloseDelay{1200};
     // How long a run waits for another program's run in the same group folder to end.
@@ -88,7 +88,8 @@ private:
     SecondarySourceSettings SecondarySettings(const RunChoices& choices);
     void UpdateHistoricFiles(const RunChoices& choices, SecondarySourceSettings secondary);
     void RunStep(const std::function<void()>& step);
-    // Whether the host value can be asked (HostValueProblem); when not, that is logged as a failure.
+    // Whether the host value can be asked (HostValueProblem); when not, that is logged as a
+    // failure.
     bool CanAsk(Setting hostSetting, const std::string& hostValue);
     void ReportError(const std::string& error, const std::string& step = {});
     void ReportListNotObtained();
@@ -103,10 +104,10 @@ private:
     CatalogueIndex activeList_;
     // False until the start-up fetch succeeded: a run started by hand then fetches the list first.
     bool listLoaded_ = false;
-    bool listUsable_ = false; // the last fetch obtained a list large enough to work with
-    RunGroups groups_;             // of the run under way
-    std::size_t groupsDone_ = 0;   // of groups_, in order
-    RunCounts counts_;             // of the run under way
+    bool listUsable_ = false;    // the last fetch obtained a list large enough to work with
+    RunGroups groups_;           // of the run under way
+    std::size_t groupsDone_ = 0; // of groups_, in order
+    RunCounts counts_;           // of the run under way
     platform::FileLock groupFolderLock_;
     HttpClient http_;
     // Unattended, the start-up fetch and the run are one run; by hand each run is one.

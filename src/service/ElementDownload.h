@@ -52,7 +52,7 @@ void JudgeFailure(ServiceGuard& service, const std::string& host, FetchedAnswer&
 struct AnswerKeeping {
     std::string subject; // "Active List", "Group <stem>": what the lines told name
     std::string path;    // the file kept, whose recorded answer judges a "not updated" answer
-    std::size_t storeAbove = 0; // a body of at most this many bytes is left alone, untold
+    std::size_t storeAbove = 0;  // a body of at most this many bytes is left alone, untold
     bool showsBadAnswer = false; // a body that is no element-set list is shown in a box too
     // Whether the body may replace the files (JudgeElementAnswer and any rule of the download).
     std::function<ElementAnswer(const std::string& body)> judge;

@@ -65,7 +65,8 @@ AnswerKeeping GroupKeeping(RunContext& ctx, const ServiceGuard& service, const G
     keeping.path = path;
     keeping.storeAbove = GroupThresholdBytes;
     keeping.judge = [](const std::string& body) { return JudgeElementAnswer(body); };
-    keeping.reportFailure = [&ctx, &service, subject = keeping.subject](const FetchedAnswer& answer) {
+    keeping.reportFailure = [&ctx, &service,
+                             subject = keeping.subject](const FetchedAnswer& answer) {
         ReportFailure(ctx, service, subject, answer);
     };
     keeping.write = [&ctx, subject = keeping.subject, path](const FetchedAnswer& answer,
@@ -132,7 +133,9 @@ void GroupRequestAhead::Send(const GroupEntry& group, const std::string& path)
         answer_ = std::async(std::launch::deferred, FailedAnswer, std::current_exception());
         return;
     }
-    const auto request = [&http = ctx_.http, url = std::move(url)] { return FetchAnswer(http, url); };
+    const auto request = [&http = ctx_.http, url = std::move(url)] {
+        return FetchAnswer(http, url);
+    };
     try {
         answer_ = std::async(std::launch::async, request);
     } catch (const std::system_error&) {

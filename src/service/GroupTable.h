@@ -12,7 +12,7 @@ enum class GroupKind { Group, Special, Supplemental };
 
 // One item of the window's group list.
 struct GroupEntry {
-    std::string_view caption;  // as the list shows it and the Groups setting stores it
+    std::string_view caption; // as the list shows it and the Groups setting stores it
     GroupKind kind;
     std::string_view query;    // the query value, spelt as the service spells it
     std::string_view fileStem; // lower case: the group file is <stem>.tle, and <stem>.csv

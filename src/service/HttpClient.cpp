@@ -253,11 +253,11 @@ std::string HttpClient::Get(const std::string& url, std::chrono::seconds limit)
         const bool tooLarge = impl_->body.tooLarge;
         const std::string cause = TimeOutCause(
             easy, result, std::chrono::steady_clock::now() - asked, limit, impl_->stallLimit);
-        const std::string reason =
-            tooLarge ? "the body unpacks to more than " + std::to_string(LargestBodyBytes) + " bytes"
-            : !cause.empty()               ? cause
-            : impl_->errorText[0] != '\0' ? impl_->errorText
-                                          : curl_easy_strerror(result);
+        const std::string reason = tooLarge ? "the body unpacks to more than " +
+                                                  std::to_string(LargestBodyBytes) + " bytes"
+                                   : !cause.empty()              ? cause
+                                   : impl_->errorText[0] != '\0' ? impl_->errorText
+                                                                 : curl_easy_strerror(result);
         impl_->body = Body();
         // libcurl names the proxy as it was given in some of its errors, one of the
         // environment's too.

@@ -55,18 +55,16 @@ bool IsDeviceName(std::string_view stem)
 
 std::optional<NamedGroup> GroupOfName(std::string_view written)
 {
-    const bool supplemental = AsciiLowerCase(written.substr(0, SupplementalMark.size())) ==
-                              SupplementalMark;
-    const std::string_view name =
-        supplemental ? written.substr(SupplementalMark.size()) : written;
+    const bool supplemental =
+        AsciiLowerCase(written.substr(0, SupplementalMark.size())) == SupplementalMark;
+    const std::string_view name = supplemental ? written.substr(SupplementalMark.size()) : written;
     const std::string stem =
-        (supplemental ? std::string(SupplementalStemPrefix) : std::string()) +
-        AsciiLowerCase(name);
+        (supplemental ? std::string(SupplementalStemPrefix) : std::string()) + AsciiLowerCase(name);
     if (!IsGroupName(name) || IsDeviceName(stem))
         return std::nullopt;
     return NamedGroup{std::string(written),
-                      supplemental ? GroupKind::Supplemental : GroupKind::Group,
-                      std::string(name), stem, true};
+                      supplemental ? GroupKind::Supplemental : GroupKind::Group, std::string(name),
+                      stem, true};
 }
 
 // Why the value is beyond the bounds of More groups; none when it is within them.

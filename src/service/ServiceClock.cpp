@@ -44,7 +44,7 @@ std::optional<ServiceTime> ParseHttpDate(std::string_view text)
     // "Wed, 16 Dec 2026 14:02:11 GMT": the one form servers send today.
     constexpr std::string_view shape = "Www, dd Mmm yyyy hh:mm:ss GMT";
     constexpr std::array<std::string_view, 12> months = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+                                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     if (text.size() != shape.size() || text.substr(3, 2) != ", " || text[7] != ' ' ||
         text[11] != ' ' || text[16] != ' ' || !text.ends_with(" GMT"))
         return std::nullopt;
@@ -79,7 +79,8 @@ std::string UtcText(ServiceTime time)
     char text[32];
     std::snprintf(text, sizeof text, "%04d-%02u-%02u %02d:%02d:%02d", static_cast<int>(ymd.year()),
                   static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
-                  static_cast<int>(clock.hours().count()), static_cast<int>(clock.minutes().count()),
+                  static_cast<int>(clock.hours().count()),
+                  static_cast<int>(clock.minutes().count()),
                   static_cast<int>(clock.seconds().count()));
     return text;
 }

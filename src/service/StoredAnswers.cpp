@@ -33,8 +33,8 @@ void CommitWithAnswerTime(RunContext& ctx, platform::FileReplacementBatch& batch
     // The service may stamp a download when it ends rather than when it begins.
     std::optional<ServiceTime> lastSecond = ParseHttpDate(dateHeader);
     if (lastSecond)
-        *lastSecond += std::chrono::floor<std::chrono::seconds>(requestTook) +
-                       std::chrono::seconds(1);
+        *lastSecond +=
+            std::chrono::floor<std::chrono::seconds>(requestTook) + std::chrono::seconds(1);
     const std::size_t files = batch.FileCount();
     const std::optional<ServiceTime> before = files > 0 ? KeptAnswerTime(path) : std::nullopt;
     bool recordAdded = false;

@@ -22,7 +22,8 @@ std::optional<std::string> ValueAsText(const registry::Value& value)
     if (value.type != registry::TypeString && value.type != registry::TypeExpandString)
         return std::nullopt;
     std::size_t length = 0;
-    while (length + 1 < value.data.size() && (value.data[length] != 0 || value.data[length + 1] != 0))
+    while (length + 1 < value.data.size() &&
+           (value.data[length] != 0 || value.data[length + 1] != 0))
         length += 2;
     return platform::Utf16ToUtf8(value.data.data(), length);
 }

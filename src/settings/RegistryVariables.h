@@ -14,7 +14,8 @@ namespace orvane {
 extern std::string RegistryVendor;
 extern platform::registry::Hive RegistryRoot;
 
-// The executable whose name keys the settings; platform::ExecutablePath() unless set (tests set it).
+// The executable whose name keys the settings; platform::ExecutablePath() unless set (tests set
+// it).
 const std::string& ExecutablePath();
 void SetExecutablePath(const std::string& path);
 

@@ -24,9 +24,9 @@ bool IsIpv6Character(char c)
 
 bool IsPort(std::string_view text)
 {
-    if (text.empty() || text.size() > 5 ||
-        !std::all_of(text.begin(), text.end(),
-                     [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+    if (text.empty() || text.size() > 5 || !std::all_of(text.begin(), text.end(), [](char c) {
+            return std::isdigit(static_cast<unsigned char>(c));
+        }))
         return false;
     const int port = std::stoi(std::string(text));
     return port >= 1 && port <= 65535;
@@ -41,8 +41,8 @@ struct ReadOrigin {
 ReadOrigin Refused(std::string_view valueName, std::string_view value, std::string_view why)
 {
     return {{},
-            std::string(valueName) + " \"" + std::string(value) + "\" cannot be used: " +
-                std::string(why)};
+            std::string(valueName) + " \"" + std::string(value) +
+                "\" cannot be used: " + std::string(why)};
 }
 
 ReadOrigin ReadServiceOrigin(std::string_view valueName, std::string_view value)

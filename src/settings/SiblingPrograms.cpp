@@ -10,8 +10,8 @@ namespace orvane {
 std::string ReadProgramSetting(const std::string& programName, const std::string& valueName)
 {
     try {
-        return ReadTextValue(platform::registry::Hive::CurrentUser, VendorKeyPath() + "\\" + programName,
-                             valueName)
+        return ReadTextValue(platform::registry::Hive::CurrentUser,
+                             VendorKeyPath() + "\\" + programName, valueName)
             .value_or(std::string());
     } catch (...) {
         return std::string();

@@ -56,16 +56,18 @@ std::string JoinPath(std::string_view folder, std::string_view name)
 std::string AsciiUpperCase(std::string_view text)
 {
     std::string result(text);
-    std::transform(result.begin(), result.end(), result.begin(),
-                   [](char ch) { return (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 32) : ch; });
+    std::transform(result.begin(), result.end(), result.begin(), [](char ch) {
+        return (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 32) : ch;
+    });
     return result;
 }
 
 std::string AsciiLowerCase(std::string_view text)
 {
     std::string result(text);
-    std::transform(result.begin(), result.end(), result.begin(),
-                   [](char ch) { return (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch + 32) : ch; });
+    std::transform(result.begin(), result.end(), result.begin(), [](char ch) {
+        return (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch + 32) : ch;
+    });
     return result;
 }
 

@@ -21,12 +21,12 @@ TEST(ChartAxesTest, HeightTicksTakeTheFinestRoundStepThatFits)
         int maxTicks;
         std::vector<double> ticks;
     } cases[] = {
-        {408.1, 426.3, 8, {410, 415, 420, 425}},    // 2 km would give 9
-        {0, 1, 5, {0, 0.5, 1}},                     // the ends themselves are ticks
+        {408.1, 426.3, 8, {410, 415, 420, 425}}, // 2 km would give 9
+        {0, 1, 5, {0, 0.5, 1}},                  // the ends themselves are ticks
         {35780.4, 35792, 6, {35782, 35784, 35786, 35788, 35790, 35792}}, // a geostationary orbit
-        {0.31, 0.4, 1, {0.4}},                      // a range narrower than the step first tried
+        {0.31, 0.4, 1, {0.4}}, // a range narrower than the step first tried
         {0, 1, 1, {0}},
-        {415, 415, 4, {}},                          // no range
+        {415, 415, 4, {}}, // no range
         {420, 410, 4, {}},
     };
     for (const auto& c : cases) {

@@ -179,16 +179,15 @@ TEST_F(ScheduledRunTest, FirstRunFetchesEverythingAndTheNextWithinEightHoursReus
     const std::string entries = "... " + std::to_string(active.entries) + " entries";
     const std::string startupDone = "Start-up fetch done: the Active List holds " +
                                     std::to_string(active.entries) + " satellites";
-    EXPECT_EQ(LoggedMessages(), (std::vector<std::string>{
-                                    "Program start (auto)", "Get active list",
-                                    "Active List downloaded", entries, startupDone,
-                                    "Get groups", "Getting group Stations",
-                                    "Getting group Weather", "Get your favourites",
-                                    "Favourites saved", "CelesTrak update iss.txt",
-                                    "Run done: 2 groups (2 fetched, 0 current, 0 failed), "
-                                    "favourites 2 of 2, historic files 1 (1 updated, 0 up to "
-                                    "date, 0 skipped)",
-                                    "Program close"}));
+    EXPECT_EQ(LoggedMessages(),
+              (std::vector<std::string>{
+                  "Program start (auto)", "Get active list", "Active List downloaded", entries,
+                  startupDone, "Get groups", "Getting group Stations", "Getting group Weather",
+                  "Get your favourites", "Favourites saved", "CelesTrak update iss.txt",
+                  "Run done: 2 groups (2 fetched, 0 current, 0 failed), "
+                  "favourites 2 of 2, historic files 1 (1 updated, 0 up to "
+                  "date, 0 skipped)",
+                  "Program close"}));
     EXPECT_EQ(ReadBytes(Folder("work") + "ActiveSatellites.List"), active.body);
     EXPECT_EQ(ReadBytes(GroupFolder() + "stations.tle"), stations);
     EXPECT_EQ(ReadBytes(GroupFolder() + "weather.tle"), weather);
@@ -398,14 +397,16 @@ TEST_P(StartupFaultTest, IsLoggedAndTheRunStillEndsByItselfAsFailed)
     std::vector<std::string> messages = LoggedMessages();
     ASSERT_GE(messages.size(), 3u);
     const std::string failed = "*** Active List: GET " + ActiveListUrl(host) + " failed: ";
-    EXPECT_TRUE(messages[2].starts_with(failed) && messages[2].find(fault.reason) != std::string::npos)
+    EXPECT_TRUE(messages[2].starts_with(failed) &&
+                messages[2].find(fault.reason) != std::string::npos)
         << messages[2];
     messages.erase(messages.begin() + 2);
     // After a refusal the service hears nothing more in the run; a 404 concerns the list alone.
     const bool groupArrives = fault.activeList.status == 404;
     if (!groupArrives) {
         ASSERT_GE(messages.size(), 7u);
-        EXPECT_TRUE(messages[6].starts_with("*** Group stations not asked: " + host)) << messages[6];
+        EXPECT_TRUE(messages[6].starts_with("*** Group stations not asked: " + host))
+            << messages[6];
         messages.erase(messages.begin() + 6);
     }
     const std::vector<std::string> expected = {
@@ -431,7 +432,9 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, StartupFaultTest,
     ::testing::Values(StartupFault{"Refused", true, {}, "Couldn't connect to server"},
                       StartupFault{"NotFound", false, Status(404), "HTTP status 404"}),
-    [](const ::testing::TestParamInfo<StartupFault>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<StartupFault>& info) {
+        return std::string(info.param.name);
+    });
 
 TEST_F(ScheduledRunTest, ErrorDuringTheRunIsLoggedAndTheProgramStillEnds)
 {
@@ -483,7 +486,8 @@ TEST_F(ScheduledRunTest, ASecondProgramWaitsForTheRunInItsGroupFolder)
     QProcess second;
     Start(first, {"/AUTO"}, Folder("work 1"));
     const auto deadline = std::chrono::steady_clock::now() + 30s;
-    while (!FileExists(GroupFolder() + "Orvane.lock") && std::chrono::steady_clock::now() < deadline)
+    while (!FileExists(GroupFolder() + "Orvane.lock") &&
+           std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(10ms);
     ASSERT_TRUE(FileExists(GroupFolder() + "Orvane.lock"));
     Start(second, {"/AUTO"}, Folder("work 2"));

@@ -89,8 +89,7 @@ protected:
         StoreText("ElementsHost", server_.HostPort());
         StoreText("SecondaryHost", RefusingHostPort());
         server_.Serve("/NORAD/elements/gp.php?GROUP=active&FORMAT=csv",
-                      SyntheticElementSet("25544", "ISS (ZARYA)") +
-                          SyntheticActiveList(1'000'001));
+                      SyntheticElementSet("25544", "ISS (ZARYA)") + SyntheticActiveList(1'000'001));
     }
     ~GettingStartedTest() override { qunsetenv("ORVANE_REGISTRY_DIR"); }
 

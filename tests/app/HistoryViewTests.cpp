@@ -48,16 +48,23 @@ double EpochMs(const char* iso)
 class HistoryViewTest : public ::testing::Test {
 protected:
     HistoryViewTest()
-        : view_([](const std::string& number) { return Names().count(number) ? Names().at(number) : ""; },
-                [] { return EncodeDateTime({2026, 6, 20, 12, 0, 0, 0}); })
+        : view_(
+              [](const std::string& number) {
+                  return Names().count(number) ? Names().at(number) : "";
+              },
+              [] {
+                  return EncodeDateTime({2026, 6, 20, 12, 0, 0, 0});
+              })
     {
         WriteBytes(dir_.File("25544.txt"), ReadRealTestData(IssFile));
         WriteBytes(dir_.File("43013.txt"), ReadRealTestData(NoaaFile));
         // As published: it ends with an empty line, which is no part of the history.
         WriteBytes(dir_.File("24876.txt"), ReadRealTestData(GpsFile));
-        WriteBytes(dir_.File("T0001.txt"), HistoryText("T0001", 30, [](int) { return 15.2; },
-                                                       [](int) { return 53.0; }));
-        WriteBytes(dir_.File("stations.txt"), ReadRealTestData("celestrak_stations_2026-05_crlf.tle"));
+        WriteBytes(dir_.File("T0001.txt"),
+                   HistoryText(
+                       "T0001", 30, [](int) { return 15.2; }, [](int) { return 53.0; }));
+        WriteBytes(dir_.File("stations.txt"),
+                   ReadRealTestData("celestrak_stations_2026-05_crlf.tle"));
         view_.resize(1000, 700);
         view_.show();
     }
@@ -121,8 +128,10 @@ TEST_F(HistoryViewTest, ListsTheHistoricFilesWithTheirSetsEpochsAgeAndSteps)
         const char* last;
         const char* age;
     } rows[] = {
-        {"25544.txt", "25544", "ISS (ZARYA)", "1186", "2024-12-10 06:02", "2025-07-23 19:45", "331.7"},
-        {"43013.txt", "43013", "NOAA 20 (JPSS-1)", "19", "2026-06-08 02:52", "2026-06-13 19:54", "6.7"},
+        {"25544.txt", "25544", "ISS (ZARYA)", "1186", "2024-12-10 06:02", "2025-07-23 19:45",
+         "331.7"},
+        {"43013.txt", "43013", "NOAA 20 (JPSS-1)", "19", "2026-06-08 02:52", "2026-06-13 19:54",
+         "6.7"},
         {"24876.txt", "24876", "", "755", "2018-01-01 00:06", "2018-12-31 11:07", "2728"},
         {"T0001.txt", "T0001", "", "30", "2026-01-01 12:00", "2026-01-30 12:00", "141"},
     };
@@ -196,8 +205,8 @@ TEST_F(HistoryViewTest, ShowsTheSetUnderTheMouseAndZoomsAndPansInTime)
     ASSERT_TRUE(label);
 
     const auto move = [&](QPointF at) {
-        QMouseEvent event(QEvent::MouseMove, at, chart->mapToGlobal(at), Qt::NoButton,
-                          Qt::NoButton, Qt::NoModifier);
+        QMouseEvent event(QEvent::MouseMove, at, chart->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                          Qt::NoModifier);
         QApplication::sendEvent(chart, &event);
     };
     const auto [first, last] = chart->TimeRange();
@@ -218,26 +227,28 @@ TEST_F(HistoryViewTest, ShowsTheSetUnderTheMouseAndZoomsAndPansInTime)
     EXPECT_EQ(label->text(),
               "2025-01-12 09:54 UTC: perigee 415.4 km, apogee 418.4 km, period 92.9 min, a step");
     move(PointOf(176));
-    EXPECT_EQ(label->text(), "2025-01-11 18:40 UTC: perigee 409.4 km, apogee 418.2 km, period 92.8 min");
+    EXPECT_EQ(label->text(),
+              "2025-01-11 18:40 UTC: perigee 409.4 km, apogee 418.2 km, period 92.8 min");
 
     // Dragging to the left shows later sets, the span staying the same.
     const QPointF from = PointOf(177);
-    QMouseEvent press(QEvent::MouseButtonPress, from, chart->mapToGlobal(from),
-                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, from, chart->mapToGlobal(from), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(chart, &press);
     const QPointF to = from - QPointF(100, 0);
-    QMouseEvent drag(QEvent::MouseMove, to, chart->mapToGlobal(to), Qt::NoButton,
-                     Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent drag(QEvent::MouseMove, to, chart->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(chart, &drag);
-    QMouseEvent release(QEvent::MouseButtonRelease, to, chart->mapToGlobal(to),
-                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, to, chart->mapToGlobal(to), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(chart, &release);
     const auto [pannedFirst, pannedLast] = chart->TimeRange();
     EXPECT_GT(pannedFirst, zoomedFirst);
-    EXPECT_NEAR(pannedLast - pannedFirst, zoomedLast - zoomedFirst, (zoomedLast - zoomedFirst) / 100);
+    EXPECT_NEAR(pannedLast - pannedFirst, zoomedLast - zoomedFirst,
+                (zoomedLast - zoomedFirst) / 100);
 
-    QMouseEvent twice(QEvent::MouseButtonDblClick, to, chart->mapToGlobal(to),
-                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent twice(QEvent::MouseButtonDblClick, to, chart->mapToGlobal(to), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(chart, &twice);
     EXPECT_EQ(chart->TimeRange(), std::make_pair(first, last));
 }

@@ -56,9 +56,9 @@ protected:
         for (int i = 0; i < HistoricFiles; ++i) {
             const std::string key = std::to_string(30000 + i);
             active += SyntheticElementSet(key, "SAT " + key, "26165.50000000");
-            WriteBytes(Folder("historic") + key + ".txt",
-                       SyntheticLine1(key, "24001.50000000") + "\r\n" + SyntheticLine2(key) +
-                           "\r\n");
+            WriteBytes(Folder("historic") + key + ".txt", SyntheticLine1(key, "24001.50000000") +
+                                                              "\r\n" + SyntheticLine2(key) +
+                                                              "\r\n");
         }
         WriteBytes(WorkFolder() + ActiveListCacheName, active + SyntheticActiveList(1'000'001));
         // Each group takes longer than the window gathers the run's events for, so that each is
@@ -144,8 +144,9 @@ TEST_F(RunDisplayTest, FavouritesThatAreNotCurrentAreNamedBesideTheList)
     StoreText("HistoricPath", Folder("none"));
     StoreText("MyFavourites", "30000,99999");
     StoreText("StaleAfterDays", "5"); // the list's sets are six days old on this clock
-    const std::unique_ptr<TFormOrvane> window =
-        OpenWindow({}, [] { return EncodeDateTime({2026, 6, 20, 12, 0, 0, 0}); });
+    const std::unique_ptr<TFormOrvane> window = OpenWindow({}, [] {
+        return EncodeDateTime({2026, 6, 20, 12, 0, 0, 0});
+    });
     window->show();
     auto* run = Find<QPushButton>(window.get(), "ButtonRun");
     auto* notes = Find<QLabel>(window.get(), "LabelFavouritesNotes");
@@ -171,8 +172,8 @@ TEST_F(RunDisplayTest, ProgressIsDrawnAsTheRunGoesAndEachGroupIsMarkedAfterIt)
     // Fetched two days and two hours ago, and not ticked.
     const std::string amateur = Folder("groups") + "amateur.tle";
     WriteBytes(amateur, "old");
-    std::filesystem::last_write_time(
-        amateur, std::filesystem::file_time_type::clock::now() - std::chrono::hours(50));
+    std::filesystem::last_write_time(amateur, std::filesystem::file_time_type::clock::now() -
+                                                  std::chrono::hours(50));
 
     const std::unique_ptr<TFormOrvane> window = OpenWindow({}, NowUTC);
     window->show();

@@ -143,7 +143,7 @@ std::string DeadResolverLine()
 // The worker user that nginx, started as root, gives the folders it creates.
 bool OwnedByWorkers(const std::string& folder, const char* user)
 {
-    struct stat status{};
+    struct stat status {};
     const passwd* account = ::getpwnam(user);
     return account != nullptr && ::stat(folder.c_str(), &status) == 0 &&
            status.st_uid == account->pw_uid;
@@ -166,10 +166,9 @@ public:
         WriteBytes(folder_.File("nginx.conf"), Rendered(ORVANE_SITE_CACHE_NGINX_CONF, {}));
         std::filesystem::create_directories(folder_.File("prefix"));
         nginx_.setProcessChannelMode(QProcess::ForwardedChannels);
-        nginx_.start(ORVANE_TEST_NGINX, {"-p", QString::fromStdString(folder_.File("prefix/")),
-                                         "-e", "stderr", "-c",
-                                         QString::fromStdString(folder_.File("nginx.conf")), "-g",
-                                         "daemon off;"});
+        nginx_.start(ORVANE_TEST_NGINX,
+                     {"-p", QString::fromStdString(folder_.File("prefix/")), "-e", "stderr", "-c",
+                      QString::fromStdString(folder_.File("nginx.conf")), "-g", "daemon off;"});
         nginx_.waitForStarted();
         const auto deadline = Clock::now() + 20s;
         while (!Listens(port_) && nginx_.state() != QProcess::NotRunning && Clock::now() < deadline)
@@ -261,9 +260,9 @@ std::vector<Received> FetchAtOnce(int clients, const std::vector<std::string>& u
 int CurlStatusFrom(const std::string& sourceAddress, const std::string& url)
 {
     QProcess curl;
-    curl.start("curl", {"-s", "--noproxy", "*", "-o", "/dev/null", "-w", "%{http_code}",
-                        "--interface", QString::fromStdString(sourceAddress),
-                        QString::fromStdString(url)});
+    curl.start("curl",
+               {"-s", "--noproxy", "*", "-o", "/dev/null", "-w", "%{http_code}", "--interface",
+                QString::fromStdString(sourceAddress), QString::fromStdString(url)});
     curl.waitForFinished(30'000);
     return curl.readAllStandardOutput().toInt();
 }
@@ -321,8 +320,8 @@ protected:
     SiteCacheTest()
     {
         SetExecutablePath(ProgramPath());
-        for (const auto& [path, body] : {std::pair{ActivePath, active_}, {StationsPath, stations_},
-                                         {MetopPath, metop_}}) {
+        for (const auto& [path, body] :
+             {std::pair{ActivePath, active_}, {StationsPath, stations_}, {MetopPath, metop_}}) {
             TestAnswer answer;
             answer.body = body;
             answer.compressible = true; // sent gzipped to nginx, which asks for gzip
@@ -528,8 +527,9 @@ TEST(SiteCacheAnswers, EveryKindOfAnswerGoesUpstreamOnceForTwentyComputersAfterE
         SCOPED_TRACE(kinds[k].group);
         const Received fresh = freshOf(k);
         const Received keptCopy{200, kept, ServiceDate};
-        EXPECT_EQ(requestsFor(k), 3) << "one to fill, one after each expiry; after the first wave "
-                                     << afterFirstWave[k] << ", after the next " << afterMeanwhile[k];
+        EXPECT_EQ(requestsFor(k), 3)
+            << "one to fill, one after each expiry; after the first wave " << afterFirstWave[k]
+            << ", after the next " << afterMeanwhile[k];
         for (std::size_t c = 0; c < Computers; ++c) {
             const Received& first = afterExpiry[c * std::size(kinds) + k];
             // The kept copy comes with the Date of its own download, never with a later one.
@@ -637,10 +637,10 @@ TEST(SiteCacheLock, ComputersWaitingForASlowAnswerAreNotFailedByTheirOwnStallLim
     const TestCertificateAuthority authority{"DNS:celestrak.org,DNS:service.eumetsat.int"};
     const std::string body = SyntheticActiveList(100'000);
     SlowService service{authority, body, 100ms, body.size() / 100 + 1};
-    const SiteCache cache{ServicesAt(service.HostPort(), authority.CaCertificatePath()) +
-                          Replacements{{"proxy_cache_lock_timeout 30s;",
-                                        "proxy_cache_lock_timeout 3s;"},
-                                       {"proxy_cache_lock_age 30s;", "proxy_cache_lock_age 3s;"}}};
+    const SiteCache cache{
+        ServicesAt(service.HostPort(), authority.CaCertificatePath()) +
+        Replacements{{"proxy_cache_lock_timeout 30s;", "proxy_cache_lock_timeout 3s;"},
+                     {"proxy_cache_lock_age 30s;", "proxy_cache_lock_age 3s;"}}};
     ASSERT_TRUE(cache.Running()) << cache.Diagnosis();
 
     const std::vector<Received> received =
@@ -706,9 +706,8 @@ public:
                    Rendered(ORVANE_SITE_CACHE_CONF, SiteLines(port_, CacheFolder())));
         std::filesystem::copy_file(ORVANE_SITE_CACHE_NGINX_CONF,
                                    Contrib() + "orvane-cache-nginx.conf");
-        WriteBytes(temp_.File("resolv.conf"),
-                   "# written by the network's set-up\nsearch example\n"
-                   "nameserver 192.0.2.53\nnameserver 2001:db8::53\n");
+        WriteBytes(temp_.File("resolv.conf"), "# written by the network's set-up\nsearch example\n"
+                                              "nameserver 192.0.2.53\nnameserver 2001:db8::53\n");
     }
 
     std::string File(const std::string& name) const { return temp_.File(name); }
@@ -756,14 +755,14 @@ TEST(SiteCacheInstall, SystemNginxTakesTheFileInDebiansLayoutWithTheReadmesComma
     WriteBytes(etc + "nginx.conf", Replaced(ReadBytes("/etc/nginx/nginx.conf"), debianFolders));
     std::filesystem::copy_file("/etc/nginx/mime.types", etc + "mime.types");
     for (const auto& module : std::filesystem::directory_iterator("/etc/nginx/modules-enabled"))
-        std::filesystem::copy(module.path(), etc + "modules-enabled/" +
-                                                 module.path().filename().string(),
+        std::filesystem::copy(module.path(),
+                              etc + "modules-enabled/" + module.path().filename().string(),
                               std::filesystem::copy_options::copy_symlinks);
     // The folders built into Debian's nginx for its temporary files, here the test's.
     std::string temporary;
     for (const char* kind : {"client_body", "proxy", "fastcgi", "uwsgi", "scgi"})
-        temporary += std::string(kind) + "_temp_path " + install.File("var/lib/nginx/") + kind +
-                     ";\n";
+        temporary +=
+            std::string(kind) + "_temp_path " + install.File("var/lib/nginx/") + kind + ";\n";
     WriteBytes(etc + "conf.d/test-temporary-folders.conf", temporary);
 
     const std::vector<std::string> commands =

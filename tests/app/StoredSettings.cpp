@@ -32,8 +32,7 @@ void StoreDword(const std::string& name, std::uint32_t number)
         StoreValue(registry::Hive::CurrentUser, SettingsKeyPath(), name, DwordData(number)));
 }
 
-void StoreSiblingText(const std::string& program, const std::string& name,
-                      const std::string& text)
+void StoreSiblingText(const std::string& program, const std::string& name, const std::string& text)
 {
     ASSERT_TRUE(StoreValue(registry::Hive::CurrentUser, VendorKeyPath() + "\\" + program, name,
                            TextValue(text)));

@@ -17,7 +17,6 @@ void StoreText(const std::string& name, const std::string& text);
 void StoreDword(const std::string& name, std::uint32_t number);
 
 // A text value of a sibling program of the same vendor.
-void StoreSiblingText(const std::string& program, const std::string& name,
-                      const std::string& text);
+void StoreSiblingText(const std::string& program, const std::string& name, const std::string& text);
 
 } // namespace orvane::test

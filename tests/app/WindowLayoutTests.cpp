@@ -47,7 +47,8 @@ protected:
         StoreText("HistoricPath", Folder("historic"));
         std::unique_ptr<TFormOrvane> window = OpenWindow({}, NowUTC);
         window->show();
-        EXPECT_TRUE(WaitFor([&] { return Find<QPushButton>(window.get(), "ButtonRun")->isEnabled(); }));
+        EXPECT_TRUE(
+            WaitFor([&] { return Find<QPushButton>(window.get(), "ButtonRun")->isEnabled(); }));
         return window;
     }
     static QString LastLogged(TFormOrvane* window)
@@ -112,10 +113,8 @@ TEST_F(WindowLayoutTest, AMaximisedWindowOpensMaximisedAndKeepsItsNormalPlace)
 {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     const QRect normal(screen.x() + 10, screen.y() + 10, 640, 400);
-    StoreText("WindowPlacement", QStringLiteral("%1,%2,640,400")
-                                     .arg(normal.x())
-                                     .arg(normal.y())
-                                     .toStdString());
+    StoreText("WindowPlacement",
+              QStringLiteral("%1,%2,640,400").arg(normal.x()).arg(normal.y()).toStdString());
     StoreDword("WindowMaximised", 1);
     {
         const std::unique_ptr<TFormOrvane> window = ShownWindow();
@@ -205,7 +204,8 @@ TEST_F(WindowLayoutTest, TheWindowIsWorkedFromTheKeyboard)
     auto* run = Find<QPushButton>(window.get(), "ButtonRun");
     run->setFocus();
     QTest::keyClick(run, Qt::Key_Return);
-    ASSERT_TRUE(WaitFor([&] { return run->isEnabled() && LastLogged(window.get()).startsWith("Run done: "); }));
+    ASSERT_TRUE(WaitFor(
+        [&] { return run->isEnabled() && LastLogged(window.get()).startsWith("Run done: "); }));
 
     std::set<QChar> letters;
     const auto mnemonic = [&](const QString& text) {
@@ -235,10 +235,12 @@ TEST_F(WindowLayoutTest, TheWindowIsWorkedFromTheKeyboard)
     for (const auto& jump : jumps) {
         SCOPED_TRACE(jump.focused);
         QTest::keyClick(window.get(), jump.key, Qt::AltModifier);
-        ASSERT_TRUE(WaitFor([&] {
-            return QApplication::focusWidget() &&
-                   QApplication::focusWidget()->objectName() == jump.focused;
-        }, 2000));
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                return QApplication::focusWidget() &&
+                       QApplication::focusWidget()->objectName() == jump.focused;
+            },
+            2000));
     }
     EXPECT_EQ(QApplication::focusWidget()->parentWidget()->objectName(), "LabeledEditMoreGroups");
 }

@@ -98,7 +98,8 @@ TEST_F(MainWindowTest, FirstStartShowsEveryControlInPlaceWithItsDefaults)
         {"LabeledEditSaveGroupPath", "TzelLabeledEdit", groupFolder},
         {"ButtonGroupSavePath", "QPushButton", "Choose the folder of the group data"},
         {"LabeledEditHistoricPath", "TzelLabeledEdit", {}},
-        {"ButtonHistoricKeplerPath", "QPushButton", "Choose the folder of the historic Kepler data"},
+        {"ButtonHistoricKeplerPath", "QPushButton",
+         "Choose the folder of the historic Kepler data"},
         {"ButtonRun", "QPushButton", {}},
         {"ButtonClose", "QPushButton", {}},
     };
@@ -198,12 +199,19 @@ TEST_F(MainWindowTest, FirstStartShowsEveryControlInPlaceWithItsDefaults)
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     EXPECT_EQ(FocusedControlName(), "CheckListBoxGroups");
-    const QStringList expectedOrder = {
-        "LabeledEditMoreGroups",    "MemoMyFavourites",    "LabeledEditFavouritesFilename",
-        "ButtonHistory",            "MemoProcessLog",      "LabeledEditSaveGroupPath",
-        "ButtonGroupSavePath",      "CheckBoxUseEumetsat", "LabeledEditHistoricPath",
-        "ButtonHistoricKeplerPath", "CheckBoxAlpha5",      "ButtonClose",
-        "CheckListBoxGroups"};
+    const QStringList expectedOrder = {"LabeledEditMoreGroups",
+                                       "MemoMyFavourites",
+                                       "LabeledEditFavouritesFilename",
+                                       "ButtonHistory",
+                                       "MemoProcessLog",
+                                       "LabeledEditSaveGroupPath",
+                                       "ButtonGroupSavePath",
+                                       "CheckBoxUseEumetsat",
+                                       "LabeledEditHistoricPath",
+                                       "ButtonHistoricKeplerPath",
+                                       "CheckBoxAlpha5",
+                                       "ButtonClose",
+                                       "CheckListBoxGroups"};
     QStringList order;
     for (int i = 0; i < expectedOrder.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -352,8 +360,8 @@ TEST_F(MainWindowTest, OnlyADashOrSlashSwitchNamedAutoOrStartSelectsAutomaticMod
         QStringList arguments;
         bool automatic;
     } cases[] = {
-        {{"/auto"}, true},   {{"-Auto"}, true},     {{"/START"}, true},  {{"x", "-start"}, true},
-        {{}, false},         {{"AUTO"}, false},     {{"/autorun"}, false}, {{"/auto:1"}, false},
+        {{"/auto"}, true},   {{"-Auto"}, true}, {{"/START"}, true},    {{"x", "-start"}, true},
+        {{}, false},         {{"AUTO"}, false}, {{"/autorun"}, false}, {{"/auto:1"}, false},
         {{"--auto"}, false}, {{"/"}, false},
     };
     for (const auto& c : cases) {
@@ -373,8 +381,7 @@ TEST_F(MainWindowTest, LeavingTheFavouritesNormalisesAndStoresThemAtOnce)
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     auto* memo = Find<QPlainTextEdit>(window.get(), "MemoMyFavourites");
     memo->setFocus();
-    memo->setPlainText(
-        "25544\n  900  \n25544\n899\nA1357\n100000\n340000\nISS\n43689\n25544 ISS");
+    memo->setPlainText("25544\n  900  \n25544\n899\nA1357\n100000\n340000\nISS\n43689\n25544 ISS");
 
     QTest::keyClick(memo, Qt::Key_Tab);
 
@@ -573,9 +580,10 @@ TEST_F(StartupFetchTest, UnusableActiveListShowsTheAddressThenClosesTheWindow)
     EXPECT_FALSE(window->isVisible());
     const QStringList log = Lines(window.get(), "MemoProcessLog");
     ASSERT_GE(log.size(), 3);
-    EXPECT_EQ(log[log.size() - 3].mid(17), "*** Could not get this file from elements.example:8080: "
-                                           "https://elements.example:8080/NORAD/elements/"
-                                           "gp.php?GROUP=active&FORMAT=csv");
+    EXPECT_EQ(log[log.size() - 3].mid(17),
+              "*** Could not get this file from elements.example:8080: "
+              "https://elements.example:8080/NORAD/elements/"
+              "gp.php?GROUP=active&FORMAT=csv");
     EXPECT_EQ(log[log.size() - 2].mid(17), "Start-up fetch done: no usable Active List");
     EXPECT_TRUE(log.last().endsWith("Program close"));
     EXPECT_TRUE(FileExists(UsersDataFolder() + "Orvane.log"));
@@ -692,7 +700,8 @@ TEST_F(StartupFetchTest, ARefusalStopsOneClickOfRunAndTheNextClickAsksAgain)
     const std::string cause = server.HostPort() + " refused the last request (HTTP 429)";
     const QStringList log = Lines(window.get(), "MemoProcessLog");
     EXPECT_EQ(log.filter(QString::fromStdString("*** Group stations FAILED: " + cause)).size(), 1);
-    EXPECT_EQ(log.filter(QString::fromStdString("*** Group weather not asked: " + cause)).size(), 1);
+    EXPECT_EQ(log.filter(QString::fromStdString("*** Group weather not asked: " + cause)).size(),
+              1);
     EXPECT_EQ(server.RequestCount(), 1);
 
     server.Serve(stationsPath, ReadRealTestData("celestrak_stations_2026-05_crlf.tle"));
@@ -738,8 +747,8 @@ TEST_F(StartupFetchTest, FailedRequestIsReportedAndRunThenFetchesTheListFirst)
     EXPECT_TRUE(log[log.size() - 3].endsWith("Get active list"));
     EXPECT_EQ(log[log.size() - 2].mid(17), "*** Active List: " + reported);
     EXPECT_EQ(log.last().mid(17), "Start-up fetch done: no usable Active List");
-    EXPECT_TRUE(reported.startsWith(QString::fromStdString(
-        "GET " + ActiveListUrl(server.HostPort(), "csv") + " failed: ")))
+    EXPECT_TRUE(reported.startsWith(
+        QString::fromStdString("GET " + ActiveListUrl(server.HostPort(), "csv") + " failed: ")))
         << reported.toStdString();
     EXPECT_EQ(Status(window.get()), "Active List not obtained: " + reported);
 
@@ -752,7 +761,8 @@ TEST_F(StartupFetchTest, FailedRequestIsReportedAndRunThenFetchesTheListFirst)
         messages.append(line.mid(17));
     const qsizetype again = messages.indexOf("Get active list");
     ASSERT_GE(again, 0) << log.join('\n').toStdString();
-    EXPECT_EQ(messages.mid(again + 1, 2), QStringList({"Active List downloaded", "... 14710 entries"}));
+    EXPECT_EQ(messages.mid(again + 1, 2),
+              QStringList({"Active List downloaded", "... 14710 entries"}));
     EXPECT_EQ(messages.mid(again + 3, 2), QStringList({"Get groups", "Getting group Stations"}));
     EXPECT_EQ(server.RequestCount(activePath), 2);
     EXPECT_TRUE(FileExists(Folder("groups") + "stations.tle"));

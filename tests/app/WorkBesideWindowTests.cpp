@@ -146,12 +146,12 @@ TEST_F(WorkBesideWindowTest, StopEndsTheWorkWithinASecond)
 {
     const struct {
         const char* when;
-        bool startupFetch;    // stopped during the start-up fetch, else during a run
-        const char* groups;   // ticked
+        bool startupFetch;  // stopped during the start-up fetch, else during a run
+        const char* groups; // ticked
         const char* favourites;
-        bool curl;            // the historic step waits for curl
+        bool curl; // the historic step waits for curl
         QString line;
-        QString summary;      // the last line; on the status line too after a run
+        QString summary; // the last line; on the status line too after a run
     } cases[] = {
         {"start-up fetch", true, "Stations", "", false,
          "*** Run stopped: the Active List was not done",

@@ -12,7 +12,6 @@
 #include <optional>
 #include <filesystem>
 
-
 namespace orvane::test {
 namespace {
 
@@ -93,8 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
     Forms, FileFormTest,
     ::testing::ValuesIn(FormsWith(FormCase{
         "NoFinalLineBreak",
-        CrLfText(History("25544", 3)).substr(0, CrLfText(History("25544", 3)).size() - 2),
-        false})),
+        CrLfText(History("25544", 3)).substr(0, CrLfText(History("25544", 3)).size() - 2), false})),
     [](const auto& info) { return std::string(info.param.what); });
 
 // What an append cut short leaves, for every length it can have: the next run cuts it off, says
@@ -111,7 +109,8 @@ TEST_F(HistoricAppendTest, AppendCutShortAtEveryByteIsRepairedByTheNextRun)
             const bool whole = length >= 140; // line 2 complete, with or without its line break
             if (zeros && (length == 0 || whole))
                 continue;
-            WriteBytes(path, history + torn.substr(0, length) + (zeros ? std::string(9, '\0') : ""));
+            WriteBytes(path,
+                       history + torn.substr(0, length) + (zeros ? std::string(9, '\0') : ""));
             ui.events.clear();
 
             RunStep(Folder());
@@ -199,16 +198,16 @@ INSTANTIATE_TEST_SUITE_P(
         KeptEndCase{"PairOfAnotherSatellite", SyntheticLine1("25545", "24366.5000000")},
         KeptEndCase{"Line1WithAWrongCheckDigit",
                     CrLfText({WithDigitChanged(SyntheticLine1("25544", "24366.50000000"), 69)})},
-        KeptEndCase{"WholePairWithAWrongCheckDigit",
-                    CrLfText({SyntheticLine1("25544", "24366.50000000"),
-                              WithDigitChanged(NewLine2, 69)})},
+        KeptEndCase{
+            "WholePairWithAWrongCheckDigit",
+            CrLfText({SyntheticLine1("25544", "24366.50000000"), WithDigitChanged(NewLine2, 69)})},
         KeptEndCase{"NameLine", "ISS (ZARYA)"},
         KeptEndCase{"NulInTheMiddleOfTheRest", std::string("1 25544U\0 98067A", 16)}),
     [](const auto& info) { return std::string(info.param.what); });
 
 struct ChecksumCase {
     const char* what;
-    int line;          // 1 or 2
+    int line;           // 1 or 2
     std::size_t column; // of the digit changed
 };
 
@@ -221,9 +220,9 @@ TEST_F(HistoricAppendTest, SetThatFailsItsChecksumIsNotAppended)
     const std::string realLine2 = history.back();
     history.resize(history.size() - 2);
     const std::string path = WriteHistoric("noaa 20.txt", history);
-    const ChecksumCase cases[] = {
-        {"EpochDigit", 1, 25}, {"DragTermDigit", 1, 40}, {"CheckDigitItself", 1, 69},
-        {"InclinationDigit", 2, 10}, {"MeanMotionDigit", 2, 60}, {"RevolutionDigit", 2, 68}};
+    const ChecksumCase cases[] = {{"EpochDigit", 1, 25},       {"DragTermDigit", 1, 40},
+                                  {"CheckDigitItself", 1, 69}, {"InclinationDigit", 2, 10},
+                                  {"MeanMotionDigit", 2, 60},  {"RevolutionDigit", 2, 68}};
     for (const ChecksumCase& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string line1 = c.line == 1 ? WithDigitChanged(realLine1, c.column) : realLine1;
@@ -234,12 +233,14 @@ TEST_F(HistoricAppendTest, SetThatFailsItsChecksumIsNotAppended)
         updates.Commit();
 
         EXPECT_EQ(ReadBytes(path), CrLfText(history));
-        EXPECT_THAT(ui.LogLines(),
-                    ElementsAre("*** noaa 20.txt: the element set from EUMETSAT fails its checksum"));
+        EXPECT_THAT(
+            ui.LogLines(),
+            ElementsAre("*** noaa 20.txt: the element set from EUMETSAT fails its checksum"));
     }
     // The real set as it is passes.
     ui.events.clear();
-    EXPECT_TRUE(AppendIfNewer("43013", realLine1, realLine2, ReadHistoric(path), "EUMETSAT", updates));
+    EXPECT_TRUE(
+        AppendIfNewer("43013", realLine1, realLine2, ReadHistoric(path), "EUMETSAT", updates));
     updates.Commit();
     EXPECT_EQ(ReadBytes(path), CrLfText(history) + CrLfText({realLine1, realLine2}));
 }
@@ -247,9 +248,11 @@ TEST_F(HistoricAppendTest, SetThatFailsItsChecksumIsNotAppended)
 TEST_F(HistoricAppendTest, LinesThatAreNot69CharactersLongFailTheChecksum)
 {
     const std::string path = WriteHistoric("iss.txt", History("25544", 1));
-    for (const std::string& line1 : {NewLine1.substr(0, 68), NewLine1 + " ", std::string("1 25544U")}) {
+    for (const std::string& line1 :
+         {NewLine1.substr(0, 68), NewLine1 + " ", std::string("1 25544U")}) {
         ui.events.clear();
-        EXPECT_FALSE(AppendIfNewer("25544", line1, NewLine2, ReadHistoric(path), "CelesTrak", updates));
+        EXPECT_FALSE(
+            AppendIfNewer("25544", line1, NewLine2, ReadHistoric(path), "CelesTrak", updates));
         updates.Commit();
         EXPECT_THAT(ui.LogLines(),
                     ElementsAre("*** iss.txt: the element set from CelesTrak fails its checksum"));

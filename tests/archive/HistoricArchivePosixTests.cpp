@@ -48,10 +48,9 @@ TEST_F(HistoricArchivePosixTest, UnreadableEntriesAreLoggedAndPassedOver)
     for (const auto& number : numbers) {
         const std::string path = WriteHistoric(
             number + ".txt", {SyntheticLine1(number, "24001.50000000"), SyntheticLine2(number)});
-        std::filesystem::permissions(path, std::filesystem::perms::all &
-                                               ~std::filesystem::perms::others_exec &
-                                               ~std::filesystem::perms::group_exec &
-                                               ~std::filesystem::perms::owner_exec);
+        std::filesystem::permissions(
+            path, std::filesystem::perms::all & ~std::filesystem::perms::others_exec &
+                      ~std::filesystem::perms::group_exec & ~std::filesystem::perms::owner_exec);
         AddToIndex(SyntheticLine1(number, "24002.50000000"), SyntheticLine2(number));
     }
     std::filesystem::permissions(historic.Path(), std::filesystem::perms::all);
@@ -59,8 +58,9 @@ TEST_F(HistoricArchivePosixTest, UnreadableEntriesAreLoggedAndPassedOver)
     ASSERT_EQ(mkfifo(historic.File("pipe.txt").c_str(), 0666), 0);
     std::filesystem::create_symlink("missing", historic.File("dangling.txt"));
     WriteHistoric("secret.txt", {OldLine1, OldLine2});
-    std::filesystem::permissions(historic.File("secret.txt"), std::filesystem::perms::owner_read |
-                                                                  std::filesystem::perms::owner_write);
+    std::filesystem::permissions(historic.File("secret.txt"),
+                                 std::filesystem::perms::owner_read |
+                                     std::filesystem::perms::owner_write);
     TempDir results;
     std::filesystem::permissions(results.Path(), std::filesystem::perms::all);
     const std::string logFile = results.File("log");
@@ -89,7 +89,6 @@ TEST_F(HistoricArchivePosixTest, UnreadableEntriesAreLoggedAndPassedOver)
                               "CelesTrak update 25544.txt", "CelesTrak update 25545.txt",
                               "CelesTrak update 25546.txt", "CelesTrak update 25547.txt"));
 }
-
 
 // A file of nothing but line breaks, alone or between two pairs, is read as one text: the step
 // keeps a few times its size, where a string for every line took more than thirty times it.
@@ -129,8 +128,9 @@ TEST_F(HistoricArchivePosixTest, FileThatCannotBeWrittenStaysWholeAndIsLoggedWit
         [&] {
             const bool answered = UpdateFromActiveList(index, "25544", ReadHistoric(path), updates);
             updates.Commit();
-            return answered && ui.LogLines() == std::vector<std::string>{
-                                                    "*** Cannot write iss.txt: Permission denied"}
+            return answered && ui.LogLines() ==
+                                   std::vector<std::string>{
+                                       "*** Cannot write iss.txt: Permission denied"}
                        ? 0
                        : 1;
         },
@@ -283,7 +283,6 @@ INSTANTIATE_TEST_SUITE_P(Moments, KilledHistoricStepTest,
                          ::testing::Values("WhileWritingTemporaryFiles", "WhileRenaming"),
                          [](const auto& info) { return std::string(info.param); });
 
-
 // A write that fails halfway (here at a file-size limit) leaves the file as it was, is logged with
 // its reason, and costs only its own file.
 TEST_F(HistoricArchivePosixTest, FailingAppendLeavesTheFileWholeAndIsLogged)
@@ -311,9 +310,9 @@ TEST_F(HistoricArchivePosixTest, FailingAppendLeavesTheFileWholeAndIsLogged)
 
     EXPECT_EQ(child, 0);
     EXPECT_EQ(ReadBytes(large), CrLfText(History("25544", 3)));
-    EXPECT_EQ(ReadBytes(small), CrLfText(History("25545", 1)) +
-                                    CrLfText({SyntheticLine1("25545", "25001.50000000"),
-                                              SyntheticLine2("25545")}));
+    EXPECT_EQ(ReadBytes(small),
+              CrLfText(History("25545", 1)) +
+                  CrLfText({SyntheticLine1("25545", "25001.50000000"), SyntheticLine2("25545")}));
 }
 
 // With no thread to be had (a process limit of the user nobody), the step does all the work

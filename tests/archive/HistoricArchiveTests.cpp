@@ -13,8 +13,6 @@
 #include <filesystem>
 #include <sstream>
 
-
-
 namespace orvane::test {
 namespace {
 
@@ -214,9 +212,12 @@ INSTANTIATE_TEST_SUITE_P(
     Files, InvalidHistoricFileTest,
     ::testing::Values(
         InvalidFileCase{"Empty", {}, "(it is empty)"},
-        InvalidFileCase{"OneLine", {OldLine2}, "(its only line is \"2 25544  51.6416 247.4627 "
-                                               "0006703 130.53...\")"},
-        InvalidFileCase{"NameLineFirst", {"ISS (ZARYA)", OldLine1, OldLine2},
+        InvalidFileCase{"OneLine",
+                        {OldLine2},
+                        "(its only line is \"2 25544  51.6416 247.4627 "
+                        "0006703 130.53...\")"},
+        InvalidFileCase{"NameLineFirst",
+                        {"ISS (ZARYA)", OldLine1, OldLine2},
                         "(first line \"ISS (ZARYA)\", last line \"2 25544  51.6416 247.4627 "
                         "0006703 130.53...\")"},
         // Shortened, never in the middle of a character.
@@ -234,13 +235,16 @@ INSTANTIATE_TEST_SUITE_P(
                          OldLine1, OldLine2},
                         nullptr},
         InvalidFileCase{"NumberBelow900",
-                        {SyntheticLine1("00005", "24001.5"), SyntheticLine2("00005")}, nullptr},
+                        {SyntheticLine1("00005", "24001.5"), SyntheticLine2("00005")},
+                        nullptr},
         InvalidFileCase{"LetterThatStandsForNoNumber",
-                        {SyntheticLine1("I0000", "24001.5"), SyntheticLine2("I0000")}, nullptr},
+                        {SyntheticLine1("I0000", "24001.5"), SyntheticLine2("I0000")},
+                        nullptr},
         InvalidFileCase{"Alpha5InLowerCase",
-                        {SyntheticLine1("t0000", "24001.5"), SyntheticLine2("t0000")}, nullptr},
-        InvalidFileCase{"LastLineEndsBeforeTheNumber", {"1 ", "2 "},
-                        "(first line \"1 \", last line \"2 \")"}),
+                        {SyntheticLine1("t0000", "24001.5"), SyntheticLine2("t0000")},
+                        nullptr},
+        InvalidFileCase{
+            "LastLineEndsBeforeTheNumber", {"1 ", "2 "}, "(first line \"1 \", last line \"2 \")"}),
     [](const auto& info) { return std::string(info.param.what); });
 
 // Empty or blank lines after the last pair (an editor's habit) do not keep a file from its
@@ -314,9 +318,8 @@ TEST_P(Alpha5HistoricFileTest, IsUpdatedFromTheActiveList)
 
     RunStep(Folder());
 
-    EXPECT_EQ(ReadBytes(sixDigitPath),
-              CrLfText({sixDigitLines[0], sixDigitLines[1], sixDigitSet->line1,
-                        sixDigitSet->line2}));
+    EXPECT_EQ(ReadBytes(sixDigitPath), CrLfText({sixDigitLines[0], sixDigitLines[1],
+                                                 sixDigitSet->line1, sixDigitSet->line2}));
     EXPECT_EQ(ReadBytes(fiveDigitPath),
               CrLfText({OldLine1, OldLine2, fiveDigitSet->line1, fiveDigitSet->line2}));
     EXPECT_THAT(ui.LogLines(), ::testing::UnorderedElementsAre("CelesTrak update new.txt",
@@ -378,13 +381,13 @@ TEST_P(UnusableIndexEntryTest, ChangesNothing)
 
 INSTANTIATE_TEST_SUITE_P(
     Entries, UnusableIndexEntryTest,
-    ::testing::Values(
-        IndexEntryCase{"NotInTheIndex", "", true},
-        IndexEntryCase{"Line1OfAnotherNumber",
-                       "25544=ISS|" + SyntheticLine1("25545", "24002.50000000") + "|" + OldLine2},
-        IndexEntryCase{"Line2OfAnotherNumber",
-                       "25544=ISS|" + NewLine1 + "|" + SyntheticLine2("25545")},
-        IndexEntryCase{"LinesSwapped", "25544=ISS|" + OldLine2 + "|" + NewLine1}),
+    ::testing::Values(IndexEntryCase{"NotInTheIndex", "", true},
+                      IndexEntryCase{"Line1OfAnotherNumber",
+                                     "25544=ISS|" + SyntheticLine1("25545", "24002.50000000") +
+                                         "|" + OldLine2},
+                      IndexEntryCase{"Line2OfAnotherNumber",
+                                     "25544=ISS|" + NewLine1 + "|" + SyntheticLine2("25545")},
+                      IndexEntryCase{"LinesSwapped", "25544=ISS|" + OldLine2 + "|" + NewLine1}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(HistoricArchiveTest, NameWithABarKeepsItsSet)
@@ -421,9 +424,9 @@ TEST_P(AppendIfNewerResultTest, LeavesTheFileAndTheLogAlone)
     const std::string path = historic.File("iss.txt");
     WriteBytes(path, param.fileBytes);
 
-    EXPECT_EQ(AppendIfNewer("25544", param.newLine1, OldLine2, ReadHistoric(path), "CelesTrak",
-                            updates),
-              param.result);
+    EXPECT_EQ(
+        AppendIfNewer("25544", param.newLine1, OldLine2, ReadHistoric(path), "CelesTrak", updates),
+        param.result);
     updates.Commit();
 
     EXPECT_EQ(ReadBytes(path), param.fileBytes);
@@ -434,15 +437,15 @@ const std::string ValidFile = CrLfText({OldLine1, OldLine2});
 
 INSTANTIATE_TEST_SUITE_P(
     Results, AppendIfNewerResultTest,
-    ::testing::Values(
-        AppendCase{"OtherNumber", SyntheticLine1("25545", "24002.5"), ValidFile, false},
-        AppendCase{"FileOfOneLine", NewLine1, CrLfText({OldLine1}), false},
-        AppendCase{"EpochWithDecimalComma", SyntheticLine1("25544", "24002,50000000"), ValidFile,
-                   true},
-        AppendCase{"EpochWithTrailingLetter", SyntheticLine1("25544", "24002.5000000X"),
-                   ValidFile, true},
-        AppendCase{"FileEpochNoNumber", NewLine1,
-                   CrLfText({"1 25544U 98067A   not-an-epoch  ", OldLine2}), true}),
+    ::testing::Values(AppendCase{"OtherNumber", SyntheticLine1("25545", "24002.5"), ValidFile,
+                                 false},
+                      AppendCase{"FileOfOneLine", NewLine1, CrLfText({OldLine1}), false},
+                      AppendCase{"EpochWithDecimalComma", SyntheticLine1("25544", "24002,50000000"),
+                                 ValidFile, true},
+                      AppendCase{"EpochWithTrailingLetter",
+                                 SyntheticLine1("25544", "24002.5000000X"), ValidFile, true},
+                      AppendCase{"FileEpochNoNumber", NewLine1,
+                                 CrLfText({"1 25544U 98067A   not-an-epoch  ", OldLine2}), true}),
     [](const auto& info) { return std::string(info.param.what); });
 
 struct NulCase {
@@ -454,7 +457,8 @@ struct NulCase {
     friend std::ostream& operator<<(std::ostream& out, const NulCase& c) { return out << c.what; }
 };
 
-class NulCharacterTest : public HistoricArchiveTest, public ::testing::WithParamInterface<NulCase> {};
+class NulCharacterTest : public HistoricArchiveTest,
+                         public ::testing::WithParamInterface<NulCase> {};
 
 // Reading stops at a NUL character, so a rewrite would cut the file off there.
 TEST_P(NulCharacterTest, OnlyAFileWithoutNulCharacterIsRewritten)
@@ -480,15 +484,18 @@ std::string Utf16Le(const std::string& ascii)
 
 INSTANTIATE_TEST_SUITE_P(
     Files, NulCharacterTest,
-    ::testing::Values(
-        NulCase{"NulAfterTheLastPair", CrLfText({OldLine1, OldLine2}) + '\0' + "rest\r\n",
-                {"*** Skipped iss.txt: it holds a NUL character"},
-                CrLfText({OldLine1, OldLine2}) + '\0' + "rest\r\n"},
-        NulCase{"Utf16WithoutNul", Utf16Le(CrLfText({OldLine1, OldLine2})),
-                {"CelesTrak update iss.txt"}, CrLfText({OldLine1, OldLine2, NewLine1, OldLine2})},
-        NulCase{"Utf16WithNul", Utf16Le(CrLfText({OldLine1, OldLine2}) + '\0' + "x"),
-                {"*** Skipped iss.txt: it holds a NUL character"},
-                Utf16Le(CrLfText({OldLine1, OldLine2}) + '\0' + "x")}),
+    ::testing::Values(NulCase{"NulAfterTheLastPair",
+                              CrLfText({OldLine1, OldLine2}) + '\0' + "rest\r\n",
+                              {"*** Skipped iss.txt: it holds a NUL character"},
+                              CrLfText({OldLine1, OldLine2}) + '\0' + "rest\r\n"},
+                      NulCase{"Utf16WithoutNul",
+                              Utf16Le(CrLfText({OldLine1, OldLine2})),
+                              {"CelesTrak update iss.txt"},
+                              CrLfText({OldLine1, OldLine2, NewLine1, OldLine2})},
+                      NulCase{"Utf16WithNul",
+                              Utf16Le(CrLfText({OldLine1, OldLine2}) + '\0' + "x"),
+                              {"*** Skipped iss.txt: it holds a NUL character"},
+                              Utf16Le(CrLfText({OldLine1, OldLine2}) + '\0' + "x")}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(HistoricArchiveTest, MissingFolderVisitsNothing)

@@ -25,10 +25,10 @@ StepResult RunStepWithFault(const std::string& folder, const std::string& list,
                             const std::string& injection)
 {
     // LeakSanitizer cannot work in a traced process: in sanitizer builds it would end the run.
-    const std::string command = "ASAN_OPTIONS=detect_leaks=0 " +
-                                std::string(ORVANE_TEST_STRACE) + " -f -qq -o /dev/null " +
-                                injection + " " + ShellQuoted(ORVANE_HISTORIC_STEP) + " " +
-                                ShellQuoted(folder) + " " + ShellQuoted(list);
+    const std::string command = "ASAN_OPTIONS=detect_leaks=0 " + std::string(ORVANE_TEST_STRACE) +
+                                " -f -qq -o /dev/null " + injection + " " +
+                                ShellQuoted(ORVANE_HISTORIC_STEP) + " " + ShellQuoted(folder) +
+                                " " + ShellQuoted(list);
     StepResult result;
     FILE* output = popen(command.c_str(), "r");
     if (output == nullptr)
@@ -88,8 +88,8 @@ TEST_P(HistoricFaultTest, FailureIsLoggedForItsFileAndTheRunEndsAsFailed)
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(sorted, expected);
     EXPECT_EQ(ReadBytes(a), c.aWritten ? CrLfText(aOld) + CrLfText(aNew) : CrLfText(aOld));
-    EXPECT_EQ(ReadBytes(b), c.bWritten ? CrLfText(bOld) + CrLfText(bNew)
-                                       : bOld[0] + "\n" + bOld[1] + "\n");
+    EXPECT_EQ(ReadBytes(b),
+              c.bWritten ? CrLfText(bOld) + CrLfText(bNew) : bOld[0] + "\n" + bOld[1] + "\n");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(historic.Path()), {}), 2)
         << "no temporary file may be left";
 }
@@ -107,19 +107,19 @@ INSTANTIATE_TEST_SUITE_P(
                   true, "*** Cannot write a.txt: Input/output error", false,
                   "*** Cannot write b.txt: Input/output error", 1},
         // After a flush of the whole file system each file is asked for its own error.
-        FaultCase{"WriteBackFails",
-                  "-e trace=sync_file_range -e inject=sync_file_range:error=EIO", true,
-                  "*** Cannot write a.txt: Input/output error", false,
+        FaultCase{"WriteBackFails", "-e trace=sync_file_range -e inject=sync_file_range:error=EIO",
+                  true, "*** Cannot write a.txt: Input/output error", false,
                   "*** Cannot write b.txt: Input/output error", 1},
         // Its result may be another program's error: the files' own flushes decide.
-        FaultCase{"OnlyTheFileSystemFlushFails", "-e trace=syncfs -e inject=syncfs:error=EIO",
-                  true, "CelesTrak update a.txt", true, "CelesTrak update b.txt", 0},
+        FaultCase{"OnlyTheFileSystemFlushFails", "-e trace=syncfs -e inject=syncfs:error=EIO", true,
+                  "CelesTrak update a.txt", true, "CelesTrak update b.txt", 0},
         FaultCase{"RenameFails", "-e trace=rename -e inject=rename:error=EROFS", true,
                   "CelesTrak update a.txt", false, "*** Cannot write b.txt: Read-only file system",
                   1},
-        FaultCase{"NoThreadStarts",
-                  "-e trace=clone,clone3 -e inject=clone3:error=EAGAIN -e inject=clone:error=EAGAIN",
-                  true, "CelesTrak update a.txt", true, "CelesTrak update b.txt", 0}),
+        FaultCase{
+            "NoThreadStarts",
+            "-e trace=clone,clone3 -e inject=clone3:error=EAGAIN -e inject=clone:error=EAGAIN",
+            true, "CelesTrak update a.txt", true, "CelesTrak update b.txt", 0}),
     [](const auto& info) { return std::string(info.param.what); });
 
 } // namespace

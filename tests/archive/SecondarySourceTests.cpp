@@ -23,12 +23,12 @@
 namespace orvane::test {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::HasSubstr;
-using ::testing::IsEmpty;
 using ::testing::AllOf;
 using ::testing::Contains;
+using ::testing::ElementsAre;
 using ::testing::EndsWith;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
 using ::testing::Not;
 using ::testing::StartsWith;
 using ::testing::UnorderedElementsAre;
@@ -324,12 +324,10 @@ TEST_F(TwoSecondaryFilesTest, OnlyA2xxAnswerCountsAndASilentSourceIsAskedNoMore)
                                              noaa20Line, "CelesTrak update npp.txt"));
             EXPECT_EQ(server.RequestCount(), c.refusingHost ? 0 : 1);
         } else if (c.answer.status != 200) {
-            EXPECT_THAT(ui.LogLines(),
-                        UnorderedElementsAre(Noaa20AnsweredLine(c.answer.status), noaa20Line,
-                                             "EUMETSAT update npp.txt"));
+            EXPECT_THAT(ui.LogLines(), UnorderedElementsAre(Noaa20AnsweredLine(c.answer.status),
+                                                            noaa20Line, "EUMETSAT update npp.txt"));
         } else {
-            EXPECT_THAT(ui.LogLines(),
-                        UnorderedElementsAre(noaa20Line, "EUMETSAT update npp.txt"));
+            EXPECT_THAT(ui.LogLines(), UnorderedElementsAre(noaa20Line, "EUMETSAT update npp.txt"));
         }
         if (!givesUp) {
             EXPECT_EQ(ReadBytes(nppPath), CrLfText(History(NppNumber, 2)) + NppDelivery());
@@ -360,8 +358,8 @@ TEST_F(TwoSecondaryFilesTest, ACurlThatMisbehavesIsEndedWithAllItStarted)
         {"writes without end", "exec cat /dev/zero", 2, ""},
         {"outlives the time-out", "exec sleep 30", 1, "no answer within 7.5 s"},
         {"leaves a writer behind", "(sleep 1; echo late > {late}) & printf '%s' {good}", 2, ""},
-        {"leaves a writer behind and times out",
-         "(sleep 8; echo late > {late}) & exec sleep 30", 1, "no answer within 7.5 s"},
+        {"leaves a writer behind and times out", "(sleep 8; echo late > {late}) & exec sleep 30", 1,
+         "no answer within 7.5 s"},
     };
     for (const StandInCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -387,14 +385,13 @@ TEST_F(TwoSecondaryFilesTest, ACurlThatMisbehavesIsEndedWithAllItStarted)
         EXPECT_EQ(ReadBytes(calls).size(), std::string("called\n").size() * c.calls);
         EXPECT_EQ(ReadBytes(path), CrLfText(history) + CrLfText({IndexLine1, IndexLine2}));
         const auto lines = ui.LogLines();
-        const bool givenUp =
-            std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
-                return line.starts_with("EUMETSAT did not answer (");
-            });
+        const bool givenUp = std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+            return line.starts_with("EUMETSAT did not answer (");
+        });
         EXPECT_EQ(givenUp, *c.givenUp != '\0');
         if (givenUp) {
-            EXPECT_THAT(lines, Contains("EUMETSAT did not answer (" + std::string(c.givenUp) +
-                                        GivenUpEnd));
+            EXPECT_THAT(
+                lines, Contains("EUMETSAT did not answer (" + std::string(c.givenUp) + GivenUpEnd));
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2000));
         EXPECT_FALSE(FileExists(late)) << "a child of the stand-in outlived its run";
@@ -458,8 +455,8 @@ std::vector<ProxyCase> ProxyCases()
     std::vector<ProxyCase> cases = {{"NamedInTheSettings", "http://{proxy}", "", "", true, true},
                                     {"FromTheEnvironment", "http://{proxy}", "", "", false, true}};
     for (const ProxyLoginCase& login : ProxyLoginCases())
-        cases.push_back({login.what, login.address, login.password, login.login, true,
-                         login.passes});
+        cases.push_back(
+            {login.what, login.address, login.password, login.login, true, login.passes});
     return cases;
 }
 
@@ -509,9 +506,9 @@ TEST_P(SecondarySourceProxyTest, CurlGoesThroughTheProxyAndShowsNoPassword)
                     ElementsAre("CONNECT " + server.HostPort() + " HTTP/1.1"));
     } else {
         // However the proxy fails, it would for every file.
-        EXPECT_THAT(ui.LogLines(),
-                    ElementsAre(AllOf(StartsWith("EUMETSAT did not answer ("), EndsWith(GivenUpEnd)),
-                                "CelesTrak update noaa 20.txt"));
+        EXPECT_THAT(ui.LogLines(), ElementsAre(AllOf(StartsWith("EUMETSAT did not answer ("),
+                                                     EndsWith(GivenUpEnd)),
+                                               "CelesTrak update noaa 20.txt"));
         EXPECT_THAT(proxy.PassedRequests(), IsEmpty());
     }
     EXPECT_EQ(server.RequestCount(), param.passes ? 1 : 0);
@@ -583,11 +580,15 @@ TEST_F(SecondarySourceTest, LinesOfEarlierFilesAreLoggedBeforeASlowSourceIsAsked
 // The seven satellites the secondary source publishes, matched as numbers; no other is asked.
 TEST(SecondaryFileName, NamesTheRemoteFileOfEachPublishedSatelliteOnly)
 {
-    const std::pair<int, const char*> published[] = {
-        {29499, "latest_m02_tle.txt"}, {37849, "latest_npp_tle.txt"},
-        {38771, "latest_m01_tle.txt"}, {43013, "latest_n20_tle.txt"},
-        {43689, "latest_m03_tle.txt"}, {54234, "latest_n21_tle.txt"},
-        {65159, "latest_sga1_tle.txt"}, {25544, ""}, {65158, ""}};
+    const std::pair<int, const char*> published[] = {{29499, "latest_m02_tle.txt"},
+                                                     {37849, "latest_npp_tle.txt"},
+                                                     {38771, "latest_m01_tle.txt"},
+                                                     {43013, "latest_n20_tle.txt"},
+                                                     {43689, "latest_m03_tle.txt"},
+                                                     {54234, "latest_n21_tle.txt"},
+                                                     {65159, "latest_sga1_tle.txt"},
+                                                     {25544, ""},
+                                                     {65158, ""}};
     for (const auto& [number, file] : published)
         EXPECT_EQ(SecondaryFileName(number), file) << number;
 }

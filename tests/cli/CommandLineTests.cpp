@@ -84,11 +84,14 @@ TEST_F(CommandLineTest, StoresGoodValuesAsTheWindowWould)
         {{"Groups=GPS-ops Weather,gps-OPS"}, "Groups", TextData("GPS-ops,Weather")},
         {{"Groups="}, "Groups", TextData("")},
         // A caption with blanks is quoted, as comma text quotes it.
-        {{"Groups=\"oneweb (OPERATOR data)\",stations"}, "Groups",
+        {{"Groups=\"oneweb (OPERATOR data)\",stations"},
+         "Groups",
          TextData("Stations,\"OneWeb (operator data)\"")},
-        {{"MoreGroups=iridium-33-debris sup:starlink"}, "MoreGroups",
+        {{"MoreGroups=iridium-33-debris sup:starlink"},
+         "MoreGroups",
          TextData("iridium-33-debris sup:starlink")},
-        {{"MyFavourites=43689,25544, A1357,25544,"}, "MyFavourites",
+        {{"MyFavourites=43689,25544, A1357,25544,"},
+         "MyFavourites",
          TextData("25544,43689,101357")},
         {{"UseEumetsat=0"}, "UseEumetsat", DwordData(0)},
         {{"alpha5groups=1"}, "Alpha5Groups", DwordData(1)},
@@ -96,19 +99,23 @@ TEST_F(CommandLineTest, StoresGoodValuesAsTheWindowWould)
         {{"HistoricPath="}, "HistoricPath", TextData("")},
         {{"FavouritesFilename=Mine.tle"}, "FavouritesFilename", TextData("Mine.tle")},
         {{"ElementsHost=127.0.0.1:8080"}, "ElementsHost", TextData("127.0.0.1:8080")},
-        {{"SecondaryHost=http://tle-cache.example:8080"}, "SecondaryHost",
+        {{"SecondaryHost=http://tle-cache.example:8080"},
+         "SecondaryHost",
          TextData("http://tle-cache.example:8080")},
         {{"ElementsFormat=TLE"}, "ElementsFormat", TextData("tle")},
         {{"StaleAfterDays=30"}, "StaleAfterDays", TextData("30")},
-        {{"Proxy=http://user:secret@proxy.example:3128"}, "Proxy",
+        {{"Proxy=http://user:secret@proxy.example:3128"},
+         "Proxy",
          TextData("http://user:secret@proxy.example:3128")},
         // A password holds any character as typed; libcurl's other proxy kinds and no scheme.
-        {{"Proxy=http://alice:p/a@ss w:d@10.0.0.1:8080/"}, "Proxy",
+        {{"Proxy=http://alice:p/a@ss w:d@10.0.0.1:8080/"},
+         "Proxy",
          TextData("http://alice:p/a@ss w:d@10.0.0.1:8080/")},
         {{"Proxy=SOCKS5H://[::1]:1080"}, "Proxy", TextData("SOCKS5H://[::1]:1080")},
         {{"Proxy=proxy.example:3128"}, "Proxy", TextData("proxy.example:3128")},
         {{"Proxy="}, "Proxy", TextData("")},
-        {{"FavouritesFilename=My favourites..tle"}, "FavouritesFilename",
+        {{"FavouritesFilename=My favourites..tle"},
+         "FavouritesFilename",
          TextData("My favourites..tle")},
         {{"Groups=Stations", "Groups=Amateur"}, "Groups", TextData("Amateur")},
     };
@@ -144,15 +151,14 @@ TEST_F(CommandLineTest, RefusesWrongNamesAndValuesAndStoresNothing)
         std::vector<std::string> arguments;
         std::string error;
     } cases[] = {
-        {{"--set", "Colour=red"},
-         "no setting named \"Colour\" (Orvane --settings lists them)"},
+        {{"--set", "Colour=red"}, "no setting named \"Colour\" (Orvane --settings lists them)"},
         {{"--set", "Groups=Stations,Iridum"},
          "Groups: no group \"Iridum\"; the groups are " + captions},
-        {{"--set", "MoreGroups=iridium-33-debris,a/b"},
-         "MoreGroups: \"a/b\" is no group name"},
+        {{"--set", "MoreGroups=iridium-33-debris,a/b"}, "MoreGroups: \"a/b\" is no group name"},
         {{"--set", "MoreGroups=" + std::string(40, 'a') + "b"},
-         "MoreGroups: \"" + std::string(40, 'a') + "...\" (41 characters) is longer than 40 "
-         "characters"},
+         "MoreGroups: \"" + std::string(40, 'a') +
+             "...\" (41 characters) is longer than 40 "
+             "characters"},
         {{"--set", "MoreGroups=" + manyNames},
          "MoreGroups: 101 names, more than the 100 a run may ask"},
         {{"--set", "MyFavourites=25544,899"},
@@ -186,7 +192,8 @@ TEST_F(CommandLineTest, RefusesWrongNamesAndValuesAndStoresNothing)
          "FavouritesFilename: \"sub\\Mine.tle\" is not a file name alone (the file lies in the "
          "group folder)"},
         // An empty value would only stand for the default.
-        {{"--set", "ElementsHost="}, "ElementsHost: cannot be empty; its default is \"celestrak.org\""},
+        {{"--set", "ElementsHost="},
+         "ElementsHost: cannot be empty; its default is \"celestrak.org\""},
         {{"--set", "FavouritesFilename="},
          "FavouritesFilename: cannot be empty; its default is \"MyFavourites.tle\""},
         {{"--set", "UseEumetsat="}, "UseEumetsat: cannot be empty; its default is \"1\""},
@@ -200,8 +207,7 @@ TEST_F(CommandLineTest, RefusesWrongNamesAndValuesAndStoresNothing)
         {{"--set", "Proxy=ftp://proxy.example:21"},
          "Proxy: \"ftp://proxy.example:21\" cannot be used: a proxy is asked by http://, "
          "https://, socks4://, socks4a://, socks5:// or socks5h://"},
-        {{"--set", "Groups=Amateur", "Alpha5Groups=2"},
-         "Alpha5Groups: \"2\" is neither 0 nor 1"},
+        {{"--set", "Groups=Amateur", "Alpha5Groups=2"}, "Alpha5Groups: \"2\" is neither 0 nor 1"},
         {{"--set", "Groups"}, "\"Groups\" is not Name=Value"},
         {{"--set"}, "--set needs Name=Value"},
         {{"--get"}, "--get takes one name (Orvane --help)"},
@@ -250,7 +256,8 @@ TEST_F(CommandLineTest, GetsAndListsTheValuesWithTheirDefaults)
 // the empty value stands for it, the empty list where it is one.
 TEST_F(CommandLineTest, ListsTheValueInEffectForAnEmptiedValue)
 {
-    for (const char* name : {"ElementsHost", "ElementsFormat", "FavouritesFilename", "MyFavourites"})
+    for (const char* name :
+         {"ElementsHost", "ElementsFormat", "FavouritesFilename", "MyFavourites"})
         StoreValue(registry::Hive::CurrentUser, SettingsKey, name, TextData(""));
 
     const std::string listed = Run({"--settings"}).out;

@@ -63,10 +63,10 @@ TEST(HistoryCommand, PrintsEverySetOfARealHistoryAsCsv)
         EXPECT_EQ(answer.err, "");
         const auto rows = CsvRows(answer.out);
         ASSERT_GT(rows.size(), expected.pair + 1);
-        EXPECT_EQ(rows[0], (std::vector<std::string>{
-                               "epoch", "catalogue_number", "mean_motion_rev_per_day",
-                               "eccentricity", "inclination_deg", "perigee_km", "apogee_km",
-                               "period_min", "step"}));
+        EXPECT_EQ(rows[0],
+                  (std::vector<std::string>{"epoch", "catalogue_number", "mean_motion_rev_per_day",
+                                            "eccentricity", "inclination_deg", "perigee_km",
+                                            "apogee_km", "period_min", "step"}));
         const auto& row = rows[expected.pair + 1];
         ASSERT_EQ(row.size(), 9u);
         EXPECT_EQ(row[0], expected.iso);
@@ -89,9 +89,8 @@ TEST(HistoryCommand, PrintsEverySetOfARealHistoryAsCsv)
 TEST(HistoryCommand, RefusesWhatIsNoHistoricFileInOneLine)
 {
     TempDir dir;
-    for (const std::string& path :
-         {RealTestDataPath("celestrak_stations_2026-05_crlf.tle"), dir.File("missing.txt"),
-          dir.Path()}) {
+    for (const std::string& path : {RealTestDataPath("celestrak_stations_2026-05_crlf.tle"),
+                                    dir.File("missing.txt"), dir.Path()}) {
         const Answer answer = History(path);
         EXPECT_EQ(answer.status, 2) << path;
         EXPECT_EQ(answer.out, "") << path;

@@ -37,7 +37,7 @@ std::string RunSgp4Reader(const test::TempDir& folder, const std::string& tleTex
         output += buffer;
     const int status = pipe ? pclose(pipe) : -1;
     EXPECT_EQ(status, 0) << ORVANE_SGP4_PYTHON " with sgp4 (Debian's python3-sgp4, installed by "
-                            "scripts/install-deps.sh) could not read the sets:\n"
+                                               "scripts/install-deps.sh) could not read the sets:\n"
                          << output;
     return output;
 }

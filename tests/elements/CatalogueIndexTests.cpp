@@ -21,8 +21,9 @@ const std::string Iss2 = "2 25544  51.6416 247.4627 0006703 130.5360 325.0288 15
 
 TEST(CatalogueIndex, EntryTrimsTheNameAndKeepsTheElementLinesVerbatim)
 {
-    EXPECT_EQ(CatalogueIndex::MakeEntry("25544", "  ISS (ZARYA)        \t", Iss1 + "  ", Iss2 + " "),
-              "25544=ISS (ZARYA)|" + Iss1 + "  |" + Iss2 + " ");
+    EXPECT_EQ(
+        CatalogueIndex::MakeEntry("25544", "  ISS (ZARYA)        \t", Iss1 + "  ", Iss2 + " "),
+        "25544=ISS (ZARYA)|" + Iss1 + "  |" + Iss2 + " ");
     EXPECT_EQ(CatalogueIndex::MakeEntry("25544", "\x1b[1mISS\nZARYA\x7f\x1b[0m", Iss1, Iss2),
               "25544=[1mISS ZARYA  [0m|" + Iss1 + "|" + Iss2);
 }
@@ -44,8 +45,8 @@ TEST(CatalogueIndex, LookUpFindsTheFirstEntryWithTheWholeKey)
     EXPECT_EQ(index.LookUp("x1234"), "HEX|1 X1234U|2 X1234");
     EXPECT_EQ(index.LookUp("43689"), "A=B|1 43689U|2 43689");
 
-    for (const char* missing : {"5", " 25544", "25544 ", "2554", "255440", "99999", "43689=A",
-                                "", "no separator at all"})
+    for (const char* missing :
+         {"5", " 25544", "25544 ", "2554", "255440", "99999", "43689=A", "", "no separator at all"})
         EXPECT_EQ(index.LookUp(missing), "") << '"' << missing << '"';
 }
 
@@ -85,8 +86,8 @@ std::optional<Entries> EntriesBuiltLineByLine(const std::string& bytes)
     for (std::size_t end = lines.size(); end >= 3; end -= 3) {
         const std::string key = CatalogueNumberText(lines[end - 1]);
         if (ParseInteger(key))
-            entries.push_back(CatalogueIndex::MakeEntry(key, lines[end - 3], lines[end - 2],
-                                                        lines[end - 1]));
+            entries.push_back(
+                CatalogueIndex::MakeEntry(key, lines[end - 3], lines[end - 2], lines[end - 1]));
     }
     return entries;
 }
@@ -117,20 +118,26 @@ TEST(CatalogueIndex, LoadingAListGivesTheEntriesOfItsLinesWhateverTheirEncodingA
     const std::string cases[] = {
         "",
         a + b,
-        a + b.substr(0, b.size() - 2),                                  // no final line break
-        "VANGUARD 1\n1 00005U\n2 00005\n" "ISS\n1 25544U\n2 25544",     // LF alone
-        "VANGUARD 1\r1 00005U\r2 00005\r" "ISS\r1 25544U\r2 25544\r",  // CR alone
-        "A\r1 00005\n2 00005\r\n\r\n1 00006\r\r\n",                    // mixed, empty names
-        "\xEF\xBB\xBF" + a + "CAF\xC3\x89\r\n1 00007\r\n2 00007\r\n",    // UTF-8 after its mark
+        a + b.substr(0, b.size() - 2), // no final line break
+        "VANGUARD 1\n1 00005U\n2 00005\n"
+        "ISS\n1 25544U\n2 25544", // LF alone
+        "VANGUARD 1\r1 00005U\r2 00005\r"
+        "ISS\r1 25544U\r2 25544\r",                                   // CR alone
+        "A\r1 00005\n2 00005\r\n\r\n1 00006\r\r\n",                   // mixed, empty names
+        "\xEF\xBB\xBF" + a + "CAF\xC3\x89\r\n1 00007\r\n2 00007\r\n", // UTF-8 after its mark
         Utf16(a + b, false),
         Utf16(a + b, true),
-        a + "NAME\r\n1 00006\r\n2 00006\0" + b,                          // a NUL ends the text
-        a + "SAT|X\r\nA=B\r\n2 00006\r\n",                               // "|" and "=" in lines
-        a + "NO NUMBER\r\n1 ABCDE\r\n2 ABCDE\r\n" "HEX\r\n1 x1234\r\n2 x1234\r\n"
-            "SHORT\r\n1\r\n2 1\r\n" "BLANK\r\n1\r\n2  1234\r\n" "SIGN\r\n1\r\n2 -1234\r\n",
-        b + "ISS AGAIN\r\n" + Iss1 + "\r\n" + Iss2 + "\r\n",                 // a number twice
+        a + "NAME\r\n1 00006\r\n2 00006\0" + b, // a NUL ends the text
+        a + "SAT|X\r\nA=B\r\n2 00006\r\n",      // "|" and "=" in lines
+        a + "NO NUMBER\r\n1 ABCDE\r\n2 ABCDE\r\n"
+            "HEX\r\n1 x1234\r\n2 x1234\r\n"
+            "SHORT\r\n1\r\n2 1\r\n"
+            "BLANK\r\n1\r\n2  1234\r\n"
+            "SIGN\r\n1\r\n2 -1234\r\n",
+        b + "ISS AGAIN\r\n" + Iss1 + "\r\n" + Iss2 + "\r\n", // a number twice
         // Lines shorter than those at their place in the set before, a break where those ended.
-        "ABCDEFGHIJ\r\n1 00005\r\n2 00005\r\n" "AB\r\n1 2345\r\n2 00006\r\n",
+        "ABCDEFGHIJ\r\n1 00005\r\n2 00005\r\n"
+        "AB\r\n1 2345\r\n2 00006\r\n",
         a + "ONE LINE TOO MANY\r\n",
         a + "TWO\r\nLINES TOO MANY",
         a + "\r\n\r\n\r\n\r\n",
@@ -184,8 +191,10 @@ TEST(CatalogueIndex, ALoadedListIsFoundAfterTheEntriesBeforeItAndABadOneAddsNoth
 
 TEST(CatalogueIndex, FindHandsOutTypedSetsByNumber)
 {
-    const std::string alpha1 = "1 A1357U 26244A   26318.17412740  .00009423  00000+0  17665-3 0  9991";
-    const std::string alpha2 = "2 A1357  51.6324 277.8691 0007368  23.7540 336.3788 15.49365732  6995";
+    const std::string alpha1 =
+        "1 A1357U 26244A   26318.17412740  .00009423  00000+0  17665-3 0  9991";
+    const std::string alpha2 =
+        "2 A1357  51.6324 277.8691 0007368  23.7540 336.3788 15.49365732  6995";
     CatalogueIndex index;
     ASSERT_TRUE(index.AppendActiveList("ISS (EARLIER)\r\n" + Iss1 + "\r\n" + Iss2 + "\r\n" +
                                        "  SAT|WITH|BARS  \r\n1 00005U\r\n2 00005\r\n" +
@@ -210,12 +219,14 @@ const std::string TerraRow =
 TEST(CatalogueIndex, CsvListIsFoundByNumberAndWrittenOnlyWhenAskedFor)
 {
     CatalogueIndex index;
-    ASSERT_TRUE(index.LoadCsvList(test::ReadRealTestData("celestrak_stations_2026-11-14_crlf.csv")));
+    ASSERT_TRUE(
+        index.LoadCsvList(test::ReadRealTestData("celestrak_stations_2026-11-14_crlf.csv")));
     EXPECT_EQ(index.Count(), 18u);
-    EXPECT_EQ(index.Find(25544),
-              (ElementSet{"ISS (ZARYA)",
-                          "1 25544U 98067A   26318.17412740  .00009423  00000+0  17665-3 0  9991",
-                          "2 25544  51.6324 277.8691 0007368  23.7540 336.3788 15.49365732595000"}));
+    EXPECT_EQ(
+        index.Find(25544),
+        (ElementSet{"ISS (ZARYA)",
+                    "1 25544U 98067A   26318.17412740  .00009423  00000+0  17665-3 0  9991",
+                    "2 25544  51.6324 277.8691 0007368  23.7540 336.3788 15.49365732595000"}));
     const auto dragon = index.Find(101031);
     ASSERT_TRUE(dragon);
     EXPECT_EQ(dragon->name, "DRAGON CRS-35");
@@ -252,8 +263,8 @@ TEST(CatalogueIndex, CsvListRowsAreCutAsTheReaderCutsThem)
     last.replace(last.find(",27424,"), 7, ",100057,");
     last.resize(last.size() - 2);
     CatalogueIndex index;
-    ASSERT_TRUE(index.LoadCsvList(CsvHeader + "\r\n" + quoted + "\n" + aqua.substr(0, aqua.size() - 2) +
-                                  "\r\r\n\n" + last));
+    ASSERT_TRUE(index.LoadCsvList(CsvHeader + "\r\n" + quoted + "\n" +
+                                  aqua.substr(0, aqua.size() - 2) + "\r\r\n\n" + last));
     EXPECT_EQ(index.Count(), 3u);
     EXPECT_EQ(index.Find(25994)->name, "TERRA, \"EOS\"  AM-1");
     EXPECT_EQ(index.Find(27424)->name, "AQUA");

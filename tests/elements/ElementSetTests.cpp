@@ -5,8 +5,10 @@
 namespace orvane {
 namespace {
 
-const char* const IssLine1 = "1 25544U 98067A   24001.50000000  .00016717  00000-0  30306-3 0  9994";
-const char* const IssLine2 = "2 25544  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391428176";
+const char* const IssLine1 =
+    "1 25544U 98067A   24001.50000000  .00016717  00000-0  30306-3 0  9994";
+const char* const IssLine2 =
+    "2 25544  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391428176";
 
 TEST(ElementSet, ReadsTheCatalogueNumberAndEpochColumns)
 {

@@ -42,8 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Day 366 exists in leap years only; 2000 was one, 1900 is not in the range.
         InstantCase{"00366.00000000", "2000-12-31T00:00:00Z"},
         InstantCase{"24366.75000000", "2024-12-31T18:00:00Z"},
-        InstantCase{"25366.00000000", std::nullopt},
-        InstantCase{"99366.00000000", std::nullopt},
+        InstantCase{"25366.00000000", std::nullopt}, InstantCase{"99366.00000000", std::nullopt},
         InstantCase{"24000.50000000", std::nullopt},
         // The fraction of the day, to its last digit and with fewer digits.
         InstantCase{"24001.00001157", "2024-01-01T00:00:00Z"},

@@ -103,9 +103,9 @@ TEST(GroupTle, CountsWhatItLeavesOut)
         EXPECT_EQ(std::count(group->text.begin(), group->text.end(), '\n'), 3 * c.written);
         EXPECT_EQ(group->sixDigitLeftOut, c.sixDigitLeftOut);
         EXPECT_EQ(group->unreadableRows, c.unreadableRows);
-        EXPECT_EQ(WorseThanKeeping(*group),
-                  c.worseThanKeeping ? std::optional<std::string>(c.worseThanKeeping)
-                                     : std::nullopt);
+        EXPECT_EQ(WorseThanKeeping(*group), c.worseThanKeeping
+                                                ? std::optional<std::string>(c.worseThanKeeping)
+                                                : std::nullopt);
     }
 }
 
@@ -122,8 +122,8 @@ TEST(GroupTle, EpochsInAPeersFormGiveTheSameFile)
 
 TEST(GroupTle, AnswerWithoutTheColumnsIsNoGroup)
 {
-    for (const std::string csv : {"", "<html>No GP data found</html>\r\n",
-                                  "OBJECT_NAME,NORAD_CAT_ID\r\nTERRA,25994\r\n"})
+    for (const std::string csv :
+         {"", "<html>No GP data found</html>\r\n", "OBJECT_NAME,NORAD_CAT_ID\r\nTERRA,25994\r\n"})
         EXPECT_FALSE(GroupTleOfCsv(csv, true)) << csv;
 }
 

@@ -24,7 +24,7 @@ TEST(ParseInteger, FollowsTheIntegerTextRule)
         {"X1234", 0x1234}, // a catalogue number field beginning with X is a number
         {"0x1F", 31},
         {"0X1f", 31},
-        {"-$10", -16},     // the sign comes before the prefix
+        {"-$10", -16}, // the sign comes before the prefix
         {"+0x10", 16},
         {"2147483647", Max},
         {"-2147483648", Min},
@@ -37,10 +37,10 @@ TEST(ParseInteger, FollowsTheIntegerTextRule)
         {"-", std::nullopt},
         {"$", std::nullopt},
         {"x", std::nullopt},
-        {"0x", std::nullopt},      // a prefix needs digits after it
+        {"0x", std::nullopt}, // a prefix needs digits after it
         {"0x 1", std::nullopt},
         {"- 7", std::nullopt},
-        {"\t5", std::nullopt},     // only blanks are skipped
+        {"\t5", std::nullopt}, // only blanks are skipped
         {"42 ", std::nullopt},
         {"4 2", std::nullopt},
         {"25544U", std::nullopt},

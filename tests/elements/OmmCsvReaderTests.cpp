@@ -169,7 +169,8 @@ TEST(OmmCsvReader, NamesWhyTheFirstRowLeftOutCouldNotBeRead)
         {Terra.substr(0, Terra.find(",2026")) + ",2026-11-14 06:19:55" +
              Terra.substr(Terra.find(",14.61")),
          "row 3: EPOCH \"2026-11-14 06:19:55\" cannot be read"},
-        {Terra.substr(0, Terra.find(",25994")) + ",\"25\r\n994\"" + Terra.substr(Terra.find(",999")),
+        {Terra.substr(0, Terra.find(",25994")) + ",\"25\r\n994\"" +
+             Terra.substr(Terra.find(",999")),
          "row 3: NORAD_CAT_ID \"25??994\" cannot be read"},
         {Terra.substr(0, Terra.find(",14.61")) + "," + std::string(50, '9') + "x" +
              Terra.substr(Terra.find(",.00035")),
@@ -204,8 +205,8 @@ TEST(OmmCsvReader, AnAnswerWithoutTheColumnsIsNoCsvAnswer)
           std::string("No GP data found"), Header + std::string(48, ',') + "\r\n" + Terra})
         EXPECT_EQ(ReadOmmCsv(text), std::nullopt) << text;
     // Up to 64 columns are a header; the columns it does not know are passed over.
-    const auto widest = ReadOmmCsv(Header + std::string(47, ',') + "\r\n" + Terra +
-                                   std::string(47, ','));
+    const auto widest =
+        ReadOmmCsv(Header + std::string(47, ',') + "\r\n" + Terra + std::string(47, ','));
     ASSERT_TRUE(widest);
     EXPECT_EQ(Line2s(*widest), std::vector<std::string>{TerraLine2});
     EXPECT_TRUE(StartsWithOmmCsvHeader(Header + std::string(47, ',')));

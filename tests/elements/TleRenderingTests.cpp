@@ -50,14 +50,18 @@ TEST(TleRendering, WritesTheServicesOwnLines)
 std::string TerraRowWith(const std::string& column, const std::string& text)
 {
     const std::vector<std::string> columns = {
-        "OBJECT_NAME", "OBJECT_ID", "EPOCH", "MEAN_MOTION", "ECCENTRICITY", "INCLINATION",
-        "RA_OF_ASC_NODE", "ARG_OF_PERICENTER", "MEAN_ANOMALY", "EPHEMERIS_TYPE",
-        "CLASSIFICATION_TYPE", "NORAD_CAT_ID", "ELEMENT_SET_NO", "REV_AT_EPOCH", "BSTAR",
+        "OBJECT_NAME",     "OBJECT_ID",           "EPOCH",
+        "MEAN_MOTION",     "ECCENTRICITY",        "INCLINATION",
+        "RA_OF_ASC_NODE",  "ARG_OF_PERICENTER",   "MEAN_ANOMALY",
+        "EPHEMERIS_TYPE",  "CLASSIFICATION_TYPE", "NORAD_CAT_ID",
+        "ELEMENT_SET_NO",  "REV_AT_EPOCH",        "BSTAR",
         "MEAN_MOTION_DOT", "MEAN_MOTION_DDOT"};
-    std::vector<std::string> fields = {
-        "TERRA", "1999-068A", "2026-11-14T06:19:55.217856", "14.61197239", ".00035485",
-        "97.9264", "1.7139", "108.2320", "317.4647", "0", "U", "25994", "999", "43152",
-        ".80718521E-4", ".353E-5", "0"};
+    std::vector<std::string> fields = {"TERRA",       "1999-068A", "2026-11-14T06:19:55.217856",
+                                       "14.61197239", ".00035485", "97.9264",
+                                       "1.7139",      "108.2320",  "317.4647",
+                                       "0",           "U",         "25994",
+                                       "999",         "43152",     ".80718521E-4",
+                                       ".353E-5",     "0"};
     const auto at = std::find(columns.begin(), columns.end(), column);
     EXPECT_NE(at, columns.end()) << column;
     fields[static_cast<std::size_t>(at - columns.begin())] = text;
@@ -206,7 +210,8 @@ TEST(TleRendering, NameLineIsPaddedOrCutToTwentyFourCharacters)
 
 TEST(TleRendering, ChecksumCountsDigitsAndMinusSigns)
 {
-    EXPECT_EQ(ElementLineCheckDigit("1 25994U 99068A   26318.26383354  .00000353  00000+0  80719-4 0  999"),
+    EXPECT_EQ(ElementLineCheckDigit(
+                  "1 25994U 99068A   26318.26383354  .00000353  00000+0  80719-4 0  999"),
               '4');
     EXPECT_EQ(ElementLineCheckDigit("2 00000  -0.0000 ABC"), '3');
     EXPECT_EQ(ElementLineCheckDigit(""), '0');

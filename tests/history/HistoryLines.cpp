@@ -18,7 +18,8 @@ std::string WithCheckDigit(std::string line)
 
 std::string HistoryLine1(const std::string& number, const std::string& epoch)
 {
-    return WithCheckDigit("1 " + number + "U 98067A   " + epoch + "  .00016717  00000-0  10270-3 0  999");
+    return WithCheckDigit("1 " + number + "U 98067A   " + epoch +
+                          "  .00016717  00000-0  10270-3 0  999");
 }
 
 std::string HistoryLine2(const std::string& number, double inclination, double meanMotion)

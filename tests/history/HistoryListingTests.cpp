@@ -26,11 +26,12 @@ TEST(ListHistoricFiles, SummarisesTheHistoricFilesOfAFolderAndLeavesOutTheRest)
     test::TempDir dir;
     const std::string iss = ReadRealTestData("history_iss_25544_2024-12.txt");
     test::WriteBytes(dir.File("25544.txt"), iss);
-    test::WriteBytes(dir.File("43013.txt"),
-                     ReadRealTestData("derived_history_noaa20_43013_2026-06_from_git_snapshots.txt"));
-    test::WriteBytes(dir.File("T0001.txt"), test::HistoryText(
-                                                "T0001", 30, [](int) { return 15.2; },
-                                                [](int) { return 53.0; }));
+    test::WriteBytes(
+        dir.File("43013.txt"),
+        ReadRealTestData("derived_history_noaa20_43013_2026-06_from_git_snapshots.txt"));
+    test::WriteBytes(dir.File("T0001.txt"),
+                     test::HistoryText(
+                         "T0001", 30, [](int) { return 15.2; }, [](int) { return 53.0; }));
     // One line short by a character: the size no longer divides by the pair's.
     std::string uneven = iss;
     uneven.erase(70 * 142 + 68, 1);

@@ -32,10 +32,11 @@ TEST(ReportMissingAndLateFavourites, NamesFavouritesTheActiveListLacksOrHoldsOnl
     EXPECT_EQ(notes[0].number, "26464");
     EXPECT_EQ(notes[1].number, "37820");
     EXPECT_EQ(ui.LogLines(), (std::vector<std::string>{notes[0].text, notes[1].text}));
-    EXPECT_EQ(ui.LogLines(),
-              (std::vector<std::string>{
-                  "Favourite 26464: the newest element set is 30 days old (epoch 2026-02-18 01:30 UTC)",
-                  "Favourite 37820 is not in the Active List: re-entered or no longer tracked"}));
+    EXPECT_EQ(
+        ui.LogLines(),
+        (std::vector<std::string>{
+            "Favourite 26464: the newest element set is 30 days old (epoch 2026-02-18 01:30 UTC)",
+            "Favourite 37820 is not in the Active List: re-entered or no longer tracked"}));
     EXPECT_EQ(ui.failures, 0);
 
     RecordingUserInterface longer;
@@ -61,7 +62,8 @@ TEST(ReportLateHistoricFiles, NamesFilesWhoseNewestSetIsOlderThanTheThreshold)
         TDateTime now;
         std::vector<std::string> lines;
     } cases[] = {
-        {Utc(2026, 2, 13, 12), {"t0001.txt: the newest element set is 34 days old (epoch 2026-01-10 12:00 UTC)"}},
+        {Utc(2026, 2, 13, 12),
+         {"t0001.txt: the newest element set is 34 days old (epoch 2026-01-10 12:00 UTC)"}},
         {Utc(2026, 2, 13, 12, 1),
          {"25544.txt: the newest element set is 14 days old (epoch 2026-01-30 12:00 UTC)",
           "t0001.txt: the newest element set is 34 days old (epoch 2026-01-10 12:00 UTC)"}},

@@ -35,14 +35,15 @@ TEST(ElementEpoch, RefusesAFieldThatIsNoEpoch)
 {
     for (const char* field : {"24345.251574x0", "2434525157410x", "24000.50000000",
                               "24xx5.25157410", "    .25157410", "24367.00000000"})
-        EXPECT_FALSE(ElementEpoch(std::string("1 25544U 98067A   ") + field + "  .0001"))
-            << field;
+        EXPECT_FALSE(ElementEpoch(std::string("1 25544U 98067A   ") + field + "  .0001")) << field;
 }
 
 TEST(OrbitSetFrom, RefusesLinesWhoseFieldsDoNotRead)
 {
-    const std::string line1 = "1 25544U 98067A   24345.25157410  .00018876  00000-0  33265-3 0  9995";
-    const std::string line2 = "2 25544  51.6398 163.0983 0006803 323.0160 207.4428 15.50429917485856";
+    const std::string line1 =
+        "1 25544U 98067A   24345.25157410  .00018876  00000-0  33265-3 0  9995";
+    const std::string line2 =
+        "2 25544  51.6398 163.0983 0006803 323.0160 207.4428 15.50429917485856";
     ASSERT_TRUE(OrbitSetFrom(line1, line2));
     auto with = [&](std::size_t at, const std::string& text) {
         return std::string(line2).replace(at, text.size(), text);
@@ -106,8 +107,9 @@ TEST(HistorySeries, ReadsEveryPairOfARealHistoryAndNothingOfAFileThatIsNone)
     EXPECT_FALSE(ReadHistorySeries(RealTestDataPath("celestrak_stations_2026-05_crlf.tle")))
         << "name lines";
     test::TempDir dir;
-    test::WriteBytes(dir.File("zero byte.txt"),
-                     test::ReadRealTestData("history_iss_25544_2024-12.txt").replace(200, 1, 1, '\0'));
+    test::WriteBytes(
+        dir.File("zero byte.txt"),
+        test::ReadRealTestData("history_iss_25544_2024-12.txt").replace(200, 1, 1, '\0'));
     EXPECT_FALSE(ReadHistorySeries(dir.File("zero byte.txt"))) << "the historic step skips it";
 }
 

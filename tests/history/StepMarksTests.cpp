@@ -38,8 +38,8 @@ TEST(StepMarks, MarksTheReboostsOfARealHistoryAndNotTheQuietDecayBetween)
     const auto iss = ReadHistorySeries(test::RealTestDataPath("history_iss_25544_2024-12.txt"));
     ASSERT_TRUE(iss);
     const auto marked = MarkedEpochs(*iss);
-    for (const char* reboost : {"2024-12-22", "2025-01-12", "2025-02-01", "2025-02-20",
-                                "2025-04-02", "2025-04-24"})
+    for (const char* reboost :
+         {"2024-12-22", "2025-01-12", "2025-02-01", "2025-02-20", "2025-04-02", "2025-04-24"})
         EXPECT_NE(std::find(marked.begin(), marked.end(), reboost), marked.end()) << reboost;
     for (const OrbitSet& set : iss->sets) {
         const std::string epoch = IsoUtc(set.epoch);
@@ -63,13 +63,19 @@ TEST(StepMarks, JudgesEachChangeAgainstTheRecentOnes)
         std::vector<std::size_t> marked;
     } cases[] = {
         {"the same set repeated, then noise below the floor",
-         [](int i) { return i < 15 ? 15.5 : 15.5 + (i % 2) * 2e-5; }, 0, {}},
+         [](int i) { return i < 15 ? 15.5 : 15.5 + (i % 2) * 2e-5; },
+         0,
+         {}},
         {"a steady decay, even a fast one", [](int i) { return 15.5 + i * 0.002; }, 0, {}},
         {"a jump in a quiet series", [](int i) { return i < 20 ? 15.5 : 15.45; }, 0, {20}},
         {"a jump among noisy changes of the same size is none",
-         [](int i) { return 15.5 + 0.0002 * (i * i * 7919 % 101) + (i == 20 ? 0.004 : 0); }, 0, {}},
+         [](int i) { return 15.5 + 0.0002 * (i * i * 7919 % 101) + (i == 20 ? 0.004 : 0); },
+         0,
+         {}},
         {"a jump in the first sets, with too few changes before it",
-         [](int i) { return i < 3 ? 15.5 : 15.45; }, 0, {}},
+         [](int i) { return i < 3 ? 15.5 : 15.45; },
+         0,
+         {}},
         {"the inclination alone changes", [](int) { return 15.5; }, 0.05, {25}},
     };
     for (const auto& c : cases) {

@@ -80,8 +80,10 @@ TEST_F(DefaultDataFolderTest, ProgramFolderThatCannotBeWrittenGivesTheUsersDataF
          Path("home") + "/.local/share/orvane/",
          Path("home")},
         {"neither variable", {}, InstalledFolder(), {}},
-        {"a data folder that cannot be created", {{"HOME", InstalledFolder() + "home"}},
-         InstalledFolder(), {}},
+        {"a data folder that cannot be created",
+         {{"HOME", InstalledFolder() + "home"}},
+         InstalledFolder(),
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -174,13 +174,14 @@ TEST(WriteFileAtomicallyPosix, TemporaryFilesLeftOverAnHourAgoGoWhenTheFolderIsW
     };
     writeAged(".a.txt.1f2e.tmp-orvane", std::chrono::minutes(61));
     writeAged(".b.tle.3c4d.tmp-orvane", std::chrono::minutes(50)); // may still be in use
-    writeAged("a.txt.tmp-orvane", std::chrono::minutes(61));        // not a name of ours
+    writeAged("a.txt.tmp-orvane", std::chrono::minutes(61));       // not a name of ours
     writeAged(".a.txt.5e6f.tmp", std::chrono::minutes(61));
 
     WriteFileAtomically(dir.File("a.txt"), "new");
 
     EXPECT_FALSE(test::FileExists(dir.File(".a.txt.1f2e.tmp-orvane")));
-    for (const char* kept : {".b.tle.3c4d.tmp-orvane", "a.txt.tmp-orvane", ".a.txt.5e6f.tmp", "a.txt"})
+    for (const char* kept :
+         {".b.tle.3c4d.tmp-orvane", "a.txt.tmp-orvane", ".a.txt.5e6f.tmp", "a.txt"})
         EXPECT_TRUE(test::FileExists(dir.File(kept))) << kept;
 }
 

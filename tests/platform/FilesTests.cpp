@@ -47,7 +47,6 @@ TEST(LookUpEntry, GivesLastWriteTimeInUtcWithMilliseconds)
     const CalendarTime& t = entry->lastWriteUtc;
     EXPECT_EQ((std::vector<int>{t.year, t.month, t.day, t.hour, t.minute, t.second, t.millisecond}),
               (std::vector<int>{2024, 1, 1, 12, 34, 56, 789}));
-
 }
 
 TEST(SetLastWriteTime, SetsTheTimeToTheMillisecondAndLeavesTheContent)

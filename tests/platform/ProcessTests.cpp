@@ -42,8 +42,8 @@ TEST(RunAndWait, ArgumentsArriveUnchangedWithoutAShell)
 {
     test::TempDir dir;
     const std::string record = dir.File("args.txt");
-    const std::vector<std::string> arguments = {"record", record, "two words", "a;b", "$HOME",
-                                                "\"quoted\"", "*"};
+    const std::vector<std::string> arguments = {"record", record,       "two words", "a;b",
+                                                "$HOME",  "\"quoted\"", "*"};
     ASSERT_EQ(RunAndWait(Child, arguments, ShowHidden, 10000), 0);
     EXPECT_EQ(test::ReadBytes(record), "two words\na;b\n$HOME\n\"quoted\"\n*\n");
 }

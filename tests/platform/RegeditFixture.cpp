@@ -3,9 +3,9 @@
 // regedit exchange, and a REGEDIT4 file of values in the ANSI code page.
 //   key             prints the key of the values as regedit names it
 //   write           stores the values, as the program stores its settings
-//   reg-add         lists the values for reg add: key, value name, type and data, each ended by a NUL
-//   check           compares the stored values with them byte for byte; exit status 1 on a difference
-//   regedit4-key, write-regedit4, check-regedit4: the same for the REGEDIT4 file
+//   reg-add         lists the values for reg add: key, value name, type and data, each ended by a
+//   NUL check           compares the stored values with them byte for byte; exit status 1 on a
+//   difference regedit4-key, write-regedit4, check-regedit4: the same for the REGEDIT4 file
 #include "platform/Registry.h"
 #include "support/RegistryValues.h"
 
@@ -55,7 +55,9 @@ const std::string Regedit4Key = "Software\\Brenmoor\\Round trip ANSI \xfc";
 
 const std::string Regedit4File = "REGEDIT4\r\n"
                                  "\r\n"
-                                 "[HKEY_CURRENT_USER\\" + Regedit4Key + "]\r\n"
+                                 "[HKEY_CURRENT_USER\\" +
+                                 Regedit4Key +
+                                 "]\r\n"
                                  "\"N\xe4me\"=\"\x80 \xfc \\\\ \\\"q\\\"\"\r\n"
                                  "\"Lines\"=\"a\\nb\"\r\n"
                                  "\"Count\"=dword:0000002a\r\n"
@@ -94,8 +96,8 @@ int Write()
 int ListForRegAdd()
 {
     for (const Entry& entry : Fixture()) {
-        for (const std::string& field :
-             {"HKEY_CURRENT_USER\\" + entry.key, entry.name, std::string(entry.type), entry.regData})
+        for (const std::string& field : {"HKEY_CURRENT_USER\\" + entry.key, entry.name,
+                                         std::string(entry.type), entry.regData})
             std::cout << field << '\0';
     }
     return 0;
@@ -104,7 +106,8 @@ int ListForRegAdd()
 int WriteRegedit4()
 {
     const char* folder = std::getenv("ORVANE_REGISTRY_DIR");
-    std::ofstream file(std::string(folder ? folder : ".") + "/HKEY_CURRENT_USER.reg", std::ios::binary);
+    std::ofstream file(std::string(folder ? folder : ".") + "/HKEY_CURRENT_USER.reg",
+                       std::ios::binary);
     file << Regedit4File;
     return file.flush() ? 0 : 1;
 }
@@ -113,7 +116,8 @@ int Check(const std::vector<Entry>& entries)
 {
     int differences = 0;
     for (const Entry& entry : entries) {
-        const std::string stored = Describe(StoredValue(registry::Hive::CurrentUser, entry.key, entry.name));
+        const std::string stored =
+            Describe(StoredValue(registry::Hive::CurrentUser, entry.key, entry.name));
         if (stored != Describe(entry.value)) {
             std::cerr << entry.key << " \"" << entry.name << "\": " << stored << ", expected "
                       << Describe(entry.value) << "\n";

@@ -54,7 +54,8 @@ HiveDocument Parse(const std::string& bytes)
     return std::get<HiveDocument>(std::move(parsed));
 }
 
-std::string ValueIn(const HiveDocument& document, const std::string& keyPath, const std::string& name)
+std::string ValueIn(const HiveDocument& document, const std::string& keyPath,
+                    const std::string& name)
 {
     const registry::StoredKey* key = document.Find(*registry::SplitKeyPath(keyPath));
     const registry::NamedValue* entry = key ? key->Find(name) : nullptr;
@@ -165,10 +166,10 @@ TEST(RegistryExportFileTest, ReadsEveryEncodingAndEscapeThatRegeditImports)
     const std::vector<Case> cases = {
         {"UTF-8 with byte-order mark", "\xEF\xBB\xBF" + Header + section + "\"Z\"=\"Zürich\"\r\n",
          "Software", "Z", TextData("Zürich")},
-        {"UTF-8 without byte-order mark", Header + section + "\"Z\"=\"Zürich\"\r\n", "Software", "Z",
-         TextData("Zürich")},
-        {"escapes", Utf16File(Header + section + R"("E"="a\nb\rc\0d\\\"")" + "\r\n"), "Software", "E",
-         RawData(1, "a\0\n\0b\0\r\0c\0\0\0d\0\\\0\"\0\0\0"s)},
+        {"UTF-8 without byte-order mark", Header + section + "\"Z\"=\"Zürich\"\r\n", "Software",
+         "Z", TextData("Zürich")},
+        {"escapes", Utf16File(Header + section + R"("E"="a\nb\rc\0d\\\"")" + "\r\n"), "Software",
+         "E", RawData(1, "a\0\n\0b\0\r\0c\0\0\0d\0\\\0\"\0\0\0"s)},
         {"blanks, comments, bare CR and LF line ends, the default value",
          Header + "; comment\r" + section + "\n  @  =  \"x\"  \n", "Software", "", TextData("x")},
         {"hex data over several lines",
@@ -176,8 +177,8 @@ TEST(RegistryExportFileTest, ReadsEveryEncodingAndEscapeThatRegeditImports)
          RawData(3, "\x01\x02\x03\x04")},
         {"REGEDIT4 text in Windows-1252", regedit4 + "\"N\xe4me\"=\"\x80 \xfc\"\r\n", "Software",
          "Näme", TextData("€ ü")},
-        {"REGEDIT4 key name", "REGEDIT4\r\n[HKEY_CURRENT_USER\\Gr\xfc\xdf]\r\n@=dword:1\r\n", "Grüß",
-         "", DwordData(1)},
+        {"REGEDIT4 key name", "REGEDIT4\r\n[HKEY_CURRENT_USER\\Gr\xfc\xdf]\r\n@=dword:1\r\n",
+         "Grüß", "", DwordData(1)},
         {"REGEDIT4 expandable text as ANSI bytes", regedit4 + "\"X\"=hex(2):25,fc,80,00\r\n",
          "Software", "X", WideData(2, "%ü€")},
         {"REGEDIT4 multiple texts as ANSI bytes", regedit4 + "\"M\"=hex(7):61,00,fc,00,00\r\n",
@@ -222,10 +223,12 @@ TEST(RegistryExportFileTest, RefusesAFileThatIsNoExportOfTheHiveNamingTheLineAnd
     const std::vector<Case> cases = {
         {"", 1, "the first line is neither"},
         {"garbage\r\n" + section, 1, "the first line is neither"},
-        {Header + section + "\"a\"=dword:xyz\r\n", 4, "a dword that is not 1 to 8 hexadecimal digits"},
+        {Header + section + "\"a\"=dword:xyz\r\n", 4,
+         "a dword that is not 1 to 8 hexadecimal digits"},
         {Header + section + "\"a\"=dword:123456789\r\n", 4, "a dword that is not"},
         {Header + "\"a\"=\"b\"\r\n" + section, 3, "a value before the first key"},
-        {Header + section + "[HKEY_LOCAL_MACHINE\\Software]\r\n", 4, "a key outside HKEY_CURRENT_USER"},
+        {Header + section + "[HKEY_LOCAL_MACHINE\\Software]\r\n", 4,
+         "a key outside HKEY_CURRENT_USER"},
         {Header + section + "[-HKEY_CURRENT_USER\\Software\\Old]\r\n", 4, "a key deletion"},
         {Header + section + "\"a\"=-\r\n", 4, "a value deletion"},
         {Header + section + "[HKEY_CURRENT_USER\\Software\r\n", 4, "a key without its closing ]"},

@@ -87,12 +87,14 @@ TEST_F(RegistryStoreTest, ReadsARegeditExportInUtf16WithContinuationLinesAndKeep
 
     const std::string corvath = "Software\\Brenmoor\\Corvath";
     auto expectExportedValues = [&] {
-        EXPECT_EQ(Describe(StoredValue(Hive::CurrentUser, corvath, "")), Describe(TextData("Tracker")));
+        EXPECT_EQ(Describe(StoredValue(Hive::CurrentUser, corvath, "")),
+                  Describe(TextData("Tracker")));
         EXPECT_EQ(Describe(StoredValue(Hive::CurrentUser, corvath, "TwoLineDataPath")),
                   Describe(TextData(R"(C:\Users\Ann\TLE "daily")")));
         EXPECT_EQ(Describe(StoredValue(Hive::CurrentUser, corvath, "Expanded")),
                   Describe(WideData(registry::TypeExpandString, "%USERPROFILE%\\TLE")));
-        EXPECT_EQ(Describe(StoredValue(Hive::CurrentUser, corvath, "Flags")), Describe(DwordData(42)));
+        EXPECT_EQ(Describe(StoredValue(Hive::CurrentUser, corvath, "Flags")),
+                  Describe(DwordData(42)));
         EXPECT_EQ(Describe(StoredValue(Hive::CurrentUser, corvath, "Blob")),
                   Describe(RawData(3, "\xde\xad\xbe\xef")));
         EXPECT_TRUE(registry::KeyExists(Hive::CurrentUser, "Software\\Brenmoor\\Lunderby\\Empty"));
@@ -113,10 +115,12 @@ TEST_F(RegistryStoreTest, NamesCompareWithoutRegardToCaseAndKeepTheCaseTheyWereC
     ASSERT_TRUE(StoreValue(Hive::CurrentUser, keyPath, "UseEumetsat", DwordData(1)));
     ASSERT_TRUE(StoreValue(Hive::CurrentUser, "SOFTWARE\\brenmoor\\ORVANE\\Sub", "USEEUMETSAT",
                            DwordData(7)));
-    ASSERT_TRUE(StoreValue(Hive::CurrentUser, "software\\BRENMOOR\\orvane", "USEEUMETSAT", DwordData(0)));
+    ASSERT_TRUE(
+        StoreValue(Hive::CurrentUser, "software\\BRENMOOR\\orvane", "USEEUMETSAT", DwordData(0)));
 
     EXPECT_TRUE(registry::KeyExists(Hive::CurrentUser, "\\software\\brenmoor\\orvane\\SUB"));
-    EXPECT_EQ(Describe(StoredValue(Hive::CurrentUser, keyPath, "useeumetsat")), Describe(DwordData(0)));
+    EXPECT_EQ(Describe(StoredValue(Hive::CurrentUser, keyPath, "useeumetsat")),
+              Describe(DwordData(0)));
     const std::vector<std::string> lines = FileLines(folder.HiveFile(Hive::CurrentUser));
     EXPECT_EQ(std::count(lines.begin(), lines.end(), R"("UseEumetsat"=dword:00000000)"), 1);
     EXPECT_TRUE(Contains(lines, "[HKEY_CURRENT_USER\\Software\\Brenmoor\\Orvane\\Sub]"));
@@ -128,8 +132,10 @@ TEST_F(RegistryStoreTest, AFileThatIsNoExportIsNeitherTrustedNorOverwrittenAndIs
 {
     const std::string software = "[HKEY_CURRENT_USER\\Software]\r\n";
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {Header + software + "\"a\"=\"C:\\Temp\"\r\n", "line 4: unknown escape \\T in a text (a backslash is written \\\\)"},
-        {Header + software + "[HKEY_LOCAL_MACHINE\\Software]\r\n", "line 4: a key outside HKEY_CURRENT_USER"},
+        {Header + software + "\"a\"=\"C:\\Temp\"\r\n",
+         "line 4: unknown escape \\T in a text (a backslash is written \\\\)"},
+        {Header + software + "[HKEY_LOCAL_MACHINE\\Software]\r\n",
+         "line 4: a key outside HKEY_CURRENT_USER"},
     };
     const std::string file = folder.HiveFile(Hive::CurrentUser);
     for (const auto& [content, reason] : cases) {
@@ -143,7 +149,8 @@ TEST_F(RegistryStoreTest, AFileThatIsNoExportIsNeitherTrustedNorOverwrittenAndIs
 
         const std::vector<std::string> problems = registry::TakeProblems();
         ASSERT_EQ(problems.size(), 1u) << "told once, however often the file is read";
-        EXPECT_EQ(problems.front(), "Settings file \"" + file + "\" is not a regedit export: " + reason +
+        EXPECT_EQ(problems.front(), "Settings file \"" + file +
+                                        "\" is not a regedit export: " + reason +
                                         ". Defaults are used and nothing will be saved to it.");
     }
 }
@@ -244,7 +251,8 @@ TEST_F(RegistryStoreTest, ReadingCreatesNothingAndTheFirstSaveCreatesTheHiveWith
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hive == Hive::CurrentUser ? "current user" : "local machine");
-        const fs::path parent = fs::path(folder.Path()) / (c.hive == Hive::CurrentUser ? "user" : "machine");
+        const fs::path parent =
+            fs::path(folder.Path()) / (c.hive == Hive::CurrentUser ? "user" : "machine");
         const fs::path hiveFolder = parent / "registry";
         const EnvironmentOverride registryDir("ORVANE_REGISTRY_DIR", hiveFolder.string());
 
@@ -270,9 +278,11 @@ TEST_F(RegistryStoreTest, TheUsersFileIsPrivateAfterEverySaveAndTheMachineFileKe
         fs::perms before;
         fs::perms after;
     } cases[] = {
-        {Hive::CurrentUser, owner_read | owner_write | group_read | others_read, owner_read | owner_write},
+        {Hive::CurrentUser, owner_read | owner_write | group_read | others_read,
+         owner_read | owner_write},
         {Hive::CurrentUser, owner_all | group_all | others_all, owner_read | owner_write},
-        {Hive::LocalMachine, owner_read | owner_write | group_read, owner_read | owner_write | group_read},
+        {Hive::LocalMachine, owner_read | owner_write | group_read,
+         owner_read | owner_write | group_read},
     };
     for (const auto& c : cases) {
         const std::string file = folder.HiveFile(c.hive);
@@ -299,9 +309,11 @@ TEST_F(RegistryStoreTest, AUsersFileThatCannotBeWrittenIsReadAndEverySaveFailsWi
     using enum fs::perms;
     const std::string file = folder.HiveFile(Hive::CurrentUser);
     const std::string notWritten =
-        "Settings file \"" + file + "\" cannot be written (Permission denied). Settings changed in this session are not saved.";
-    const std::string notRead = "Settings file \"" + file +
-                                "\" cannot be read (Permission denied). Defaults are used and nothing will be saved to it.";
+        "Settings file \"" + file +
+        "\" cannot be written (Permission denied). Settings changed in this session are not saved.";
+    const std::string notRead =
+        "Settings file \"" + file +
+        "\" cannot be read (Permission denied). Defaults are used and nothing will be saved to it.";
     const struct {
         const char* what;
         fs::perms folderPerms;

@@ -52,10 +52,10 @@ TEST(Utf8ToUtf16Le, EncodesPairsAndReplacesEachBadByte)
         {"IS\xC3\xA9", "I\0S\0\xE9\0"s},
         {"\xF0\x9F\x98\x80", "\x3D\xD8\x00\xDE"s},
         {"a\0b"s, "a\0\0\0b\0"s},
-        {"\xFF", "\xFD\xFF"},                              // no lead byte
-        {"\xC0\x80", "\xFD\xFF\xFD\xFF"},                  // overlong NUL
-        {"\xED\xA0\x80", "\xFD\xFF\xFD\xFF\xFD\xFF"},      // an encoded surrogate
-        {"\xE2\x82z", "\xFD\xFF\xFD\xFFz\0"s},             // truncated
+        {"\xFF", "\xFD\xFF"},                         // no lead byte
+        {"\xC0\x80", "\xFD\xFF\xFD\xFF"},             // overlong NUL
+        {"\xED\xA0\x80", "\xFD\xFF\xFD\xFF\xFD\xFF"}, // an encoded surrogate
+        {"\xE2\x82z", "\xFD\xFF\xFD\xFFz\0"s},        // truncated
     };
     for (const auto& [utf8, utf16] : cases)
         EXPECT_EQ(Utf8ToUtf16Le(utf8), Bytes(utf16)) << testing::PrintToString(utf8);

@@ -129,15 +129,16 @@ TEST_F(RunSequenceTest, StartupFetchOutcomes)
     const struct {
         const char* name;
         bool automatic;
-        bool refusing;   // the service cannot be reached at all
-        bool tooSmall;   // the service answers with far too little
-        bool offersRun;  // FetchActiveList's result
+        bool refusing;  // the service cannot be reached at all
+        bool tooSmall;  // the service answers with far too little
+        bool offersRun; // FetchActiveList's result
         bool closes;
         const char* failure; // the start of the failure line, if any
     } cases[] = {
         {"list obtained", false, false, false, true, false, nullptr},
         {"too small by hand", false, false, true, true, true, "*** Could not get this file from "},
-        {"too small unattended", true, false, true, true, true, "*** Could not get this file from "},
+        {"too small unattended", true, false, true, true, true,
+         "*** Could not get this file from "},
         {"refused by hand", false, true, false, false, false, "*** Active List: GET "},
         {"refused unattended", true, true, false, true, true, "*** Active List: GET "},
     };
@@ -155,8 +156,9 @@ TEST_F(RunSequenceTest, StartupFetchOutcomes)
         EXPECT_EQ(events.events.front(), "log: Get active list");
         EXPECT_EQ(events.Has("close"), c.closes);
         EXPECT_EQ(events.failures, c.failure ? 1 : 0);
-        const auto failure = std::find_if(events.events.begin(), events.events.end(),
-                                          [](const std::string& e) { return e.starts_with("log: ***"); });
+        const auto failure =
+            std::find_if(events.events.begin(), events.events.end(),
+                         [](const std::string& e) { return e.starts_with("log: ***"); });
         if (c.failure) {
             ASSERT_NE(failure, events.events.end());
             EXPECT_TRUE(failure->substr(5).starts_with(c.failure)) << *failure;
@@ -169,8 +171,9 @@ TEST_F(RunSequenceTest, StartupFetchOutcomes)
             EXPECT_LT(events.IndexOf(box), events.IndexOf("close"));
         }
         if (c.refusing) {
-            EXPECT_TRUE(std::any_of(events.events.begin(), events.events.end(),
-                                    [](const std::string& e) { return e.starts_with("error: GET "); }));
+            EXPECT_TRUE(
+                std::any_of(events.events.begin(), events.events.end(),
+                            [](const std::string& e) { return e.starts_with("error: GET "); }));
         }
     }
 }
@@ -228,7 +231,8 @@ TEST_F(RunSequenceTest, AFailingGroupStepDoesNotSkipTheLaterSteps)
         EXPECT_TRUE(events.events[failed + 1].starts_with("error: ")) << events.events[failed + 1];
         EXPECT_FALSE(events.Has("status: Groups complete"));
         EXPECT_GT(events.IndexOf("log: Favourites saved"), failed);
-        EXPECT_GT(events.IndexOf("log: CelesTrak update iss.txt"), events.IndexOf("log: Favourites saved"));
+        EXPECT_GT(events.IndexOf("log: CelesTrak update iss.txt"),
+                  events.IndexOf("log: Favourites saved"));
         EXPECT_TRUE(ReadBytes(groups + "MyFavourites.tle").starts_with("ISS (ZARYA)\r\n"));
         EXPECT_EQ(events.failures, 1);
         EXPECT_EQ(events.Has("close"), automatic);
@@ -269,19 +273,16 @@ TEST_F(RunSequenceTest, RunReportsItsStepsInOrder)
     events.events.pop_back();
     EXPECT_EQ(events.events.back(), "log: " + summary);
     events.events.pop_back();
-    EXPECT_EQ(events.events,
-              (std::vector<std::string>{"status!: Getting selected groups from " + host,
-                                        "log: Get groups", "status!: Getting group: GLO-ops",
-                                        "log: Getting group GLO-ops",
-                                        "status!: Getting group: GPS-ops",
-                                        "log: Getting group GPS-ops", "log: " + noSuchGroup,
-                                        "status: Groups complete",
-                                        "status!: Getting favourites from the Active List",
-                                        "log: Get your favourites", "log: Favourites saved",
-                                        "log: Favourite 25544: the newest element set is 17 days "
-                                        "old (epoch 2026-06-14 12:00 UTC)",
-                                        "noted: 25544",
-                                        "status!: Favourites complete"}));
+    EXPECT_EQ(events.events, (std::vector<std::string>{
+                                 "status!: Getting selected groups from " + host, "log: Get groups",
+                                 "status!: Getting group: GLO-ops", "log: Getting group GLO-ops",
+                                 "status!: Getting group: GPS-ops", "log: Getting group GPS-ops",
+                                 "log: " + noSuchGroup, "status: Groups complete",
+                                 "status!: Getting favourites from the Active List",
+                                 "log: Get your favourites", "log: Favourites saved",
+                                 "log: Favourite 25544: the newest element set is 17 days "
+                                 "old (epoch 2026-06-14 12:00 UTC)",
+                                 "noted: 25544", "status!: Favourites complete"}));
     EXPECT_EQ(events.progress,
               (std::vector<std::string>{"Groups 0/2", "Groups 1/2", "Groups 2/2", "Favourites 0/1",
                                         "Favourites 1/1", "Historic files 0/0", "ended"}));
@@ -306,10 +307,14 @@ TEST_F(RunSequenceTest, FavouritesFileNameStaysInTheGroupFolder)
         std::string written;
     } cases[] = {
         {"", "", groups + "MyFavourites.tle"},
-        {"../fav.tle", "*** Favourites not saved: \"../fav.tle\" is not a file name alone (the "
-                       "file lies in the group folder)", ""},
-        {"..", "*** Favourites not saved: \"..\" is not a file name alone (the file lies in the "
-               "group folder)", ""},
+        {"../fav.tle",
+         "*** Favourites not saved: \"../fav.tle\" is not a file name alone (the "
+         "file lies in the group folder)",
+         ""},
+        {"..",
+         "*** Favourites not saved: \"..\" is not a file name alone (the file lies in the "
+         "group folder)",
+         ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -348,23 +353,22 @@ TEST_F(RunSequenceTest, MoreGroupsFollowTheTickedOnes)
     choices.historicFolder = Folder("historic");
     run.Run(choices);
 
-    const std::vector<std::string> groupEvents(events.events.begin(),
-                                               events.events.begin() +
-                                                   static_cast<std::ptrdiff_t>(events.IndexOf(
-                                                       "status: Groups complete")));
-    EXPECT_EQ(groupEvents,
-              (std::vector<std::string>{
-                  "status!: Getting selected groups from " + server.HostPort(), "log: Get groups",
-                  "log: *** More groups: \"../a\" is no group name",
-                  "status!: Getting group: Oneweb", "log: Getting group Oneweb",
-                  "log: Group oneweb: 4 satellites numbered 100000 or more are in oneweb.csv only",
-                  "status!: Getting group: iridium-33-debris",
-                  "log: Getting group iridium-33-debris",
-                  "log: *** Group iridium-33-debris FAILED: the service has no such group (HTTP "
-                  "404); untick it or remove it from More groups",
-                  "status!: Getting group: sup:Kuiper", "log: Getting group sup:Kuiper",
-                  "log: Group sup-kuiper: 4 satellites numbered 100000 or more are in "
-                  "sup-kuiper.csv only"}));
+    const std::vector<std::string> groupEvents(
+        events.events.begin(), events.events.begin() + static_cast<std::ptrdiff_t>(events.IndexOf(
+                                                           "status: Groups complete")));
+    EXPECT_EQ(
+        groupEvents,
+        (std::vector<std::string>{
+            "status!: Getting selected groups from " + server.HostPort(), "log: Get groups",
+            "log: *** More groups: \"../a\" is no group name", "status!: Getting group: Oneweb",
+            "log: Getting group Oneweb",
+            "log: Group oneweb: 4 satellites numbered 100000 or more are in oneweb.csv only",
+            "status!: Getting group: iridium-33-debris", "log: Getting group iridium-33-debris",
+            "log: *** Group iridium-33-debris FAILED: the service has no such group (HTTP "
+            "404); untick it or remove it from More groups",
+            "status!: Getting group: sup:Kuiper", "log: Getting group sup:Kuiper",
+            "log: Group sup-kuiper: 4 satellites numbered 100000 or more are in "
+            "sup-kuiper.csv only"}));
     EXPECT_EQ(server.RequestCount(), 1 + 3);
     std::vector<std::string> files;
     for (const auto& entry : std::filesystem::directory_iterator(Folder("groups")))
@@ -413,10 +417,9 @@ TEST_F(RunSequenceTest, MoreGroupsAreNotAskedAfterThreeAnswersOfNoSuchGroup)
 TEST_F(RunSequenceTest, RunAgainstAServiceAnsweringCsv)
 {
     const std::string stations = ReadRealTestData("celestrak_stations_2026-11-14_crlf.csv");
-    const std::string active =
-        OmmCsvOfElementSets(ElementSetsOfTleText(
-            ReadRealTestData("celestrak_active_2026-06_crlf.tle"), true)) +
-        stations.substr(stations.find("\r\n") + 2);
+    const std::string active = OmmCsvOfElementSets(ElementSetsOfTleText(
+                                   ReadRealTestData("celestrak_active_2026-06_crlf.tle"), true)) +
+                               stations.substr(stations.find("\r\n") + 2);
     server.Serve("/NORAD/elements/gp.php?GROUP=active&FORMAT=csv", active);
     server.Serve("/NORAD/elements/gp.php?GROUP=stations&FORMAT=csv", stations);
     RunSequence run(Setup(false, server.HostPort()), events);
@@ -451,9 +454,9 @@ TEST_F(RunSequenceTest, RunAgainstAServiceAnsweringCsv)
     EXPECT_EQ(ReadBytes(Folder("groups") + "fav.tle"),
               "ISS (ZARYA)\r\n" + iss->line1 + "\r\n" + iss->line2 + "\r\n" + sixDigit->name +
                   "\r\n" + sixDigit->line1 + "\r\n" + sixDigit->line2 + "\r\n");
-    EXPECT_EQ(ReadBytes(historic + "a0882.txt"),
-              older1 + "\r\n" + sixDigit->line2 + "\r\n" + sixDigit->line1 + "\r\n" +
-                  sixDigit->line2 + "\r\n");
+    EXPECT_EQ(ReadBytes(historic + "a0882.txt"), older1 + "\r\n" + sixDigit->line2 + "\r\n" +
+                                                     sixDigit->line1 + "\r\n" + sixDigit->line2 +
+                                                     "\r\n");
 }
 
 // Another program's run holds the group folder: the run says so and waits, then goes on once
@@ -635,9 +638,9 @@ TEST_F(RunSequenceTest, ARefusalStopsEveryLaterRequestOfTheRun)
                 EXPECT_EQ(FileExists(Folder("groups") + stems[i] + ".tle"),
                           static_cast<int>(i) < refusedAt)
                     << stems[i];
-                const std::string notAsked = "log: *** Group " + stems[i] + " not asked: " +
-                                             service.HostPort() + " refused the last request " +
-                                             "(HTTP " + std::to_string(status) + ")";
+                const std::string notAsked =
+                    "log: *** Group " + stems[i] + " not asked: " + service.HostPort() +
+                    " refused the last request " + "(HTTP " + std::to_string(status) + ")";
                 EXPECT_EQ(events.Has(notAsked), !asked) << stems[i];
             }
         }
@@ -658,10 +661,13 @@ TEST_F(RunSequenceTest, TheSecondaryFilesAreFetchedAtOnceBesideTheGroups)
     const std::string times = dir.File("curl-times");
     const std::string curl = JoinPath(setup.programDir, "curl");
     WriteBytes(curl, "#!/bin/sh\n"
-                     "echo \"start $(date +%s.%N)\" >> " + ShellQuoted(times) + "\n"
-                     "sleep 0.5\n"
-                     "printf 404\n"
-                     "echo \"end $(date +%s.%N)\" >> " + ShellQuoted(times) + "\n");
+                     "echo \"start $(date +%s.%N)\" >> " +
+                         ShellQuoted(times) +
+                         "\n"
+                         "sleep 0.5\n"
+                         "printf 404\n"
+                         "echo \"end $(date +%s.%N)\" >> " +
+                         ShellQuoted(times) + "\n");
     std::filesystem::permissions(curl, std::filesystem::perms::owner_all);
     const std::string historic = Folder("historic");
     for (const char* number : {"29499", "37849", "38771", "43013", "43689", "54234", "65159"})
@@ -674,9 +680,8 @@ TEST_F(RunSequenceTest, TheSecondaryFilesAreFetchedAtOnceBesideTheGroups)
     choices.groupFolder = Folder("groups");
     choices.historicFolder = historic;
 
-    const double runStart = std::chrono::duration<double>(
-                                std::chrono::system_clock::now().time_since_epoch())
-                                .count();
+    const double runStart =
+        std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
     run.Run(choices);
 
     std::vector<double> starts, ends;
@@ -698,10 +703,10 @@ TEST_F(RunSequenceTest, TheSecondaryFilesAreFetchedAtOnceBesideTheGroups)
 // says of them.
 struct HostValueCase {
     const char* name;
-    TestScheme scheme;           // of both services' servers
-    bool foreignCertificate;     // an HTTPS server whose authority nobody trusts
-    const char* prefix;          // before "127.0.0.1:port" in both values
-    const char* failure;         // the start of the Active List's failure line; null on success
+    TestScheme scheme;       // of both services' servers
+    bool foreignCertificate; // an HTTPS server whose authority nobody trusts
+    const char* prefix;      // before "127.0.0.1:port" in both values
+    const char* failure;     // the start of the Active List's failure line; null on success
 };
 
 void PrintTo(const HostValueCase& c, std::ostream* out)
@@ -733,8 +738,8 @@ TEST_P(HostValueTest, ReachTheServicesByTheirSchemeOrChangeNoFile)
     const std::string metopPath = "/tle/data_out/latest_m03_tle.txt";
     const std::string active = ActiveList();
     const std::string stations = ReadRealTestData("celestrak_stations_2026-05_crlf.tle");
-    const std::string metop = SyntheticLine1("43689", "26170.50000000") + "\r\n" +
-                              SyntheticLine2("43689") + "\r\n";
+    const std::string metop =
+        SyntheticLine1("43689", "26170.50000000") + "\r\n" + SyntheticLine2("43689") + "\r\n";
     elements->Serve(ActivePath, active);
     elements->Serve(stationsPath, stations);
     secondary->Serve(metopPath, metop);
@@ -743,8 +748,8 @@ TEST_P(HostValueTest, ReachTheServicesByTheirSchemeOrChangeNoFile)
     const std::string cache = Folder("work") + "ActiveSatellites.List";
     const std::string group = Folder("groups") + "stations.tle";
     const std::string history = Folder("historic") + "METOP-C.txt";
-    const std::string earlier =
-        SyntheticElementSet("25544", "ISS (ZARYA)", "26100.50000000") + SyntheticActiveList(1'000'001);
+    const std::string earlier = SyntheticElementSet("25544", "ISS (ZARYA)", "26100.50000000") +
+                                SyntheticActiveList(1'000'001);
     const std::string earlierHistory =
         SyntheticLine1("43689", "24001.50000000") + "\r\n" + SyntheticLine2("43689") + "\r\n";
     WriteBytes(cache, earlier);
@@ -774,8 +779,9 @@ TEST_P(HostValueTest, ReachTheServicesByTheirSchemeOrChangeNoFile)
         EXPECT_EQ(secondary->RequestCount(metopPath), 1);
         return;
     }
-    const auto failure = std::find_if(events.events.begin(), events.events.end(),
-                                      [](const std::string& e) { return e.starts_with("log: *** "); });
+    const auto failure =
+        std::find_if(events.events.begin(), events.events.end(),
+                     [](const std::string& e) { return e.starts_with("log: *** "); });
     ASSERT_NE(failure, events.events.end());
     EXPECT_TRUE(failure->substr(9).starts_with(c.failure)) << *failure;
     EXPECT_EQ(ReadBytes(cache), earlier);
@@ -787,14 +793,14 @@ TEST_P(HostValueTest, ReachTheServicesByTheirSchemeOrChangeNoFile)
 
 INSTANTIATE_TEST_SUITE_P(
     Hosts, HostValueTest,
-    ::testing::Values(
-        HostValueCase{"BareHostIsHttps", TestScheme::Https, false, "", nullptr},
-        HostValueCase{"HttpsNamed", TestScheme::Https, false, "HTTPS://", nullptr},
-        HostValueCase{"HttpNamedIsPlainHttp", TestScheme::Http, false, "http://", nullptr},
-        HostValueCase{"CertificateOfAnUnknownAuthority", TestScheme::Https, true, "",
-                      "Active List: GET https://127.0.0.1:"},
-        HostValueCase{"OtherSchemeIsRefused", TestScheme::Http, false, "ftp://",
-                      "Active List: ElementsHost \"ftp://127.0.0.1:"}),
+    ::testing::Values(HostValueCase{"BareHostIsHttps", TestScheme::Https, false, "", nullptr},
+                      HostValueCase{"HttpsNamed", TestScheme::Https, false, "HTTPS://", nullptr},
+                      HostValueCase{"HttpNamedIsPlainHttp", TestScheme::Http, false, "http://",
+                                    nullptr},
+                      HostValueCase{"CertificateOfAnUnknownAuthority", TestScheme::Https, true, "",
+                                    "Active List: GET https://127.0.0.1:"},
+                      HostValueCase{"OtherSchemeIsRefused", TestScheme::Http, false, "ftp://",
+                                    "Active List: ElementsHost \"ftp://127.0.0.1:"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

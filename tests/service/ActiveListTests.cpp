@@ -27,9 +27,13 @@ const std::string CsvActiveTarget = "/NORAD/elements/gp.php?GROUP=active&FORMAT=
 constexpr TDateTime OneSecond = 1.0 / 86'400;
 
 // 29 June 2024 14:05:09.250 UTC.
-const TDateTime CacheTime =
-    EncodeDateTime({.year = 2024, .month = 6, .day = 29, .hour = 14, .minute = 5, .second = 9,
-                    .millisecond = 250});
+const TDateTime CacheTime = EncodeDateTime({.year = 2024,
+                                            .month = 6,
+                                            .day = 29,
+                                            .hour = 14,
+                                            .minute = 5,
+                                            .second = 9,
+                                            .millisecond = 250});
 
 std::string HintAndCount(std::size_t entries)
 {
@@ -136,12 +140,12 @@ TEST_P(CacheAgeTest, ReusesTheCacheUpToEightHoursOldAndDownloadsItAfterwards)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ages, CacheAgeTest,
-    ::testing::Values(AgeCase{"ExactlyEightHours", OneThirdOfADay, true},
-                      AgeCase{"DatedInTheFuture", -1.0, true},
-                      AgeCase{"EightHoursAndOneSecond", OneThirdOfADay + OneSecond, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ages, CacheAgeTest,
+                         ::testing::Values(AgeCase{"ExactlyEightHours", OneThirdOfADay, true},
+                                           AgeCase{"DatedInTheFuture", -1.0, true},
+                                           AgeCase{"EightHoursAndOneSecond",
+                                                   OneThirdOfADay + OneSecond, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class DownloadSizeTest : public ActiveListTest,
                          public ::testing::WithParamInterface<std::size_t> {};
@@ -225,11 +229,10 @@ TEST_F(ActiveListTest, IndexesFromTheLastSetToTheFirstLeavingOutKeysThatAreNoNum
 
     LoadActiveList(ctx, service);
 
-    EXPECT_THAT(Entries(),
-                ElementsAre("25544=ISS (ZARYA)|" + SyntheticLine1("25544") + "|" +
-                                SyntheticLine2("25544"),
-                            "00005=VANGUARD 1|" + SyntheticLine1("00005") + "|" +
-                                SyntheticLine2("00005")));
+    EXPECT_THAT(
+        Entries(),
+        ElementsAre("25544=ISS (ZARYA)|" + SyntheticLine1("25544") + "|" + SyntheticLine2("25544"),
+                    "00005=VANGUARD 1|" + SyntheticLine1("00005") + "|" + SyntheticLine2("00005")));
 }
 
 TEST_F(ActiveListTest, IndexesTheServicesOwnActiveList)
@@ -360,13 +363,13 @@ TEST_P(NotUpdatedListTest, KeepsTheCacheInUseAndCurrentOnlyForOrvanesOwnDownload
     ASSERT_TRUE(LoadActiveList(ctx, service));
     SetFileTimeUTC(Cache(), CacheTime);
     now = CacheTime + 1.0;
-    server.Answer(ActiveTarget,
-                  Answer(403, NotUpdatedSince(own ? "2026-12-16 14:02:11" : "2026-12-16 14:03:00")));
+    server.Answer(ActiveTarget, Answer(403, NotUpdatedSince(own ? "2026-12-16 14:02:11"
+                                                                : "2026-12-16 14:03:00")));
     ui.events.clear();
     ServiceGuard secondRun;
     CatalogueIndex secondIndex;
-    RunContext second{ui, secondIndex, http, server.HostPort(), "", [this] { return now; },
-                      dir.Path(), "", "tle"};
+    RunContext second{ui,         secondIndex, http, server.HostPort(), "", [this] { return now; },
+                      dir.Path(), "",          "tle"};
 
     EXPECT_TRUE(LoadActiveList(second, secondRun));
 
@@ -492,8 +495,7 @@ TEST_P(CsvListTest, IsCachedAsItCameAndIndexedByNumber)
         return set.line1.starts_with("1 25544");
     });
     ASSERT_NE(iss, sets.end());
-    EXPECT_EQ(index.Find(25544),
-              (ElementSet{"ISS (ZARYA)", iss->line1, iss->line2}));
+    EXPECT_EQ(index.Find(25544), (ElementSet{"ISS (ZARYA)", iss->line1, iss->line2}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, CsvListTest, ::testing::Values(true, false),

@@ -66,9 +66,7 @@ const BadAnswerCase BadAnswers[] = {
      "line 2 is no element line 1"},
     // The server ended the answer without a length after the rows that had arrived.
     {"CsvCutMidRow", true,
-     [](const std::string& list) {
-         return list.substr(0, list.rfind('\n', list.size() - 2) + 30);
-     },
+     [](const std::string& list) { return list.substr(0, list.rfind('\n', list.size() - 2) + 30); },
      "the last row has no line end: the answer was cut short"},
     {"TleWithANulAfterTheSecondSet", false,
      [](const std::string& list) {
@@ -132,9 +130,9 @@ TEST_P(BadGroupAnswerTest, KeepsBothFilesWithTheirTimesAndRecordsNothing)
 
     EXPECT_TRUE(GetGroup(ctx, service, "Stations", dir.Path()));
 
-    EXPECT_THAT(ui.LogLines(), ElementsAre("Getting group Stations",
-                                           NoList("Group stations", GetParam().reason),
-                                           Delivered("Group stations")));
+    EXPECT_THAT(ui.LogLines(),
+                ElementsAre("Getting group Stations", NoList("Group stations", GetParam().reason),
+                            Delivered("Group stations")));
     EXPECT_EQ(ReadBytes(dir.File("stations.tle")), tle);
     EXPECT_EQ(ReadBytes(dir.File("stations.csv")), csv);
     EXPECT_EQ(FileTimeUTC(dir.File("stations.tle")), earlier);

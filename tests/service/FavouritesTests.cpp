@@ -35,12 +35,11 @@ protected:
 TEST_F(SaveFavouritesTest, WritesTheListedSetsFoundInListOrder)
 {
     Index("25544", "ISS (ZARYA)            ");
-    Index("43689", "A|B");                                   // a bar in the name
+    Index("43689", "A|B");                                         // a bar in the name
     Index("33591", "NOAA 19", "0 33591", SyntheticLine2("33591")); // line 1 not "1..."
     Index("00905", "VANGUARD 1");
 
-    EXPECT_TRUE(
-        SaveFavourites(ctx, {"00905", "43689", "33591", "99999", "5", "25544"}, File()));
+    EXPECT_TRUE(SaveFavourites(ctx, {"00905", "43689", "33591", "99999", "5", "25544"}, File()));
 
     EXPECT_EQ(ReadBytes(File()), "VANGUARD 1\r\n" + SyntheticLine1("00905") + "\r\n" +
                                      SyntheticLine2("00905") + "\r\nA|B\r\n" +
@@ -64,9 +63,9 @@ TEST_F(SaveFavouritesTest, WritesSixDigitSatellitesFromACsvListInAlpha5)
 
     EXPECT_TRUE(SaveFavourites(ctx, {"25544", "101357", "340000"}, File()));
 
-    EXPECT_EQ(ReadBytes(File()), "ISS (ZARYA)\r\n" + fiveDigit->line1 + "\r\n" +
-                                     fiveDigit->line2 + "\r\nSTARLINK-34567 (VERY LON\r\n" +
-                                     sixDigit->line1 + "\r\n" + sixDigit->line2 + "\r\n");
+    EXPECT_EQ(ReadBytes(File()), "ISS (ZARYA)\r\n" + fiveDigit->line1 + "\r\n" + fiveDigit->line2 +
+                                     "\r\nSTARLINK-34567 (VERY LON\r\n" + sixDigit->line1 + "\r\n" +
+                                     sixDigit->line2 + "\r\n");
     EXPECT_THAT(sixDigit->line1, StartsWith("1 A1357U "));
     EXPECT_THAT(sixDigit->line2, StartsWith("2 A1357 "));
 }
@@ -140,9 +139,8 @@ TEST_F(SaveFavouritesTest, KeepsTheFileWhenThereIsNoActiveList)
     EXPECT_FALSE(SaveFavourites(ctx, {"25544"}, File()));
 
     EXPECT_EQ(ReadBytes(File()), "yesterday's sets\r\n");
-    EXPECT_THAT(ui.LogLines(),
-                ElementsAre("Get your favourites",
-                            "*** Favourites not saved: the Active List is empty"));
+    EXPECT_THAT(ui.LogLines(), ElementsAre("Get your favourites",
+                                           "*** Favourites not saved: the Active List is empty"));
 }
 
 struct FailedWriteCase {
@@ -166,15 +164,14 @@ TEST_P(FailedFavouritesWriteTest, GivesFalseAndLogsTheReason)
 
     EXPECT_FALSE(SaveFavourites(ctx, {"25544"}, target));
 
-    EXPECT_THAT(ui.LogLines(),
-                ElementsAre("Get your favourites",
-                            "*** Cannot write " + target + ": " + GetParam().reason));
+    EXPECT_THAT(ui.LogLines(), ElementsAre("Get your favourites", "*** Cannot write " + target +
+                                                                      ": " + GetParam().reason));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Targets, FailedFavouritesWriteTest,
-    ::testing::Values(FailedWriteCase{"missing/MyFavourites.tle", "No such file or directory"},
-                      FailedWriteCase{"folder", "Is a directory"}));
+INSTANTIATE_TEST_SUITE_P(Targets, FailedFavouritesWriteTest,
+                         ::testing::Values(FailedWriteCase{"missing/MyFavourites.tle",
+                                                           "No such file or directory"},
+                                           FailedWriteCase{"folder", "Is a directory"}));
 
 } // namespace
 } // namespace orvane::test

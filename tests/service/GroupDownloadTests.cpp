@@ -134,8 +134,8 @@ TestAnswer Answer(int status, std::string body)
 struct GroupAnswerCase {
     const char* name;
     std::function<void(HttpTestServer&)> arrange; // what the service answers for glo-ops
-    const char* logged;      // after "Getting group GLO-ops"; "HOST" stands for the service
-    bool stopsTheRun;        // the next group is not asked
+    const char* logged; // after "Getting group GLO-ops"; "HOST" stands for the service
+    bool stopsTheRun;   // the next group is not asked
 };
 
 const GroupAnswerCase AnswerCases[] = {
@@ -151,7 +151,9 @@ const GroupAnswerCase AnswerCases[] = {
      [](HttpTestServer& server) { server.Answer(GloOpsTarget, Answer(429, "Slow down")); },
      "*** Group glo-ops FAILED: HOST refused the last request (HTTP 429)", true},
     {"ServerError",
-     [](HttpTestServer& server) { server.Answer(GloOpsTarget, Answer(500, std::string(1000, 'x'))); },
+     [](HttpTestServer& server) {
+         server.Answer(GloOpsTarget, Answer(500, std::string(1000, 'x')));
+     },
      "*** Group glo-ops FAILED: HOST refused the last request (HTTP 500)", true},
     {"RedirectNotFollowed",
      [](HttpTestServer& server) {
@@ -305,14 +307,16 @@ std::string NotUpdatedSince(const std::string& group, const std::string& time)
 
 std::string Delivered(const std::string& group)
 {
-    return "Group " + group + ": the service counts the answer as delivered all the same and "
+    return "Group " + group +
+           ": the service counts the answer as delivered all the same and "
            "sends it again after its next update, within two hours";
 }
 
 std::string OlderThan(const std::string& group, const std::string& hourAndMinute)
 {
     return "*** Group " + group + " is older than the service's last answer to this address (" +
-           hourAndMinute + " UTC); the service sends it again after its next update, within two "
+           hourAndMinute +
+           " UTC); the service sends it again after its next update, within two "
            "hours";
 }
 
@@ -338,9 +342,10 @@ TEST_P(OwnDownloadTest, NotUpdatedMakesTheFileCurrentOnlyWhenItNamesOrvanesDownl
     server.Answer(GloOpsTarget, Dated(gloOps, ServiceAnsweredHeader));
     ASSERT_TRUE(GetGroup(ctx, service, "GLO-ops", dir.Path()));
     const ServiceTime own = *ParseUtcText(ServiceAnswered);
-    const TDateTime written = EncodeDateTime({.year = 2026, .month = 12, .day = 16, .hour = 14,
-                                              .minute = 2, .second = 11}) +
-                              GetParam().computerClockAhead * OneSecond;
+    const TDateTime written =
+        EncodeDateTime(
+            {.year = 2026, .month = 12, .day = 16, .hour = 14, .minute = 2, .second = 11}) +
+        GetParam().computerClockAhead * OneSecond;
     SetFileTimeUTC(GroupFile("glo-ops"), written);
 
     const ServiceTime named = own + std::chrono::seconds(GetParam().namedAfterOwn);
@@ -366,15 +371,15 @@ TEST_P(OwnDownloadTest, NotUpdatedMakesTheFileCurrentOnlyWhenItNamesOrvanesDownl
     EXPECT_EQ(server.RequestCount(GloOpsTarget), 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Clocks, OwnDownloadTest,
-    ::testing::Values(OwnDownloadCase{"OwnClockBehind", -300, 0, true},
-                      OwnDownloadCase{"OwnClockAhead", 300, 0, true},
-                      OwnDownloadCase{"OwnStampedAsItEnded", -300, 1, true},
-                      OwnDownloadCase{"EarlierOneClockBehind", -300, -3600, true},
-                      OwnDownloadCase{"LaterOneClockBehind", -300, 2, false},
-                      OwnDownloadCase{"LaterOneClockAhead", 300, 120, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Clocks, OwnDownloadTest,
+                         ::testing::Values(OwnDownloadCase{"OwnClockBehind", -300, 0, true},
+                                           OwnDownloadCase{"OwnClockAhead", 300, 0, true},
+                                           OwnDownloadCase{"OwnStampedAsItEnded", -300, 1, true},
+                                           OwnDownloadCase{"EarlierOneClockBehind", -300, -3600,
+                                                           true},
+                                           OwnDownloadCase{"LaterOneClockBehind", -300, 2, false},
+                                           OwnDownloadCase{"LaterOneClockAhead", 300, 120, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Files from before Orvane kept the service's times, or from an answer without a Date header,
 // prove nothing either.
@@ -566,17 +571,16 @@ TEST_F(CsvGroupTest, AnAnswerMostlyUnreadableKeepsBothFiles)
             " of 18 rows of the answer could not be read (row 2: EPOCH \"2026-11-14 "
             "04:10:44.607360\" cannot be read)";
         if (c.kept) {
-            EXPECT_THAT(ui.LogLines(),
-                        ElementsAre("Getting group Stations",
-                                    "*** Group stations FAILED: " + unreadable,
-                                    Delivered("stations")));
+            EXPECT_THAT(ui.LogLines(), ElementsAre("Getting group Stations",
+                                                   "*** Group stations FAILED: " + unreadable,
+                                                   Delivered("stations")));
             EXPECT_EQ(ReadBytes(GroupFile("stations")), earlierTle);
             EXPECT_EQ(ReadBytes(dir.File("stations.csv")), stations);
             EXPECT_EQ(FileTimeUTC(GroupFile("stations")), earlierTime);
             EXPECT_EQ(FileTimeUTC(dir.File("stations.csv")), earlierTime);
         } else {
-            EXPECT_THAT(ui.LogLines(), ElementsAre("Getting group Stations",
-                                                   "*** Group stations: " + unreadable));
+            EXPECT_THAT(ui.LogLines(),
+                        ElementsAre("Getting group Stations", "*** Group stations: " + unreadable));
             EXPECT_EQ(ReadBytes(GroupFile("stations")), GroupTleOfCsv(answer, true)->text);
             EXPECT_EQ(ReadBytes(dir.File("stations.csv")), answer);
         }
@@ -607,12 +611,11 @@ TEST_F(CsvGroupTest, AnAnswerThatCouldNotBeSavedLeavesTheOldFileStale)
     ServiceGuard nextRun;
     EXPECT_TRUE(GetGroup(ctx, nextRun, "Stations", dir.Path()));
 
-    EXPECT_THAT(ui.LogLines(),
-                ElementsAre("Getting group Stations",
-                            "*** Group stations FAILED: Cannot write file \"" +
-                                dir.File("stations.csv") + "\". Is a directory",
-                            Delivered("stations"), "Getting group Stations",
-                            OlderThan("stations", "15:00")));
+    EXPECT_THAT(ui.LogLines(), ElementsAre("Getting group Stations",
+                                           "*** Group stations FAILED: Cannot write file \"" +
+                                               dir.File("stations.csv") + "\". Is a directory",
+                                           Delivered("stations"), "Getting group Stations",
+                                           OlderThan("stations", "15:00")));
     EXPECT_EQ(ReadBytes(GroupFile("stations")), earlier);
     EXPECT_EQ(FileTimeUTC(GroupFile("stations")), earlierTime);
 }
@@ -804,10 +807,11 @@ TEST_F(CsvGroupTest, AnOperatorsFileKeepsEverySetOfOneSatellite)
 
     EXPECT_EQ(ReadBytes(dir.File("sup-starlink.csv")), answer);
     const std::string tle = ReadBytes(GroupFile("sup-starlink"));
-    EXPECT_THAT(tle, StartsWith("STARLINK-2606           \r\n"
-                                "1 48386C 21038AK  26272.32340278 -.00006568  00000+0 -21121-3 0  2721\r\n"
-                                "2 48386  53.1571 117.8503 0001240 105.0679 184.2086 15.31702978    16\r\n"
-                                "STARLINK-3068           \r\n"));
+    EXPECT_THAT(
+        tle, StartsWith("STARLINK-2606           \r\n"
+                        "1 48386C 21038AK  26272.32340278 -.00006568  00000+0 -21121-3 0  2721\r\n"
+                        "2 48386  53.1571 117.8503 0001240 105.0679 184.2086 15.31702978    16\r\n"
+                        "STARLINK-3068           \r\n"));
     EXPECT_EQ(CountOf(tle, "\r\n1 48386C 21038AK  26272.36"), 1u);
     EXPECT_EQ(CountOf(tle, "\r\n"), 9u);
     EXPECT_THAT(ui.LogLines(), ElementsAre("Getting group Starlink (operator data)"));

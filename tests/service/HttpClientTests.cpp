@@ -339,41 +339,43 @@ TestAnswer Status(int status)
     return answer;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Errors, HttpErrorTest,
-    ::testing::Values(
-        ErrorCase{"NotFound",
-                  [](HttpTestServer& server) {
-                      server.Answer("/x", Status(404));
-                      return server.Url("/x");
-                  },
-                  "HTTP status 404"},
-        ErrorCase{"ServerError",
-                  [](HttpTestServer& server) {
-                      server.Answer("/x", Status(503));
-                      return server.Url("/x");
-                  },
-                  "HTTP status 503"},
-        ErrorCase{"RedirectNotFollowed",
-                  [](HttpTestServer& server) {
-                      server.Redirect("/x", server.Url("/elsewhere"));
-                      server.Serve("/elsewhere", "moved here");
-                      return server.Url("/x");
-                  },
-                  "HTTP status 301"},
-        ErrorCase{"ClosedMidBody",
-                  [](HttpTestServer& server) {
-                      TestAnswer answer;
-                      answer.body = std::string(10'000, 'x');
-                      answer.closeMidBody = true;
-                      server.Answer("/x", answer);
-                      return server.Url("/x");
-                  },
-                  "transfer closed"},
-        ErrorCase{"Refused",
-                  [](HttpTestServer&) { return "http://" + RefusingHostPort() + "/x"; },
-                  "onnect"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Errors, HttpErrorTest,
+                         ::testing::Values(ErrorCase{"NotFound",
+                                                     [](HttpTestServer& server) {
+                                                         server.Answer("/x", Status(404));
+                                                         return server.Url("/x");
+                                                     },
+                                                     "HTTP status 404"},
+                                           ErrorCase{"ServerError",
+                                                     [](HttpTestServer& server) {
+                                                         server.Answer("/x", Status(503));
+                                                         return server.Url("/x");
+                                                     },
+                                                     "HTTP status 503"},
+                                           ErrorCase{"RedirectNotFollowed",
+                                                     [](HttpTestServer& server) {
+                                                         server.Redirect("/x",
+                                                                         server.Url("/elsewhere"));
+                                                         server.Serve("/elsewhere", "moved here");
+                                                         return server.Url("/x");
+                                                     },
+                                                     "HTTP status 301"},
+                                           ErrorCase{"ClosedMidBody",
+                                                     [](HttpTestServer& server) {
+                                                         TestAnswer answer;
+                                                         answer.body = std::string(10'000, 'x');
+                                                         answer.closeMidBody = true;
+                                                         server.Answer("/x", answer);
+                                                         return server.Url("/x");
+                                                     },
+                                                     "transfer closed"},
+                                           ErrorCase{"Refused",
+                                                     [](HttpTestServer&) {
+                                                         return "http://" + RefusingHostPort() +
+                                                                "/x";
+                                                     },
+                                                     "onnect"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HttpClientTest, AnErrorStatusCarriesItsStatusAndBodyAndAFailedConnectionItsCause)
 {
@@ -399,14 +401,11 @@ TEST_F(HttpClientTest, AnErrorStatusCarriesItsStatusAndBodyAndAFailedConnectionI
 // Plain HTTP, which a forward proxy sees whole.
 class ProxyTest : public ::testing::Test {
 protected:
-    ForwardProxy proxy;    // both outlive the client's connections
+    ForwardProxy proxy; // both outlive the client's connections
     HttpTestServer server{TestScheme::Http};
     HttpClient client;
 
-    std::string ProxyWithLogin() const
-    {
-        return "http://orvane:s3cret@" + proxy.Url().substr(7);
-    }
+    std::string ProxyWithLogin() const { return "http://orvane:s3cret@" + proxy.Url().substr(7); }
 };
 
 TEST_F(ProxyTest, EveryRequestPassesTheProxyGiven)

@@ -36,7 +36,8 @@ protected:
 
 template <class Param>
 class RetrievalFixtureWithParam : public RetrievalFixture,
-                                  public ::testing::WithParamInterface<Param> {};
+                                  public ::testing::WithParamInterface<Param> {
+};
 
 // The group the list shows under caption, as a run gets it.
 bool GetGroup(RunContext& ctx, ServiceGuard& service, std::string_view caption,

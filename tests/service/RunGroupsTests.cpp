@@ -60,13 +60,13 @@ TEST(RunGroupsTest, TickedGroupsThenMoreGroupsEachFileOnceAndNoBadName)
          {"Nothing"},
          "a/b ..\\x sup: sup:a_b x%20y gpz&FORMAT=csv \xC3\xBCmlaut NUL con.x lpt1 sup:nul",
          {"sup:nul|F|nul|sup-nul"},
-         {"Groups: \"Nothing\" is no group of the list",
-          "More groups: \"a/b\" is no group name", "More groups: \"..\\x\" is no group name",
-          "More groups: \"sup:\" is no group name", "More groups: \"sup:a_b\" is no group name",
-          "More groups: \"x%20y\" is no group name",
+         {"Groups: \"Nothing\" is no group of the list", "More groups: \"a/b\" is no group name",
+          "More groups: \"..\\x\" is no group name", "More groups: \"sup:\" is no group name",
+          "More groups: \"sup:a_b\" is no group name", "More groups: \"x%20y\" is no group name",
           "More groups: \"gpz&FORMAT=csv\" is no group name",
-          "More groups: \"\xC3\xBCmlaut\" is no group name", "More groups: \"NUL\" is no group name",
-          "More groups: \"con.x\" is no group name", "More groups: \"lpt1\" is no group name"}},
+          "More groups: \"\xC3\xBCmlaut\" is no group name",
+          "More groups: \"NUL\" is no group name", "More groups: \"con.x\" is no group name",
+          "More groups: \"lpt1\" is no group name"}},
     };
     for (const RunGroupsCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -101,13 +101,22 @@ TEST(RunGroupsTest, MoreGroupsBeyondItsBoundsIsOneProblemAndAsksNothing)
         std::vector<std::string> problems;
     } cases[] = {
         {"as many names as allowed, as long as allowed",
-         Names(MostMoreGroupsNames, LongestMoreGroupsName), MostMoreGroupsNames + 1, {}},
-        {"one name too many", Names(MostMoreGroupsNames + 1, 5), 1,
+         Names(MostMoreGroupsNames, LongestMoreGroupsName),
+         MostMoreGroupsNames + 1,
+         {}},
+        {"one name too many",
+         Names(MostMoreGroupsNames + 1, 5),
+         1,
          {"More groups: 101 names, more than the 100 a run may ask; none is asked"}},
-        {"a megabyte of bad names gives one line", Names(100'000, 10), 1,
+        {"a megabyte of bad names gives one line",
+         Names(100'000, 10),
+         1,
          {"More groups: 100000 names, more than the 100 a run may ask; none is asked"}},
-        {"one character too long, named by its start", "iridium " + longName + " a/b", 1,
-         {"More groups: \"" + longName.substr(1) + "...\" (41 characters) is longer than 40 "
+        {"one character too long, named by its start",
+         "iridium " + longName + " a/b",
+         1,
+         {"More groups: \"" + longName.substr(1) +
+          "...\" (41 characters) is longer than 40 "
           "characters; none is asked"}},
         {"separators do not count", std::string(100'000, ',') + "iridium-33-debris", 2, {}},
     };

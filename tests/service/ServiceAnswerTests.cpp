@@ -66,7 +66,8 @@ TEST(ServiceAnswerTest, EachFailureIsTakenAsTheServiceMeansIt)
          "the proxy refused the last request to celestrak.org (HTTP 407)"},
         {"timed out",
          HttpError("GET x failed", HttpError::Kind::Transport, 0, {}, "Timeout was reached"),
-         FailedRequest::Refusal, "celestrak.org did not answer the last request (Timeout was reached)"},
+         FailedRequest::Refusal,
+         "celestrak.org did not answer the last request (Timeout was reached)"},
         {"not made", HttpError("Cannot encode URL x", HttpError::Kind::Local), FailedRequest::Other,
          ""},
     };
@@ -140,7 +141,8 @@ TEST(ServiceGuardTest, RemembersTheFirstRefusalOnly)
 {
     ServiceGuard guard;
     EXPECT_EQ(guard.Judge(StatusError(404), "celestrak.org"), FailedRequest::NoSuchGroup);
-    EXPECT_EQ(guard.Judge(StatusError(403, NotUpdated), "celestrak.org"), FailedRequest::NotUpdated);
+    EXPECT_EQ(guard.Judge(StatusError(403, NotUpdated), "celestrak.org"),
+              FailedRequest::NotUpdated);
     EXPECT_TRUE(guard.MayAsk());
 
     EXPECT_EQ(guard.Judge(StatusError(429), "celestrak.org"), FailedRequest::Refusal);

@@ -33,7 +33,8 @@ TEST_F(RegistryVariablesTest, FirstStartLoadsDefaultsWithoutCreatingAnythingAndT
         EXPECT_FALSE(registry::KeyExists(Hive::CurrentUser, settingsKey));
         EXPECT_FALSE(FileExists(folder.HiveFile(Hive::CurrentUser)));
     }
-    EXPECT_EQ(StoredText(Hive::CurrentUser, settingsKey, "SaveGroupPath"), Describe(TextData("/data/tle")));
+    EXPECT_EQ(StoredText(Hive::CurrentUser, settingsKey, "SaveGroupPath"),
+              Describe(TextData("/data/tle")));
     EXPECT_EQ(StoredText(Hive::CurrentUser, settingsKey, "UseEumetsat"), Describe(DwordData(1)));
 }
 
@@ -44,15 +45,19 @@ TEST_F(RegistryVariablesTest, TheValueReachesTheRegistryOnlyOnSaveAndOnDestructi
         favourites.Value = "25544";
         EXPECT_FALSE(StoredValue(Hive::CurrentUser, settingsKey, "MyFavourites"));
         favourites.Save();
-        EXPECT_EQ(StoredText(Hive::CurrentUser, settingsKey, "MyFavourites"), Describe(TextData("25544")));
+        EXPECT_EQ(StoredText(Hive::CurrentUser, settingsKey, "MyFavourites"),
+                  Describe(TextData("25544")));
         favourites.Value = "Zürich ✓";
-        EXPECT_EQ(StoredText(Hive::CurrentUser, settingsKey, "MyFavourites"), Describe(TextData("25544")));
+        EXPECT_EQ(StoredText(Hive::CurrentUser, settingsKey, "MyFavourites"),
+                  Describe(TextData("25544")));
     }
-    EXPECT_EQ(StoredText(Hive::CurrentUser, settingsKey, "MyFavourites"), Describe(TextData("Zürich ✓")));
+    EXPECT_EQ(StoredText(Hive::CurrentUser, settingsKey, "MyFavourites"),
+              Describe(TextData("Zürich ✓")));
     EXPECT_EQ(TRegistryString(Setting::MyFavourites, "").Value, "Zürich ✓");
 }
 
-TEST_F(RegistryVariablesTest, TextLoadsFromTextOfEitherKindUpToItsFirstNulAndKeepsTheDefaultOtherwise)
+TEST_F(RegistryVariablesTest,
+       TextLoadsFromTextOfEitherKindUpToItsFirstNulAndKeepsTheDefaultOtherwise)
 {
     struct Case {
         const char* what;
@@ -84,7 +89,8 @@ TEST_F(RegistryVariablesTest, TextLoadsFromTextOfEitherKindUpToItsFirstNulAndKee
             const TRegistryString setting(Setting::SaveGroupPath, fallback);
             EXPECT_EQ(setting.Value, c.expected);
         }
-        EXPECT_EQ(StoredText(Hive::CurrentUser, key, "SaveGroupPath"), Describe(TextData(c.expected)));
+        EXPECT_EQ(StoredText(Hive::CurrentUser, key, "SaveGroupPath"),
+                  Describe(TextData(c.expected)));
     }
 }
 
@@ -111,7 +117,8 @@ TEST_F(RegistryVariablesTest, BooleanLoadsOnlyFromANumberOfAtMostFourBytesAndSav
             const TRegistryBoolean setting(Setting::UseEumetsat, c.defaultValue);
             EXPECT_EQ(setting.Value, c.expected);
         }
-        EXPECT_EQ(StoredText(Hive::CurrentUser, settingsKey, "UseEumetsat"), Describe(DwordData(c.expected)));
+        EXPECT_EQ(StoredText(Hive::CurrentUser, settingsKey, "UseEumetsat"),
+                  Describe(DwordData(c.expected)));
     }
 }
 
@@ -142,18 +149,16 @@ TEST_F(RegistryVariablesTest, ACopyUnderAnotherNameStartsWithDefaultsUnderItsOwn
     }
     EXPECT_EQ(StoredText(Hive::CurrentUser, "Software\\Brenmoor\\Copy", "SaveGroupPath"),
               Describe(TextData("second")));
-    EXPECT_EQ(StoredText(Hive::CurrentUser, settingsKey, "SaveGroupPath"), Describe(TextData("first")));
+    EXPECT_EQ(StoredText(Hive::CurrentUser, settingsKey, "SaveGroupPath"),
+              Describe(TextData("first")));
 }
 
 TEST_F(RegistryVariablesTest, OnlyTheOemExecutableNameSwitchesVendorAndHive)
 {
     const std::vector<std::pair<std::string, bool>> cases = {
-        {"/opt/orvane/haldorin.exe", true},
-        {"/opt/orvane/HALDORIN.EXE", true},
-        {"/opt/orvane/HalDorin.Exe", true},
-        {"/opt/orvane/haldorin", false},
-        {"/opt/orvane/haldorin.exe.old", false},
-        {"/opt/orvane/myhaldorin.exe", false},
+        {"/opt/orvane/haldorin.exe", true},      {"/opt/orvane/HALDORIN.EXE", true},
+        {"/opt/orvane/HalDorin.Exe", true},      {"/opt/orvane/haldorin", false},
+        {"/opt/orvane/haldorin.exe.old", false}, {"/opt/orvane/myhaldorin.exe", false},
         {"/opt/haldorin.exe/Orvane.exe", false},
     };
     for (const auto& [path, oem] : cases) {
@@ -218,7 +223,8 @@ TEST_F(RegistryVariablesTest, AUserWhoMayNotChangeTheMachineHiveGetsDefaultsAndN
     EXPECT_FALSE(FileExists(folder.HiveFile(Hive::CurrentUser)));
 }
 
-TEST_F(RegistryVariablesTest, ASettingsFileThatIsNoExportGivesDefaultsKeepsItsContentAndIsLoggedOnce)
+TEST_F(RegistryVariablesTest,
+       ASettingsFileThatIsNoExportGivesDefaultsKeepsItsContentAndIsLoggedOnce)
 {
     const std::string file = folder.HiveFile(Hive::CurrentUser);
     const std::string content = "Windows Registry Editor Version 5.00\r\n\r\n"
@@ -238,10 +244,11 @@ TEST_F(RegistryVariablesTest, ASettingsFileThatIsNoExportGivesDefaultsKeepsItsCo
     }
     EXPECT_EQ(ReadBytes(file), content);
     EXPECT_EQ(TakeSettingsProblems(),
-              std::vector<std::string>{"Settings file \"" + file +
-                                       "\" is not a regedit export: line 5: unknown escape \\H in a text (a "
-                                       "backslash is written \\\\). Defaults are used and nothing will be "
-                                       "saved to it."});
+              std::vector<std::string>{
+                  "Settings file \"" + file +
+                  "\" is not a regedit export: line 5: unknown escape \\H in a text (a "
+                  "backslash is written \\\\). Defaults are used and nothing will be "
+                  "saved to it."});
 }
 
 TEST_F(RegistryVariablesTest, AReadOnlySettingsFileGivesItsValuesAndTheFirstSaveIsLogged)
@@ -265,7 +272,8 @@ TEST_F(RegistryVariablesTest, AReadOnlySettingsFileGivesItsValuesAndTheFirstSave
             path.Save();
             const std::vector<std::string> expected = {
                 "Settings file \"" + file +
-                "\" cannot be written (Permission denied). Settings changed in this session are not saved."};
+                "\" cannot be written (Permission denied). Settings changed in this session are "
+                "not saved."};
             return TakeSettingsProblems() == expected ? 0 : 2;
         },
         ChildRights::Unprivileged);
@@ -277,12 +285,15 @@ TEST_F(RegistryVariablesTest, AReadOnlySettingsFileGivesItsValuesAndTheFirstSave
 TEST_F(RegistryVariablesTest, RegisterAppPathOverwritesThePathRecordedForTheSameBaseName)
 {
     const std::string appPaths = "Software\\Brenmoor\\App Paths";
-    ASSERT_TRUE(StoreValue(Hive::CurrentUser, appPaths, "Orvane", TextData("/old/place/Orvane.exe")));
-    ASSERT_TRUE(StoreValue(Hive::CurrentUser, appPaths, "Lunderby", TextData("/opt/lunderby/Lunderby.exe")));
+    ASSERT_TRUE(
+        StoreValue(Hive::CurrentUser, appPaths, "Orvane", TextData("/old/place/Orvane.exe")));
+    ASSERT_TRUE(StoreValue(Hive::CurrentUser, appPaths, "Lunderby",
+                           TextData("/opt/lunderby/Lunderby.exe")));
 
     RegisterAppPath();
 
-    EXPECT_EQ(StoredText(Hive::CurrentUser, appPaths, "Orvane"), Describe(TextData(executablePath)));
+    EXPECT_EQ(StoredText(Hive::CurrentUser, appPaths, "Orvane"),
+              Describe(TextData(executablePath)));
     EXPECT_EQ(StoredText(Hive::CurrentUser, appPaths, "Lunderby"),
               Describe(TextData("/opt/lunderby/Lunderby.exe")));
 }

@@ -22,9 +22,11 @@ TEST_F(ServiceHostsTest, WithoutSettingsTheHostsAreThePublicServicesAndNothingIs
 
 TEST_F(ServiceHostsTest, AHostIsTakenFromTheSettingsKeyOnlyWhenItIsNonEmptyText)
 {
-    ASSERT_TRUE(StoreValue(Hive::CurrentUser, settingsKey, "ElementsHost", TextData("127.0.0.1:8080")));
+    ASSERT_TRUE(
+        StoreValue(Hive::CurrentUser, settingsKey, "ElementsHost", TextData("127.0.0.1:8080")));
     ASSERT_TRUE(StoreValue(Hive::CurrentUser, settingsKey, "SecondaryHost", TextData("")));
-    ASSERT_TRUE(StoreValue(Hive::CurrentUser, settingsKey, "Proxy", TextData("http://proxy.example:3128")));
+    ASSERT_TRUE(
+        StoreValue(Hive::CurrentUser, settingsKey, "Proxy", TextData("http://proxy.example:3128")));
     EXPECT_EQ(ReadServiceHosts().elements, "127.0.0.1:8080");
     EXPECT_EQ(ReadServiceHosts().proxy, "http://proxy.example:3128");
     EXPECT_EQ(ReadServiceHosts().secondary, "service.eumetsat.int");

@@ -27,11 +27,21 @@ TEST(ServiceOrigin, ABareHostMeansHttpsAndAGivenSchemeIsKept)
 TEST(ServiceOrigin, AnyOtherSchemeOrMoreThanAHostIsRefusedNamingTheValue)
 {
     const char* refused[] = {
-        "ftp://celestrak.org",     "file:///etc/passwd",        "celestrak.org/evil?GROUP=x",
-        "celestrak.org?GROUP=x",   "celestrak.org#x",           "user:pw@celestrak.org",
-        "celestrak.org:0",         "celestrak.org:65536",       "celestrak.org:",
-        "celes trak.org",          "",                          "https://",
-        "celestrak.org:80:81",     "[::1",                      "http://celestrak.org//",
+        "ftp://celestrak.org",
+        "file:///etc/passwd",
+        "celestrak.org/evil?GROUP=x",
+        "celestrak.org?GROUP=x",
+        "celestrak.org#x",
+        "user:pw@celestrak.org",
+        "celestrak.org:0",
+        "celestrak.org:65536",
+        "celestrak.org:",
+        "celes trak.org",
+        "",
+        "https://",
+        "celestrak.org:80:81",
+        "[::1",
+        "http://celestrak.org//",
         "celestrak.org\\x",
     };
     for (const char* value : refused) {
@@ -39,7 +49,9 @@ TEST(ServiceOrigin, AnyOtherSchemeOrMoreThanAHostIsRefusedNamingTheValue)
             ServiceOrigin(Setting::SecondaryHost, value);
             ADD_FAILURE() << "taken: " << value;
         } catch (const HostValueError& error) {
-            EXPECT_EQ(std::string(error.what()).rfind(std::string("SecondaryHost \"") + value + "\"", 0), 0u)
+            EXPECT_EQ(
+                std::string(error.what()).rfind(std::string("SecondaryHost \"") + value + "\"", 0),
+                0u)
                 << error.what();
             EXPECT_EQ(HostValueProblem(Setting::SecondaryHost, value), error.what());
         }

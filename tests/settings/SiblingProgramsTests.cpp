@@ -18,7 +18,8 @@ TEST_F(ReadProgramSettingTest, GivesTheSiblingsTextOrEmptyTextOnAnyFailure)
 {
     struct Case {
         const char* what;
-        std::optional<platform::registry::Value> stored; // nothing: the key holds another value only
+        std::optional<platform::registry::Value>
+            stored; // nothing: the key holds another value only
         std::string expected;
     };
     const std::vector<Case> cases = {
@@ -34,7 +35,8 @@ TEST_F(ReadProgramSettingTest, GivesTheSiblingsTextOrEmptyTextOnAnyFailure)
         SCOPED_TRACE(c.what);
         const std::string program = "Program" + std::to_string(i);
         ASSERT_TRUE(StoreValue(Hive::CurrentUser, "Software\\Brenmoor\\" + program,
-                               c.stored ? "TwoLineDataPath" : "Other", c.stored.value_or(DwordData(0))));
+                               c.stored ? "TwoLineDataPath" : "Other",
+                               c.stored.value_or(DwordData(0))));
         EXPECT_EQ(ReadProgramSetting(program, "TwoLineDataPath"), c.expected);
     }
 }

@@ -21,8 +21,7 @@ namespace {
 
 std::string Base64(const std::string& text)
 {
-    static const char digits[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     std::string encoded;
     for (std::size_t i = 0; i < text.size(); i += 3) {
         const std::size_t n = std::min<std::size_t>(3, text.size() - i);
@@ -71,11 +70,12 @@ int ConnectTo(const std::string& hostPort)
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<std::uint16_t>(std::stoi(hostPort.substr(colon + 1))));
     const std::string host = hostPort.substr(0, colon);
-    if (::inet_pton(AF_INET, host == "localhost" ? "127.0.0.1" : host.c_str(),
-                    &address.sin_addr) != 1)
+    if (::inet_pton(AF_INET, host == "localhost" ? "127.0.0.1" : host.c_str(), &address.sin_addr) !=
+        1)
         return -1;
     const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (socket >= 0 && ::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    if (socket >= 0 &&
+        ::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
         ::close(socket);
         return -1;
     }
@@ -142,8 +142,9 @@ void ForwardProxy::State::Serve(int client)
     std::string head;
     while (!stopped && ReadHead(client, rest, head)) {
         if (!Authorised(head)) {
-            SendAll(client, "HTTP/1.1 407 Proxy Authentication Required\r\n"
-                            "Proxy-Authenticate: Basic realm=\"test\"\r\nContent-Length: 0\r\n\r\n");
+            SendAll(client,
+                    "HTTP/1.1 407 Proxy Authentication Required\r\n"
+                    "Proxy-Authenticate: Basic realm=\"test\"\r\nContent-Length: 0\r\n\r\n");
             continue;
         }
         const std::string requestLine = head.substr(0, head.find("\r\n"));
@@ -195,10 +196,11 @@ void ForwardProxy::State::Serve(int client)
 
 ForwardProxy::ForwardProxy() : state_(std::make_unique<State>())
 {
-    state_->acceptor = std::make_unique<LoopbackAcceptor>(16, "proxy", [state = state_.get()](int client) {
-        std::lock_guard lock(state->mutex);
-        state->connections.emplace_back([state, client] { state->Serve(client); });
-    });
+    state_->acceptor =
+        std::make_unique<LoopbackAcceptor>(16, "proxy", [state = state_.get()](int client) {
+            std::lock_guard lock(state->mutex);
+            state->connections.emplace_back([state, client] { state->Serve(client); });
+        });
 }
 
 ForwardProxy::~ForwardProxy()
@@ -213,7 +215,8 @@ ForwardProxy::~ForwardProxy()
 void ForwardProxy::RequireLogin(const std::string& userAndPassword)
 {
     std::lock_guard lock(state_->mutex);
-    state_->requiredAuthorization = userAndPassword.empty() ? "" : "Basic " + Base64(userAndPassword);
+    state_->requiredAuthorization =
+        userAndPassword.empty() ? "" : "Basic " + Base64(userAndPassword);
 }
 
 std::string ForwardProxy::Url() const

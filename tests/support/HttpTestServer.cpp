@@ -204,7 +204,9 @@ void HttpTestServer::State::Handle(const httplib::Request& request, httplib::Res
 
 void HttpTestServer::State::Start()
 {
-    server->new_task_queue = [this] { return new CountingTaskQueue(connections, connectionDelayMs); };
+    server->new_task_queue = [this] {
+        return new CountingTaskQueue(connections, connectionDelayMs);
+    };
     server->set_keep_alive_max_count(KeepAliveMaxCount);
     // As a real server: an answer's last small write is not held back until the client
     // acknowledges the one before, which on loopback costs 40 ms an answer.
@@ -349,7 +351,8 @@ struct ResettingServer::State {
 ResettingServer::ResettingServer() : state_(std::make_unique<State>())
 {
     state_->acceptor = std::make_unique<LoopbackAcceptor>(
-        8, "resetting server", [state = state_.get()](int connection) { state->Reset(connection); });
+        8, "resetting server",
+        [state = state_.get()](int connection) { state->Reset(connection); });
 }
 
 ResettingServer::~ResettingServer() = default;

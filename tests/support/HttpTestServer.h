@@ -42,7 +42,7 @@ struct TestAnswer {
 
 // What the server received.
 struct ReceivedRequest {
-    std::string target;                          // path with query, as sent
+    std::string target;                              // path with query, as sent
     std::multimap<std::string, std::string> headers; // names as sent
 
     // The first value of the header, its name compared without regard to letter case; empty

@@ -35,8 +35,7 @@ bool StoreValue(platform::registry::Hive hive, const std::string& keyPath, const
                 const platform::registry::Value& value);
 
 // The stored value; nothing when the key or the value is missing.
-std::optional<platform::registry::Value> StoredValue(platform::registry::Hive hive,
-                                                     const std::string& keyPath,
-                                                     const std::string& name);
+std::optional<platform::registry::Value>
+StoredValue(platform::registry::Hive hive, const std::string& keyPath, const std::string& name);
 
 } // namespace orvane::test

@@ -46,9 +46,10 @@ TestCertificateAuthority::TestCertificateAuthority(const std::string& serverName
                    " -out " + ShellQuoted(request),
                log);
     // Clients check an address against the subject-alternative name, never the common name.
-    WriteBytes(extensions, "subjectAltName=" + serverNames + "\n"
-                           "basicConstraints=CA:FALSE\n"
-                           "extendedKeyUsage=serverAuth\n");
+    WriteBytes(extensions, "subjectAltName=" + serverNames +
+                               "\n"
+                               "basicConstraints=CA:FALSE\n"
+                               "extendedKeyUsage=serverAuth\n");
     RunOpenSsl("x509 -req -days 2 -in " + ShellQuoted(request) + " -CA " +
                    ShellQuoted(caCertificate_) + " -CAkey " + ShellQuoted(caKey) +
                    " -set_serial 1 -extfile " + ShellQuoted(extensions) + " -out " +
@@ -59,7 +60,8 @@ TestCertificateAuthority::TestCertificateAuthority(const std::string& serverName
 const TestCertificateAuthority& SharedTestAuthority()
 {
     static const TestCertificateAuthority authority;
-    static const bool trusted = ::setenv("CURL_CA_BUNDLE", authority.CaCertificatePath().c_str(), 1) == 0;
+    static const bool trusted =
+        ::setenv("CURL_CA_BUNDLE", authority.CaCertificatePath().c_str(), 1) == 0;
     if (!trusted)
         throw std::runtime_error("CURL_CA_BUNDLE cannot be set");
     return authority;

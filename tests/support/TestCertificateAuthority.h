@@ -8,8 +8,8 @@ namespace orvane::test {
 
 // A certificate authority of its own and a server certificate signed by it, by default for
 // https://127.0.0.1 and https://localhost (subjectAltName IP:127.0.0.1 and DNS:localhost; curl with
-// Windows' Schannel matches names only), made with the openssl program in a temporary folder that is
-// removed with this object. Clients trust the server by taking CaCertificatePath() as their CA
+// Windows' Schannel matches names only), made with the openssl program in a temporary folder that
+// is removed with this object. Clients trust the server by taking CaCertificatePath() as their CA
 // bundle (CURL_CA_BUNDLE for the curl program, CURLOPT_CAINFO for libcurl).
 class TestCertificateAuthority {
 public:

@@ -26,16 +26,16 @@ TEST(DateTime, EncodesDaysSinceDayZeroWithTheTimeAsFraction)
 TEST(DateTime, DecodeGivesBackEveryMillisecond)
 {
     const CalendarTime moments[] = {
-        {1899, 12, 30, 0, 0, 0, 0},    {2024, 1, 1, 12, 0, 0, 0},     {2024, 2, 29, 23, 59, 59, 999},
-        {2023, 12, 31, 0, 0, 0, 1},    {2038, 1, 19, 3, 14, 7, 500},  {2099, 12, 31, 23, 59, 59, 999},
+        {1899, 12, 30, 0, 0, 0, 0},   {2024, 1, 1, 12, 0, 0, 0},    {2024, 2, 29, 23, 59, 59, 999},
+        {2023, 12, 31, 0, 0, 0, 1},   {2038, 1, 19, 3, 14, 7, 500}, {2099, 12, 31, 23, 59, 59, 999},
         {2024, 6, 15, 13, 27, 41, 3},
     };
     for (const CalendarTime& t : moments) {
         const CalendarTime back = DecodeDateTime(EncodeDateTime(t));
-        EXPECT_EQ((std::vector<int>{back.year, back.month, back.day, back.hour, back.minute,
-                                    back.second, back.millisecond}),
-                  (std::vector<int>{t.year, t.month, t.day, t.hour, t.minute, t.second,
-                                    t.millisecond}));
+        EXPECT_EQ(
+            (std::vector<int>{back.year, back.month, back.day, back.hour, back.minute, back.second,
+                              back.millisecond}),
+            (std::vector<int>{t.year, t.month, t.day, t.hour, t.minute, t.second, t.millisecond}));
     }
 }
 
@@ -72,7 +72,8 @@ TEST(FormatDateTime, UsesTheLocalesTimeSeparatorEverywhere)
     if (!finnish)
         GTEST_SKIP() << Finnish << " is not installed";
     EXPECT_EQ(finnish->timeSeparator, ".");
-    EXPECT_EQ(FormatDateTime("mmm-dd hh:nn:ss: ", FifthOfFebruary, *finnish), "helmi-05 07.08.09. ");
+    EXPECT_EQ(FormatDateTime("mmm-dd hh:nn:ss: ", FifthOfFebruary, *finnish),
+              "helmi-05 07.08.09. ");
 }
 
 TEST(FormatDateTime, UsesTheLocalesMonthNames)

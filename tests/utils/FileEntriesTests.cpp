@@ -93,7 +93,8 @@ TEST(FileSizeOf, CountsBytesAndRaisesForAMissingFile)
         FileSizeOf(dir.File("missing.List"));
         FAIL() << "no IoError";
     } catch (const IoError& error) {
-        EXPECT_NE(std::string(error.what()).find("missing.List"), std::string::npos) << error.what();
+        EXPECT_NE(std::string(error.what()).find("missing.List"), std::string::npos)
+            << error.what();
     }
 }
 
@@ -105,7 +106,8 @@ TEST(ListFiles, AppendsEveryMatchingEntryBehindTheListsContent)
     fs::create_directory(dir.File("b.txt"));
 
     // The folder part is kept as it was written.
-    const std::string folder = dir.Path() + platform::PathDelimiter() + "." + platform::PathDelimiter();
+    const std::string folder =
+        dir.Path() + platform::PathDelimiter() + "." + platform::PathDelimiter();
     std::vector<std::string> list = {"earlier"};
     ListFiles(folder + "*.txt", list);
 

@@ -72,9 +72,11 @@ TEST(SplitTextLines, DecodesByByteOrderMark)
     const Lines expected = {"ISS", "\xC3\xA9t\xC3\xA9", "\xF0\x9F\x98\x80"};
     EXPECT_EQ(SplitTextLines("\xFF\xFE" + Utf16(text, false)), expected);
     EXPECT_EQ(SplitTextLines("\xFE\xFF" + Utf16(text, true)), expected);
-    EXPECT_EQ(SplitTextLines("\xEF\xBB\xBFISS\r\n\xC3\xA9t\xC3\xA9\n\xF0\x9F\x98\x80\r\n"), expected);
+    EXPECT_EQ(SplitTextLines("\xEF\xBB\xBFISS\r\n\xC3\xA9t\xC3\xA9\n\xF0\x9F\x98\x80\r\n"),
+              expected);
 
-    EXPECT_EQ(SplitTextLines("\xFF\xFE" + Utf16(u"a\nb"s + u'\0' + u"c", false)), (Lines{"a", "b"}));
+    EXPECT_EQ(SplitTextLines("\xFF\xFE" + Utf16(u"a\nb"s + u'\0' + u"c", false)),
+              (Lines{"a", "b"}));
     EXPECT_EQ(SplitTextLines("\xFF\xFE" + Utf16(u"a\xD800z", false)), Lines{"a\xEF\xBF\xBDz"});
     EXPECT_EQ(SplitTextLines("\xFF\xFE"), Lines{});
     EXPECT_EQ(SplitTextLines("\xEF\xBB\xBF"), Lines{});
@@ -92,7 +94,8 @@ TEST(ReadTextLines, ReadsRealFilesWhateverTheirLineEnds)
         ASSERT_EQ(active[i + 2].size(), 69u) << i;
     }
 
-    EXPECT_EQ(ReadTextLines(folder + "twoline_noname_iss_25544_2024-09_nofinalnewline.txt").size(), 2u);
+    EXPECT_EQ(ReadTextLines(folder + "twoline_noname_iss_25544_2024-09_nofinalnewline.txt").size(),
+              2u);
     const Lines withEmptyLast = ReadTextLines(folder + "history_gps_24876_2018_crlf.txt");
     ASSERT_EQ(withEmptyLast.size(), 755u * 2 + 1);
     EXPECT_EQ(withEmptyLast.back(), "");

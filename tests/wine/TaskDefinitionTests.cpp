@@ -21,7 +21,10 @@ namespace {
 template <auto Free>
 struct Deleter {
     template <typename T>
-    void operator()(T* pointer) const { Free(pointer); }
+    void operator()(T* pointer) const
+    {
+        Free(pointer);
+    }
 };
 template <typename T, auto Free>
 using Owned = std::unique_ptr<T, Deleter<Free>>;
@@ -45,9 +48,10 @@ std::string SchemaErrors(xmlDoc* document, const char* schemaPath)
     const Owned<xmlSchemaValidCtxt, xmlSchemaFreeValidCtxt> validation(
         xmlSchemaNewValidCtxt(schema.get()));
     xmlSchemaSetValidStructuredErrors(
-        validation.get(), [](void* context, xmlErrorPtr error) {
-            *static_cast<std::string*>(context) += "line " + std::to_string(error->line) + ": " +
-                                                   error->message;
+        validation.get(),
+        [](void* context, xmlErrorPtr error) {
+            *static_cast<std::string*>(context) +=
+                "line " + std::to_string(error->line) + ": " + error->message;
         },
         &errors);
     if (xmlSchemaValidateDoc(validation.get(), document) != 0 && errors.empty())
@@ -74,8 +78,8 @@ protected:
     Document task_ = Load(ORVANE_TASK_DEFINITION);
 };
 
-// schtasks /Create /XML on Windows reads UTF-16 LE with its byte-order mark and answers a UTF-8 file
-// with "unable to switch the encoding"; Task Scheduler writes its own files so.
+// schtasks /Create /XML on Windows reads UTF-16 LE with its byte-order mark and answers a UTF-8
+// file with "unable to switch the encoding"; Task Scheduler writes its own files so.
 TEST_F(TaskDefinition, IsUtf16LittleEndianWithByteOrderMarkAndCrLfLines)
 {
     const std::string bytes = ReadBytes(ORVANE_TASK_DEFINITION);
@@ -91,7 +95,8 @@ TEST_F(TaskDefinition, IsUtf16LittleEndianWithByteOrderMarkAndCrLfLines)
     EXPECT_TRUE(text.ends_with(u"</Task>\r\n"));
     const auto count = [&text](std::u16string_view what) {
         std::size_t n = 0;
-        for (std::size_t at = text.find(what); at != std::u16string::npos; at = text.find(what, at + 1))
+        for (std::size_t at = text.find(what); at != std::u16string::npos;
+             at = text.find(what, at + 1))
             ++n;
         return n;
     };
@@ -127,8 +132,8 @@ TEST_F(TaskDefinition, RunsTheInstalledProgramEveryEightHoursAsItsUserWithoutEle
          "true"},
         {"never two runs at once", "/t:Task/t:Settings/t:MultipleInstancesPolicy", "IgnoreNew"},
         {"not switched off", "/t:Task/t:Settings/t:Enabled", "true"},
-        {"as whoever registers it", "count(" + principal + "/t:UserId | " + principal + "/t:GroupId)",
-         "0"},
+        {"as whoever registers it",
+         "count(" + principal + "/t:UserId | " + principal + "/t:GroupId)", "0"},
         {"only while logged on, so without a stored password", principal + "/t:LogonType",
          "InteractiveToken"},
         {"without elevation", principal + "/t:RunLevel", "LeastPrivilege"},

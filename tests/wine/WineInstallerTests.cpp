@@ -28,7 +28,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string UninstallKey = "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Orvane";
+const std::string UninstallKey =
+    "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Orvane";
 const std::string SettingsKey = "HKCU\\Software\\Brenmoor\\Orvane";
 const std::string OlderVersion = ORVANE_OLDER_VERSION;
 const std::string TaskFile = "C:\\windows\\system32\\tasks\\Orvane";
@@ -36,7 +37,7 @@ const std::string Schtasks = "C:\\windows\\system32\\schtasks.exe";
 
 // The files an installation holds, licences aside.
 const std::set<std::string> InstalledFiles = {"Orvane-task.xml", "Orvane.exe", "README.txt",
-                                              "Uninstall.exe", "curl.exe", "licences"};
+                                              "Uninstall.exe",   "curl.exe",   "licences"};
 
 std::set<std::string> NamesIn(const std::string& folder)
 {
@@ -106,7 +107,10 @@ protected:
         RegDelete("HKCU\\Software\\Brenmoor");
     }
 
-    static std::string Unix(const std::string& windowsPath) { return prefix_->UnixPath(windowsPath); }
+    static std::string Unix(const std::string& windowsPath)
+    {
+        return prefix_->UnixPath(windowsPath);
+    }
     static std::string ProgramFolder() { return localAppData_ + "\\Programs\\Orvane"; }
     static std::string DataFolder() { return localAppData_ + "\\Orvane"; }
     static std::string Shortcut()
@@ -209,7 +213,8 @@ TEST_F(WineInstaller, TellsTheUserWhenTheTaskCannotBeRegistered)
 TEST_F(WineInstaller, InstallLeavesTheFolderToASiblingProgramThatOffersOne)
 {
     TempDir sibling;
-    RegAdd("HKCU\\Software\\Brenmoor\\Corvath", "TwoLineDataPath", WindowsPath(sibling.Path()) + "\\");
+    RegAdd("HKCU\\Software\\Brenmoor\\Corvath", "TwoLineDataPath",
+           WindowsPath(sibling.Path()) + "\\");
     RegAdd("HKCU\\Software\\Brenmoor\\Lunderby", "HistoricDataPath", "C:\\gone\\");
 
     ASSERT_EQ(Install(ORVANE_WINDOWS_INSTALLER), 0);

@@ -151,7 +151,8 @@ TEST_F(WineProgram, AutomaticRunUpdatesEveryFileThroughBothServicesAndStoresItsS
     const std::vector<std::string> messages = LoggedMessages(groups_ + "Orvane.log");
     for (const char* expected : {"Active List downloaded", "Favourites saved",
                                  "CelesTrak update iss.txt", "EUMETSAT update metop-c.txt"})
-        EXPECT_NE(std::find(messages.begin(), messages.end(), expected), messages.end()) << expected;
+        EXPECT_NE(std::find(messages.begin(), messages.end(), expected), messages.end())
+            << expected;
 
     EXPECT_EQ(ReadBytes(work_ + "ActiveSatellites.List"), activeList_);
     EXPECT_EQ(ReadBytes(groups_ + "stations.tle"), stations);
@@ -176,7 +177,8 @@ TEST_F(WineProgram, AutomaticRunUpdatesEveryFileThroughBothServicesAndStoresItsS
     };
     for (const auto& [name, value] : stored)
         EXPECT_EQ(RegQuery(settings, name), value) << name;
-    EXPECT_EQ(RegQuery(UserKey + "App Paths", "Orvane"), (RegValue{"REG_SZ", WindowsPath(program)}));
+    EXPECT_EQ(RegQuery(UserKey + "App Paths", "Orvane"),
+              (RegValue{"REG_SZ", WindowsPath(program)}));
 }
 
 class WineProgramWithSiblings : public WineProgram {
@@ -202,7 +204,8 @@ TEST_F(WineProgramWithSiblings, FirstStartTakesFoldersAndFavouritesFromTheSiblin
     ASSERT_EQ(Run(program, {"-auto"}), 0);
 
     ExpectAGoodRunLogged(groups_);
-    EXPECT_EQ(ReadBytes(groups_ + "MyFavourites.tle"), "ISS (ZARYA)\r\n" + Lines("25544", ActiveEpoch));
+    EXPECT_EQ(ReadBytes(groups_ + "MyFavourites.tle"),
+              "ISS (ZARYA)\r\n" + Lines("25544", ActiveEpoch));
     EXPECT_TRUE(ReadBytes(historic_ + "ISS.txt").ends_with(Lines("25544", ActiveEpoch)));
     EXPECT_EQ(RegQuery(settings, "SaveGroupPath"), (RegValue{"REG_SZ", WindowsPath(groups_)}));
     EXPECT_EQ(RegQuery(settings, "HistoricPath"), (RegValue{"REG_SZ", WindowsPath(historic_)}));

@@ -1,5 +1,6 @@
 // The portable RunAndWait tests (tests/platform) run here too; these cover what only Windows has:
-// the command line that CreateProcessW parses, and executables that cannot be deleted while running.
+// the command line that CreateProcessW parses, and executables that cannot be deleted while
+// running.
 #include "WindowsTestHelpers.h"
 
 #include "platform/Files.h"
@@ -15,7 +16,8 @@ namespace {
 
 using test::TempDir;
 
-int RunHidden(const std::string& program, const std::vector<std::string>& arguments, int timeoutMs = 30000)
+int RunHidden(const std::string& program, const std::vector<std::string>& arguments,
+              int timeoutMs = 30000)
 {
     return RunAndWait(program, arguments, ShowHidden, timeoutMs);
 }
@@ -54,8 +56,8 @@ TEST(WindowsProcess, BackslashesAndQuotesInArgumentsSurviveTheCommandLine)
     TempDir dir;
     const std::string record = dir.File("arguments.txt");
     const std::vector<std::string> arguments = {
-        "",          "tab\there",    "C:\\folder\\", "C:\\with blank\\",
-        "back\\\\\"slash", "%TEMP%", "a&b|c>d",      "C:\\x y\\25544.txt",
+        "",       "tab\there", "C:\\folder\\",       "C:\\with blank\\", "back\\\\\"slash",
+        "%TEMP%", "a&b|c>d",   "C:\\x y\\25544.txt",
     };
     std::vector<std::string> command = {"record", record};
     command.insert(command.end(), arguments.begin(), arguments.end());

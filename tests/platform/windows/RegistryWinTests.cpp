@@ -15,7 +15,8 @@ using test::DwordData;
 
 const std::string TestKey = "Software\\OrvaneTest";
 
-// Windows' own registry tool, to set up and check the registry independently of the code under test.
+// Windows' own registry tool, to set up and check the registry independently of the code under
+// test.
 int Reg(const std::vector<std::string>& arguments)
 {
     const char* systemRoot = std::getenv("SystemRoot");
@@ -173,7 +174,8 @@ TEST_F(WindowsRegistry, LocalMachineIsThe32BitView)
     EXPECT_FALSE(key->QueryValue("Only64", read));
     EXPECT_FALSE(KeyExists(Hive::LocalMachine, TestKey + "\\Native"));
 
-    ASSERT_TRUE(CreateKey(Hive::LocalMachine, TestKey + "\\Written")->SetValue("Orvane", Text(u"x")));
+    ASSERT_TRUE(
+        CreateKey(Hive::LocalMachine, TestKey + "\\Written")->SetValue("Orvane", Text(u"x")));
     EXPECT_EQ(Reg({"query", machineKey + "\\Written", "/v", "Orvane", "/reg:32"}), 0);
     EXPECT_NE(Reg({"query", machineKey + "\\Written", "/reg:64"}), 0);
     DeleteTestKey(Hive::LocalMachine);

@@ -44,23 +44,24 @@ std::string HexOf(const std::string& text)
 void SetSystemProxy(const std::string& proxy, const std::string& bypass)
 {
     const std::uint32_t flags = proxy.empty() ? 1 : 3;
-    const std::string blob = HexOf(0x46) + HexOf(1) + HexOf(flags) + HexOf(proxy) +
-                             HexOf(bypass) + HexOf(std::string()) + std::string(64, '0');
+    const std::string blob = HexOf(0x46) + HexOf(1) + HexOf(flags) + HexOf(proxy) + HexOf(bypass) +
+                             HexOf(std::string()) + std::string(64, '0');
     ASSERT_EQ(Reg({"add", InternetSettings + "\\Connections", "/v", "DefaultConnectionSettings",
                    "/t", "REG_BINARY", "/d", blob, "/f"}),
               0);
     ASSERT_EQ(Reg({"add", InternetSettings, "/v", "ProxyEnable", "/t", "REG_DWORD", "/d",
                    proxy.empty() ? "0" : "1", "/f"}),
               0);
-    ASSERT_EQ(Reg({"add", InternetSettings, "/v", "ProxyServer", "/t", "REG_SZ", "/d", proxy, "/f"}),
-              0);
+    ASSERT_EQ(
+        Reg({"add", InternetSettings, "/v", "ProxyServer", "/t", "REG_SZ", "/d", proxy, "/f"}), 0);
 }
 
 class SystemProxyTest : public ::testing::Test {
 protected:
     void TearDown() override
     {
-        Reg({"delete", InternetSettings + "\\Connections", "/v", "DefaultConnectionSettings", "/f"});
+        Reg({"delete", InternetSettings + "\\Connections", "/v", "DefaultConnectionSettings",
+             "/f"});
         Reg({"delete", InternetSettings, "/v", "ProxyEnable", "/f"});
         Reg({"delete", InternetSettings, "/v", "ProxyServer", "/f"});
     }
@@ -84,8 +85,8 @@ TEST_F(SystemProxyTest, TheUsersOwnProxyIsReadForEachSchemeAndHost)
         {"http=web.example:80;https=secure.example:443", "", "https://celestrak.org/x",
          "secure.example:443"},
         {"https=secure.example:443", "", "http://celestrak.org/x", ""},
-        {"proxy.example:3128", "<local>;*.internal.example", "http://mirror.internal.example:8080/x",
-         ""},
+        {"proxy.example:3128", "<local>;*.internal.example",
+         "http://mirror.internal.example:8080/x", ""},
         {"proxy.example:3128", "<local>", "http://mirror/x", ""},
         {"proxy.example:3128", "<local>;*.internal.example", "http://CelesTrak.org/x",
          "proxy.example:3128"},

@@ -24,7 +24,8 @@ std::wstring ClassOf(HWND window)
 
 std::string Utf8(const std::wstring& text)
 {
-    std::string bytes(WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr), '\0');
+    std::string bytes(
+        WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr), '\0');
     WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, bytes.data(), static_cast<int>(bytes.size()),
                         nullptr, nullptr);
     bytes.pop_back();

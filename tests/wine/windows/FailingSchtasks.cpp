@@ -4,6 +4,7 @@
 
 int wmain()
 {
-    std::fputs("ERROR: The task XML is malformed. (1,2)::ERROR: incorrect document syntax\n", stdout);
+    std::fputs("ERROR: The task XML is malformed. (1,2)::ERROR: incorrect document syntax\n",
+               stdout);
     return 1;
 }
