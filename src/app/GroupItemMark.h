@@ -1,16 +1,13 @@
 #pragma once
 
+#include "run/GroupState.h"
+
 #include <QIcon>
 #include <QListWidgetItem>
 #include <QString>
 
 // How a group's file stood after the last run, shown as a mark beside the group's caption.
-enum class GroupMark {
-    None,    // no file, and the group was not fetched
-    Current, // fetched within the last eight hours
-    Older,   // older than eight hours
-    Failed,  // a failure was logged for the group in the last run
-};
+using GroupMark = orvane::GroupFileState;
 
 // Shows the mark beside the item's caption, which stays as it is, and tooltip as the item's,
 // after a first line that names the mark (GroupMarkName).

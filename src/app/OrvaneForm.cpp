@@ -7,26 +7,23 @@
 #include "GroupItemMark.h"
 #include "HistoryView.h"
 #include "PlainTextLines.h"
-#include "elements/Alpha5.h"
 #include "WindowPlacement.h"
-#include "service/ActiveList.h"
-#include "service/FreshDownload.h"
+#include "elements/Alpha5.h"
 #include "elements/FavouriteNumbers.h"
-#include "service/GroupDownload.h"
-#include "service/GroupTable.h"
-#include "utils/TextFile.h"
 #include "history/LateElements.h"
 #include "platform/Files.h"
 #include "platform/VersionInfo.h"
-#include "utils/ErrorText.h"
+#include "service/GroupTable.h"
 #include "settings/ServiceHosts.h"
 #include "settings/SettingsTable.h"
 #include "settings/SiblingPrograms.h"
 #include "utils/CommaText.h"
 #include "utils/ControlCharacters.h"
 #include "utils/DateTime.h"
+#include "utils/ErrorText.h"
 #include "utils/FileEntries.h"
 #include "utils/Paths.h"
+#include "utils/TextFile.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -562,23 +559,17 @@ void TFormOrvane::ShowGroupMarks()
         const orvane::GroupEntry* entry = orvane::FindGroupByCaption(name);
         if (!entry)
             continue;
-        const std::string path = orvane::GroupFilePath(GroupFolder(), *entry);
-        const bool exists = orvane::platform::LookUpEntry(path).has_value();
         const auto outcome = FGroupOutcomes.find(name);
-        const bool failed = outcome != FGroupOutcomes.end() && outcome->second.failed;
-        const GroupMark mark = failed                               ? GroupMark::Failed
-                               : !exists                            ? GroupMark::None
-                               : orvane::IsFreshDownload(path, now) ? GroupMark::Current
-                                                                    : GroupMark::Older;
-        QString tooltip =
-            QString::fromStdString(orvane::ExtractFileName(path)) +
-            (exists ? QStringLiteral(": ") + FileAgeText(now - orvane::FileTimeUTC(path)) +
-                          QStringLiteral(" old")
-                    : QStringLiteral(": not there"));
+        const orvane::GroupState state =
+            orvane::GroupStateOf(GroupFolder(), *entry, now,
+                                 outcome != FGroupOutcomes.end() ? &outcome->second : nullptr);
+        QString tooltip = QString::fromStdString(state.fileName) +
+                          (state.ageDays ? QStringLiteral(": ") + FileAgeText(*state.ageDays) +
+                                               QStringLiteral(" old")
+                                         : QStringLiteral(": not there"));
         if (outcome != FGroupOutcomes.end())
-            tooltip += QStringLiteral("\nLast logged: ") +
-                       QString::fromStdString(outcome->second.lastLine);
-        SetGroupMark(item, mark, tooltip);
+            tooltip += QStringLiteral("\nLast logged: ") + QString::fromStdString(state.lastLine);
+        SetGroupMark(item, state.state, tooltip);
     }
 }
 
