@@ -91,25 +91,35 @@ HistoryView::HistoryView(NameOf nameOf, orvane::Clock now, QWidget* parent)
 
 HistoryView::~HistoryView()
 {
-    StopWorker();
+    ++listing_; // every worker stops at its next file
+    for (Worker& worker : workers_)
+        worker.thread.join();
 }
 
-void HistoryView::StopWorker()
+void HistoryView::JoinFinishedWorkers()
 {
-    stop_ = true;
-    if (worker_.joinable())
-        worker_.join();
-    stop_ = false;
+    std::erase_if(workers_, [](Worker& worker) {
+        if (!*worker.finished)
+            return false;
+        worker.thread.join();
+        return true;
+    });
 }
 
 void HistoryView::ShowFolder(const QString& folder)
 {
-    StopWorker();
+    JoinFinishedWorkers();
     const std::string path =
         orvane::IncludeTrailingPathDelimiter(QDir::toNativeSeparators(folder).toStdString());
     // What a worker stopped here has queued already is dropped when it arrives.
     const int listing = ++listing_;
-    worker_ = std::thread([this, path, listing] {
+    auto finished = std::make_shared<std::atomic<bool>>(false);
+    std::thread thread([this, path, listing, finished] {
+        // Said last, whichever way the work below ends.
+        struct Finish {
+            std::atomic<bool>& finished;
+            ~Finish() { finished = true; }
+        } finish{*finished};
         auto files = orvane::ListHistoricFiles(path);
         std::vector<std::string> paths;
         for (const auto& file : files)
@@ -123,7 +133,7 @@ void HistoryView::ShowFolder(const QString& folder)
             Qt::QueuedConnection);
         // The steps need every set of each file: counted after the table is shown.
         for (const std::string& file : paths) {
-            if (stop_)
+            if (listing != listing_)
                 return;
             int steps = -1;
             try {
@@ -149,6 +159,7 @@ void HistoryView::ShowFolder(const QString& folder)
             },
             Qt::QueuedConnection);
     });
+    workers_.push_back({std::move(thread), std::move(finished)});
 }
 
 void HistoryView::Fill(std::vector<orvane::HistoryFileSummary> files)

@@ -11,6 +11,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -56,7 +57,7 @@ private:
     void ShowSteps(const QString& path, int steps);
     void ShowSelected();
     void ShowLastRun();
-    void StopWorker();
+    void JoinFinishedWorkers();
     int RowOf(const QString& path) const;
 
     NameOf nameOf_;
@@ -64,9 +65,14 @@ private:
     QTableWidget* table_;
     HistoryChart* chart_;
     QLabel* hover_;
-    std::thread worker_;
-    std::atomic<bool> stop_{false};
-    int listing_ = 0; // the latest ShowFolder, on the window's thread only
+    // A listing superseded by a later one stops at its next file, unwaited for: the window thread
+    // joins a worker only once it has finished, or when the view goes.
+    struct Worker {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> finished;
+    };
+    std::vector<Worker> workers_;
+    std::atomic<int> listing_{0}; // the latest ShowFolder; changed on the window's thread only
     // The run's lines, noted from whichever thread logs them.
     std::mutex runLinesMutex_;
     std::vector<std::string> runLines_;
