@@ -5,7 +5,7 @@
 #   scripts/build-and-run.sh [-j JOBS] [ARGUMENT ...]
 # -j: how many compilers run at once; by default half the processors, at most 4, so that the
 # computer stays usable meanwhile. The arguments are passed to the program.
-set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/strict.sh"
 cd "$(dirname "$0")/.."
 jobs=$(( $(nproc) / 2 ))
 (( jobs > 4 )) && jobs=4

@@ -7,7 +7,7 @@
 #   --package  that and the tools that check the Debian package and draw the icon's pictures
 # apt's own progress is shown, as a first install takes minutes; on standard error, so that scripts
 # whose output is a path stay usable.
-set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/strict.sh"
 
 program=(
   build-essential cmake pkg-config

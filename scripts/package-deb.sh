@@ -3,7 +3,7 @@
 # no error, the desktop entry is valid, the curl link leads to the program of the curl package it
 # depends on, and the program unpacked from it runs an automatic run to the end against a local
 # server, as the end-to-end test starts the built program.
-set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/strict.sh"
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/install-deps.sh --package

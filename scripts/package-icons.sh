@@ -2,7 +2,7 @@
 # Draws the program's icon from packaging/orvane.svg into the pictures that cannot be SVG:
 # packaging/orvane.png (the window's icon, built into the program) and packaging/orvane.ico (the
 # Windows program's icon). Run it after changing the SVG and commit all three.
-set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/strict.sh"
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh --package
 

@@ -5,7 +5,7 @@
 # for byte. A REGEDIT4 file (in the ANSI code page) gives Orvane the same values as it gives
 # regedit. Needs Wine (scripts/install-deps.sh --windows); uses the Wine prefix of WINEPREFIX,
 # or one of its own that is removed afterwards.
-set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/strict.sh"
 cd "$(dirname "$0")/.."
 
 cmake --preset regedit >/dev/null
@@ -25,6 +25,16 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# Runs a Wine command with what it prints kept aside, Wine's own error messages among it, and
+# shows that only when the command fails.
+wine_quietly() {
+  if ! WINEDEBUG=fixme-all wine "$@" >"$work/wine-output.txt" 2>&1; then
+    echo "*** wine $* failed; it printed:" >&2
+    cat "$work/wine-output.txt" >&2
+    return 1
+  fi
+}
+
 key=$("$fixture" key)
 mkdir "$work/written" "$work/exported"
 
@@ -41,15 +51,15 @@ query() {
 # Orvane's file into regedit.
 wine reg delete "$key" /f >/dev/null 2>&1 || true
 ORVANE_REGISTRY_DIR=$work/written "$fixture" write
-(cd "$work/written" && wine regedit /S HKEY_CURRENT_USER.reg)
+(cd "$work/written" && wine_quietly regedit /S HKEY_CURRENT_USER.reg)
 query "$work/imported.txt"
 
 # The same values set by reg add, which no file is involved in.
-wine reg delete "$key" /f >/dev/null
+wine_quietly reg delete "$key" /f
 while IFS= read -r -d '' subkey && IFS= read -r -d '' name && IFS= read -r -d '' type &&
   IFS= read -r -d '' data; do
   if [[ -z "$name" ]]; then value=(/ve); else value=(/v "$name"); fi
-  wine reg add "$subkey" "${value[@]}" /t "$type" /d "$data" /f >/dev/null
+  wine_quietly reg add "$subkey" "${value[@]}" /t "$type" /d "$data" /f
 done < <("$fixture" reg-add)
 query "$work/added.txt"
 
@@ -61,7 +71,7 @@ fi
 echo "regedit imports Orvane's settings file exactly"
 
 # regedit's export as Orvane's file.
-(cd "$work/exported" && wine regedit /E HKEY_CURRENT_USER.reg "$key")
+(cd "$work/exported" && wine_quietly regedit /E HKEY_CURRENT_USER.reg "$key")
 if ! ORVANE_REGISTRY_DIR=$work/exported "$fixture" check; then
   echo "*** Orvane reads regedit's export with other values" >&2
   exit 1
@@ -73,8 +83,8 @@ mkdir "$work/regedit4" "$work/regedit4-exported"
 ORVANE_REGISTRY_DIR=$work/regedit4 "$fixture" write-regedit4
 ansi_key=$("$fixture" regedit4-key)
 wine reg delete "$ansi_key" /f >/dev/null 2>&1 || true
-(cd "$work/regedit4" && wine regedit /S HKEY_CURRENT_USER.reg)
-(cd "$work/regedit4-exported" && wine regedit /E HKEY_CURRENT_USER.reg "$ansi_key")
+(cd "$work/regedit4" && wine_quietly regedit /S HKEY_CURRENT_USER.reg)
+(cd "$work/regedit4-exported" && wine_quietly regedit /E HKEY_CURRENT_USER.reg "$ansi_key")
 for folder in regedit4 regedit4-exported; do
   if ! ORVANE_REGISTRY_DIR=$work/$folder "$fixture" check-regedit4; then
     echo "*** the REGEDIT4 file ($folder) does not give the values it should" >&2

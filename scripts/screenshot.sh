@@ -5,7 +5,7 @@
 # drawn, into docs/history.png. Needs no display: the window is drawn offscreen, with settings kept in a
 # temporary folder, set with the program's own commands, so that the user's are never read or
 # changed. The folders shown are /tmp/observer/tle/, removed afterwards.
-set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/strict.sh"
 cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build}
 picture=$PWD/docs/screenshot.png

@@ -2,7 +2,7 @@
 # Runs scripts/test.sh once more in a copy of the repository's files placed alone in a temporary
 # folder, with fresh build folders, so that a build, test or benchmark that needs anything outside
 # the repository fails here rather than on a fresh clone.
-set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/strict.sh"
 cd "$(dirname "$0")/.."
 
 scratch=$(mktemp -d -t orvane-copy.XXXXXX)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the core once under
 # AddressSanitizer and UndefinedBehaviorSanitizer, then the whole suite, whose summary ends the output.
-set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/strict.sh"
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 jobs=$(nproc)

@@ -7,7 +7,7 @@
 #   --core   only the core, its tests and the task's definition, without the Qt and libcurl for
 #            Windows that the whole program needs (their first build takes long, see
 #            scripts/windows-toolchain.sh)
-set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/strict.sh"
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh --windows
 jobs=$(nproc)

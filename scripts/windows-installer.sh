@@ -6,7 +6,7 @@
 #   --version VERSION  declare this version instead of the program's (the Windows check makes an
 #                    "older" installer of the same files to test upgrades)
 #   --output FILE    write it there instead
-set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/strict.sh"
 zip="" version="" output=""
 while [[ $# -gt 0 ]]; do
   case "$1" in

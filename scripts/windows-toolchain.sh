@@ -12,7 +12,7 @@
 #   scripts/windows-toolchain.sh --print-prefix  print the prefix only (it may not exist yet)
 #
 # ORVANE_CACHE (default ~/.cache/orvane) is the folder the sources, build trees and prefixes live in.
-set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/strict.sh"
 repo=$(cd "$(dirname "$0")/.." && pwd)
 cache=${ORVANE_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/orvane}
 target=x86_64-w64-mingw32

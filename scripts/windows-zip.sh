@@ -5,7 +5,7 @@
 # README as text, the licences of Qt and curl, and the definition of the scheduled task that
 # refreshes the element sets every eight hours, in the UTF-16 that Task Scheduler reads. Prints the
 # zip's path.
-set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/strict.sh"
 cd "$(dirname "$0")/.."
 prefix=$(scripts/windows-toolchain.sh)
 build=build-windows-program
