@@ -142,9 +142,11 @@ TEST_F(WindowLayoutTest, MarksDifferInShapeAndNameWhatTheyMean)
     std::set<QString> names;
     for (GroupMark mark : marks) {
         EXPECT_NE(outline(mark), outline(GroupMark::None));
-        for (GroupMark other : marks)
-            if (other != mark)
+        for (GroupMark other : marks) {
+            if (other != mark) {
                 EXPECT_NE(outline(mark), outline(other));
+            }
+        }
         EXPECT_FALSE(GroupMarkName(mark).isEmpty());
         names.insert(GroupMarkName(mark));
     }

@@ -52,7 +52,7 @@ std::string Joined(const std::vector<std::string>& lines, const std::string& lin
     return text;
 }
 
-ArchiveTest::ArchiveTest() : secondary{false, "127.0.0.1:9", program.Path(), "", {}} {}
+ArchiveTest::ArchiveTest() : secondary{false, "127.0.0.1:9", program.Path(), "", {}, nullptr} {}
 
 void ArchiveTest::RunStep(const std::string& folder)
 {

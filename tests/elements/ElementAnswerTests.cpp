@@ -113,8 +113,9 @@ TEST(ElementAnswerJudgement, TakesEveryRealAnswerOfTheService)
 {
     for (const auto& entry : std::filesystem::directory_iterator(test::RealTestDataPath(""))) {
         const std::string name = entry.path().filename().string();
-        if (name.starts_with("celestrak_"))
+        if (name.starts_with("celestrak_")) {
             EXPECT_EQ(JudgeElementAnswer(test::ReadRealTestData(name)).problem, "") << name;
+        }
     }
 }
 

@@ -3,9 +3,11 @@
 // regedit exchange, and a REGEDIT4 file of values in the ANSI code page.
 //   key             prints the key of the values as regedit names it
 //   write           stores the values, as the program stores its settings
-//   reg-add         lists the values for reg add: key, value name, type and data, each ended by a
-//   NUL check           compares the stored values with them byte for byte; exit status 1 on a
-//   difference regedit4-key, write-regedit4, check-regedit4: the same for the REGEDIT4 file
+//   reg-add         lists the values for reg add: key, value name, type and data, each ended
+//                   by a NUL
+//   check           compares the stored values with them byte for byte; exit status 1 on a
+//                   difference
+//   regedit4-key, write-regedit4, check-regedit4: the same for the REGEDIT4 file
 #include "platform/Registry.h"
 #include "support/RegistryValues.h"
 

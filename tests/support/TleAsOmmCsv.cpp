@@ -117,7 +117,7 @@ std::string OmmCsvOfElementSets(const std::vector<ElementSet>& sets)
             ObjectId(Columns(line1, 10, 17)),
             EpochText(Columns(line1, 19, 32)),
             Trimmed(Columns(line2, 53, 63)),
-            "." + std::string(Columns(line2, 27, 33)),
+            std::string(".").append(Columns(line2, 27, 33)),
             Trimmed(Columns(line2, 9, 16)),
             Trimmed(Columns(line2, 18, 25)),
             Trimmed(Columns(line2, 35, 42)),
