@@ -1,5 +1,6 @@
 // The built program started as a scheduler starts it: no display, its own settings store and
 // current directory, and the element-set service played by a local server.
+#include "ReadmeBlock.h"
 #include "ScheduledProgram.h"
 #include "StoredSettings.h"
 
@@ -253,21 +254,6 @@ TEST_F(ScheduledRunTest, AHistoricFileNameCannotForgeALogLine)
     EXPECT_EQ(ending.standardError.find('\x1b'), std::string::npos) << ending.standardError;
 }
 
-// The lines of the README's block for setting up a station without a display.
-std::vector<std::string> ReadmeStationCommands()
-{
-    const std::string readme = ReadBytes(ORVANE_README);
-    const std::string marker = "<!-- The program tests run these five lines";
-    std::size_t at = readme.find('\n', readme.find(marker));
-    std::vector<std::string> commands;
-    while (at != std::string::npos && readme.compare(at + 1, 4, "    ") == 0) {
-        const std::size_t end = readme.find('\n', at + 1);
-        commands.push_back(readme.substr(at + 5, end - at - 5));
-        at = end;
-    }
-    return commands;
-}
-
 // A station set up and run with the commands exactly as the README shows them, in a shell whose
 // home is a temporary folder and whose Orvane is the program built here; the service is a local
 // server, named in the settings beforehand.
@@ -284,7 +270,8 @@ TEST_F(ScheduledRunTest, StationIsSetUpAndRunWithTheReadmesCommands)
     std::filesystem::create_symlink(ProgramPath(), bin + "Orvane");
     const std::string home = Folder("home");
 
-    const std::vector<std::string> commands = ReadmeStationCommands();
+    const std::vector<std::string> commands =
+        ReadmeBlock("<!-- The program tests run these five lines");
     ASSERT_EQ(commands.size(), 5u);
     std::string listed;
     for (const std::string& command : commands) {

@@ -2,6 +2,7 @@
 // folder of its own, the first builds the program and starts it, the second starts the built
 // program from a folder of the user's. The service is a local server, named in the settings
 // beforehand; the window is drawn offscreen.
+#include "ReadmeBlock.h"
 #include "StoredSettings.h"
 
 #include "settings/RegistryVariables.h"
@@ -29,25 +30,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-// The lines of the README's getting-started block.
-std::vector<std::string> ReadmeGettingStartedCommands()
-{
-    const std::string readme = ReadBytes(ORVANE_README);
-    const std::string marker = "<!-- The program tests run these lines as they stand, one shell "
-                               "command a line, with the source in ~/orvane. -->";
-    const std::size_t found = readme.find(marker);
-    std::vector<std::string> commands;
-    if (found == std::string::npos)
-        return commands;
-    std::size_t at = readme.find('\n', found);
-    while (at != std::string::npos && readme.compare(at + 1, 4, "    ") == 0) {
-        const std::size_t end = readme.find('\n', at + 1);
-        commands.push_back(readme.substr(at + 5, end - at - 5));
-        at = end;
-    }
-    return commands;
-}
 
 // The repository's files as a fresh clone has them: no build folders, no history.
 void CopySource(const fs::path& to)
@@ -124,7 +106,9 @@ protected:
 
 TEST_F(GettingStartedTest, ReadmesCommandsBuildAndStartTheProgramAwayFromTheSourceTree)
 {
-    const std::vector<std::string> commands = ReadmeGettingStartedCommands();
+    const std::vector<std::string> commands =
+        ReadmeBlock("<!-- The program tests run these lines as they stand, one shell "
+                    "command a line, with the source in ~/orvane. -->");
     ASSERT_EQ(commands.size(), 2u);
     const fs::path& source = source_;
     CopySource(source);

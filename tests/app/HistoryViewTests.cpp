@@ -2,6 +2,7 @@
 #include "HistoryView.h"
 #include "WindowFixture.h"
 #include "zelLabeledEdit.h"
+#include "history/ExpectedOrbits.h"
 #include "history/HistoryLines.h"
 #include "support/RealTestData.h"
 #include "support/TempDir.h"
@@ -25,17 +26,6 @@ namespace {
 const std::string IssFile = "history_iss_25544_2024-12.txt";
 const std::string GpsFile = "history_gps_24876_2018_crlf.txt";
 const std::string NoaaFile = "derived_history_noaa20_43013_2026-06_from_git_snapshots.txt";
-
-// The orbits python3-sgp4 reads from a few real sets.
-struct Expected {
-    const char* file;
-    std::size_t pair;
-    const char* iso;
-    double meanMotion, eccentricity, inclination, perigeeKm, apogeeKm;
-};
-const Expected ExpectedOrbits[] = {
-#include "history/ExpectedOrbits.inc"
-};
 
 double EpochMs(const char* iso)
 {
@@ -163,7 +153,7 @@ TEST_F(HistoryViewTest, DrawsEverySetsHeightsAsSgp4ReadsThemAndMarksNewestAndSte
         Select(QString::fromLatin1(file));
         HistoryChart* chart = view_.Chart();
         const std::string number = std::string(file).substr(0, 5);
-        for (const Expected& expected : ExpectedOrbits) {
+        for (const ExpectedOrbit& expected : ExpectedOrbits) {
             if (std::string(expected.file).find("_" + number + "_") == std::string::npos)
                 continue;
             SCOPED_TRACE(std::string(file) + " pair " + std::to_string(expected.pair));

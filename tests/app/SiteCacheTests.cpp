@@ -2,6 +2,7 @@
 // twenty computers asking at the same moment, and its installation with the README's commands. Each
 // test runs a copy of the shipped files in which only the lines a site changes (port, folders,
 // the services' addresses) and, where a test must wait for them, the times are replaced.
+#include "ReadmeBlock.h"
 #include "ScheduledProgram.h"
 #include "StoredSettings.h"
 
@@ -652,22 +653,6 @@ TEST(SiteCacheLock, ComputersWaitingForASlowAnswerAreNotFailedByTheirOwnStallLim
     EXPECT_LE(service.Requests(), Computers);
 }
 
-// The lines of the README's block that the marker comment (its start) introduces.
-std::vector<std::string> ReadmeCommands(const std::string& marker)
-{
-    const std::string readme = ReadBytes(ORVANE_README);
-    std::size_t at = readme.find(marker);
-    EXPECT_NE(at, std::string::npos) << marker;
-    at = readme.find('\n', at);
-    std::vector<std::string> commands;
-    while (at != std::string::npos && readme.compare(at + 1, 4, "    ") == 0) {
-        const std::size_t end = readme.find('\n', at + 1);
-        commands.push_back(readme.substr(at + 5, end - at - 5));
-        at = end;
-    }
-    return commands;
-}
-
 std::string Replaced(std::string text, const Replacements& replacements)
 {
     for (const auto& [from, to] : replacements)
@@ -766,8 +751,8 @@ TEST(SiteCacheInstall, SystemNginxTakesTheFileInDebiansLayoutWithTheReadmesComma
     WriteBytes(etc + "conf.d/test-temporary-folders.conf", temporary);
 
     const std::vector<std::string> commands =
-        ReadmeCommands("<!-- The site cache tests run these lines, in a folder of their own in "
-                       "place of /etc/nginx.");
+        ReadmeBlock("<!-- The site cache tests run these lines, in a folder of their own in "
+                    "place of /etc/nginx.");
     ASSERT_EQ(commands.size(), 3u);
     for (std::size_t i = 0; i < commands.size(); ++i) {
         std::string command = install.AsRunHere(commands[i], debianFolders);
@@ -796,8 +781,8 @@ TEST(SiteCacheInstall, StandaloneNginxStartsAndStopsWithTheReadmesCommands)
     const Replacements folders{{"/var/lib/orvane-nginx", install.File("var/lib/orvane-nginx")},
                                {"nginx -p", std::string(ORVANE_TEST_NGINX) + " -p"}};
     const std::vector<std::string> commands =
-        ReadmeCommands("<!-- The site cache tests run these lines, in a folder of their own in "
-                       "place of /var/lib.");
+        ReadmeBlock("<!-- The site cache tests run these lines, in a folder of their own in "
+                    "place of /var/lib.");
     ASSERT_EQ(commands.size(), 4u);
     // Whatever fails, no nginx outlives the test.
     struct Stop {

@@ -1,4 +1,5 @@
 #include "cli/CommandLine.h"
+#include "history/ExpectedOrbits.h"
 #include "support/RealTestData.h"
 #include "support/TempDir.h"
 
@@ -42,16 +43,8 @@ std::vector<std::vector<std::string>> CsvRows(const std::string& text)
 
 TEST(HistoryCommand, PrintsEverySetOfARealHistoryAsCsv)
 {
-    struct Expected {
-        const char* file;
-        std::size_t pair;
-        const char* iso;
-        double meanMotion, eccentricity, inclination, perigeeKm, apogeeKm;
-    } table[] = {
-#include "history/ExpectedOrbits.inc"
-    };
     TempDir dir;
-    for (const auto& expected : table) {
+    for (const ExpectedOrbit& expected : ExpectedOrbits) {
         // The published GPS history ends with an empty line, which makes it no historic file.
         std::string bytes = ReadRealTestData(expected.file);
         while (bytes.ends_with("\r\n\r\n"))

@@ -1,5 +1,6 @@
 #include "history/OrbitSet.h"
 #include "history/HistorySeries.h"
+#include "ExpectedOrbits.h"
 #include "support/RealTestData.h"
 #include "support/TempDir.h"
 
@@ -54,20 +55,10 @@ TEST(OrbitSetFrom, RefusesLinesWhoseFieldsDoNotRead)
     EXPECT_FALSE(OrbitSetFrom(line1, line2.substr(0, 60))) << "line cut short";
 }
 
-// The expected values come from the lines as SGP4's own reader takes them (python3-sgp4), the
-// heights from its mean motion and eccentricity with the WGS-72 constants.
 TEST(HistorySeries, OrbitsAgreeWithSgp4sReadingOfRealSets)
 {
-    struct Expected {
-        const char* file;
-        std::size_t pair;
-        const char* iso;
-        double meanMotion, eccentricity, inclination, perigeeKm, apogeeKm;
-    } table[] = {
-#include "ExpectedOrbits.inc"
-    };
     test::TempDir dir;
-    for (const auto& expected : table) {
+    for (const test::ExpectedOrbit& expected : test::ExpectedOrbits) {
         // The GPS history as published ends with an empty line, which makes it no historic file;
         // without that line it is one.
         std::string bytes = test::ReadRealTestData(expected.file);

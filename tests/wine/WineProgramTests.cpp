@@ -35,6 +35,8 @@ constexpr std::string_view SecondaryEpoch = "26166.25000000";
 
 constexpr int RunLimitMs = 180'000;
 
+const std::string UserKey = "HKCU\\Software\\Brenmoor\\";
+
 // A folder under base, created, in the form the program stores folders: with a final delimiter.
 std::string Folder(const TempDir& base, const std::string& name)
 {
@@ -91,6 +93,24 @@ protected:
         return platform::RunAndWait(ORVANE_WINE, command, platform::ShowHidden, RunLimitMs);
     }
 
+    // Settings for a run of the group Stations alone, without favourites, whose answer (returned)
+    // comes after delay: the request a test waits on.
+    std::string SetUpSlowStationsRun(std::chrono::seconds delay)
+    {
+        TestAnswer stations;
+        stations.body = activeList_.substr(0, 168 * 20);
+        stations.delay = delay;
+        elements_.Answer(StationsPath, stations);
+        const std::string settings = UserKey + "Orvane";
+        RegAdd(settings, "ElementsHost", "http://" + elements_.HostPort());
+        RegAdd(settings, "SecondaryHost", "127.0.0.1:1");
+        RegAdd(settings, "Groups", "Stations");
+        RegAdd(settings, "SaveGroupPath", WindowsPath(groups_));
+        RegAdd(settings, "HistoricPath", WindowsPath(historic_));
+        RegAdd(settings, "MyFavourites", "");
+        return stations.body;
+    }
+
     void ExpectAGoodRunLogged(const std::string& folder) const
     {
         const std::vector<std::string> messages = LoggedMessages(folder + "Orvane.log");
@@ -114,8 +134,6 @@ protected:
     // 127.0.0.1, and the HTTPS path is the secondary source's below (localhost).
     HttpTestServer elements_{TestScheme::Http};
 };
-
-const std::string UserKey = "HKCU\\Software\\Brenmoor\\";
 
 // For those who take the zip and create the task themselves, as its README explains.
 TEST_F(WineProgram, CarriesTheScheduledTaskDefinition)
@@ -251,17 +269,7 @@ TEST_F(WineOemProgram, KeepsItsSettingsInTheMachineWide32BitView)
 // the first holds the folder's lock, and runs after it.
 TEST_F(WineProgram, ASecondProgramWaitsForTheRunInItsGroupFolder)
 {
-    TestAnswer stations;
-    stations.body = activeList_.substr(0, 168 * 20);
-    stations.delay = std::chrono::seconds(3);
-    elements_.Answer(StationsPath, stations);
-    const std::string settings = UserKey + "Orvane";
-    RegAdd(settings, "ElementsHost", "http://" + elements_.HostPort());
-    RegAdd(settings, "SecondaryHost", "127.0.0.1:1");
-    RegAdd(settings, "Groups", "Stations");
-    RegAdd(settings, "SaveGroupPath", WindowsPath(groups_));
-    RegAdd(settings, "HistoricPath", WindowsPath(historic_));
-    RegAdd(settings, "MyFavourites", "");
+    const std::string stations = SetUpSlowStationsRun(std::chrono::seconds(3));
     const std::string program = Program();
 
     int firstStatus = -1;
@@ -285,7 +293,7 @@ TEST_F(WineProgram, ASecondProgramWaitsForTheRunInItsGroupFolder)
         "Another Orvane is running in " + WindowsPath(groups_) + ": waiting for it to end";
     EXPECT_NE(std::find(messages.begin(), messages.end(), waiting), messages.end());
     EXPECT_EQ(elements_.RequestCount(StationsPath), 1);
-    EXPECT_EQ(ReadBytes(groups_ + "stations.tle"), stations.body);
+    EXPECT_EQ(ReadBytes(groups_ + "stations.tle"), stations);
     EXPECT_FALSE(FileExists(groups_ + "Orvane.lock"));
 }
 
@@ -297,17 +305,7 @@ TEST_F(WineProgram, ACloseDuringARunStopsItAndClosesAtOnce)
     if (!std::getenv("DISPLAY"))
         GTEST_SKIP() << "no X server: run under xvfb-run";
     const ScopedVariable platform("WINEQT_QPA_PLATFORM", nullptr);
-    TestAnswer stations;
-    stations.body = activeList_.substr(0, 168 * 20);
-    stations.delay = std::chrono::seconds(10);
-    elements_.Answer(StationsPath, stations);
-    const std::string settings = UserKey + "Orvane";
-    RegAdd(settings, "ElementsHost", "http://" + elements_.HostPort());
-    RegAdd(settings, "SecondaryHost", "127.0.0.1:1");
-    RegAdd(settings, "Groups", "Stations");
-    RegAdd(settings, "SaveGroupPath", WindowsPath(groups_));
-    RegAdd(settings, "HistoricPath", WindowsPath(historic_));
-    RegAdd(settings, "MyFavourites", "");
+    SetUpSlowStationsRun(std::chrono::seconds(10));
     const std::string program = Program();
 
     int status = 0;
