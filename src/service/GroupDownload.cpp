@@ -150,6 +150,12 @@ FetchedAnswer GroupRequestAhead::Take(ServiceGuard& service)
     return answer;
 }
 
+void GroupRequestAhead::WaitForAnswer() const
+{
+    if (answer_.valid())
+        answer_.wait();
+}
+
 bool GetGroup(RunContext& ctx, ServiceGuard& service, const GroupEntry& group,
               const std::string& groupFolder, GroupRequestAhead* ahead,
               const std::function<void()>& sendNext)
@@ -169,6 +175,9 @@ bool GetGroup(RunContext& ctx, ServiceGuard& service, const GroupEntry& group,
                         ExtractFileName(path) + " is less than eight hours old)");
     } else {
         ctx.ui.AddToLog(getting);
+        // The file grew old, or went, after the next due group's request was sent ahead.
+        if (ahead)
+            ahead->WaitForAnswer();
         stored = DownloadGroup(ctx, service, group, path);
     }
     // A download just written follows the choice already; a kept file may not.

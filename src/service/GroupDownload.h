@@ -32,6 +32,10 @@ public:
     // guard before anything else is sent.
     FetchedAnswer Take(ServiceGuard& service);
 
+    // Waits until the request sent, if any, has its answer, which stays for Take: the client
+    // carries one request at a time.
+    void WaitForAnswer() const;
+
 private:
     RunContext& ctx_;
     std::string path_;

@@ -445,6 +445,36 @@ TEST_F(GroupDownloadTest, AMissingGroupFolderFailsTheGroup)
     EXPECT_TRUE(service.MayAsk()); // the service did nothing wrong
 }
 
+// A group passed over as current while the next group's request went ahead may be due by the time
+// its turn comes (its file grew old or went): it is asked only once the answer in flight is in,
+// and each answer goes to its own group's file.
+TEST_F(GroupDownloadTest, AGroupDueAfterTheNextRequestWentAheadWaitsForThatAnswer)
+{
+    const GroupEntry* stations = FindGroupByCaption("Stations");
+    const GroupEntry* weatherGroup = FindGroupByCaption("Weather");
+    ASSERT_TRUE(stations && weatherGroup);
+    server.Serve(TargetOf(*stations, "tle"), gloOps);
+    TestAnswer slow;
+    slow.body = weather;
+    slow.delay = std::chrono::milliseconds(1500);
+    server.Answer(WeatherTarget, slow);
+
+    GroupRequestAhead ahead(ctx);
+    ahead.Send(*weatherGroup, GroupFilePath(dir.Path(), *weatherGroup));
+    const auto sent = std::chrono::steady_clock::now();
+    EXPECT_TRUE(orvane::GetGroup(ctx, service, *stations, dir.Path(), &ahead, {}));
+    const auto stationsTook = std::chrono::steady_clock::now() - sent;
+    EXPECT_TRUE(orvane::GetGroup(ctx, service, *weatherGroup, dir.Path(), &ahead, {}));
+
+    EXPECT_GE(stationsTook, slow.delay);
+    EXPECT_EQ(ReadBytes(GroupFile("stations")), gloOps);
+    EXPECT_EQ(ReadBytes(GroupFile("weather")), weather);
+    EXPECT_EQ(server.RequestCount(WeatherTarget), 1);
+    EXPECT_EQ(server.RequestCount(TargetOf(*stations, "tle")), 1);
+    EXPECT_THAT(ui.events,
+                ElementsAre("log: Getting group Stations", "log: Getting group Weather"));
+}
+
 TEST_F(GroupDownloadTest, SeveralGroupsShareOneConnection)
 {
     for (const GroupEntry& group : Thirteen)
