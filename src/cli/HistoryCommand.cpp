@@ -12,7 +12,7 @@ namespace {
 // A number with its decimals, with "." whatever the user's locale.
 std::string Fixed(double value, int decimals)
 {
-    char text[32];
+    char text[400]; // room for every double: 309 digits before the point
     const auto result =
         std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
     return std::string(text, result.ptr);
@@ -40,6 +40,10 @@ int PrintHistory(const std::string& path, std::ostream& out, std::ostream& err)
             << ',' << Fixed(set.eccentricity, 7) << ',' << Fixed(set.inclination, 4) << ','
             << Fixed(set.perigeeKm, 3) << ',' << Fixed(set.apogeeKm, 3) << ','
             << Fixed(set.periodMinutes, 4) << ',' << (set.step ? 1 : 0) << '\n';
+    if (!out.flush()) {
+        err << "Orvane: the CSV of " << path << " could not be written whole\n";
+        return 1;
+    }
     return 0;
 }
 

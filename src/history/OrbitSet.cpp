@@ -11,8 +11,9 @@ namespace orvane {
 
 namespace {
 
-// The field at [begin, begin + length) of a line, blanks around it dropped, as a number; a field
-// cut short by the line's end, or text that is no number, gives nothing.
+// The field at [begin, begin + length) of a line, blanks around it dropped, as a number written
+// with digits, a point and a sign only, as element lines write them; a field cut short by the
+// line's end, or any other text (an exponent, "inf", "nan"), gives nothing.
 std::optional<double> NumberField(std::string_view line, std::size_t begin, std::size_t length)
 {
     if (line.size() < begin + length)
@@ -24,6 +25,8 @@ std::optional<double> NumberField(std::string_view line, std::size_t begin, std:
         field.remove_suffix(1);
     if (field.starts_with('+'))
         field.remove_prefix(1);
+    if (field.find_first_not_of("0123456789.-") != std::string_view::npos)
+        return std::nullopt;
     double value = 0;
     const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
     if (field.empty() || error != std::errc() || end != field.data() + field.size())

@@ -95,5 +95,21 @@ TEST(HistoryCommand, RefusesWhatIsNoHistoricFileInOneLine)
     EXPECT_EQ(err.str(), "Orvane: --history takes one file (Orvane --help)\n");
 }
 
+// Takes the first 200 bytes, then fails, as a file on a disk that fills up does.
+class FillingUp : public std::streambuf {
+    int overflow(int c) override { return taken_++ < 200 ? c : traits_type::eof(); }
+    int taken_ = 0;
+};
+
+TEST(HistoryCommand, AnOutputThatFailsEndsWithItsOwnExitStatus)
+{
+    FillingUp disk;
+    std::ostream out(&disk);
+    std::ostringstream err;
+    const std::string path = RealTestDataPath("history_iss_25544_2024-12.txt");
+    EXPECT_EQ(RunCommand({"--history", path}, out, err), 1);
+    EXPECT_EQ(err.str(), "Orvane: the CSV of " + path + " could not be written whole\n");
+}
+
 } // namespace
 } // namespace orvane::test

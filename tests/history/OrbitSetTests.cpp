@@ -52,6 +52,8 @@ TEST(OrbitSetFrom, RefusesLinesWhoseFieldsDoNotRead)
     EXPECT_FALSE(OrbitSetFrom(line1, with(26, " 006803"))) << "blank in the eccentricity";
     EXPECT_FALSE(OrbitSetFrom(line1, with(52, " 0.00000000"))) << "no mean motion";
     EXPECT_FALSE(OrbitSetFrom(line1, with(8, "  51,639"))) << "comma for the point";
+    EXPECT_FALSE(OrbitSetFrom(line1, with(8, "  1e99  "))) << "an exponent";
+    EXPECT_FALSE(OrbitSetFrom(line1, with(52, "        nan"))) << "no number at all";
     EXPECT_FALSE(OrbitSetFrom(line1, line2.substr(0, 60))) << "line cut short";
 }
 
