@@ -48,9 +48,14 @@ bool AppendIfNewer(const std::string& catalogueNumber, const std::string& line1,
             return true;
 
         const std::string logLine = source + " update " + name;
-        if (!(*oldEpoch < *newEpoch)) {
+        const auto latestSound = InstantOf(updates.Now()) + LargestLead;
+        if (!(*oldEpoch < *newEpoch) && *oldEpoch > latestSound) {
+            // Put there before this check, or by another program: the file is not up to date.
+            updates.LogFailure(name + ": its newest element set is dated " + IsoUtcText(*oldEpoch) +
+                               ", after the computer's clock");
+        } else if (!(*oldEpoch < *newEpoch)) {
             updates.LogUpToDate(name);
-        } else if (*newEpoch > InstantOf(updates.Now()) + LargestLead) {
+        } else if (*newEpoch > latestSound) {
             updates.LogFailure(name + ": the element set from " + source + " is dated " +
                                IsoUtcText(*newEpoch) + ", after the computer's clock");
         } else if (file.appendable) {

@@ -132,6 +132,25 @@ INSTANTIATE_TEST_SUITE_P(Leads, ClockLeadTest,
                                            // A year 56 read as 2056, not as 1956.
                                            LeadCase{"56001.00000000", false}));
 
+// A file that already ends with a set dated far ahead (written before that was refused, or by
+// another program) would be up to date against every real set: it is told as a failure instead.
+TEST_F(HistoricArchiveTest, AFileEndingFarAheadOfTheClockIsNeverCalledUpToDate)
+{
+    now = EncodeDateTime({2026, 11, 14, 6, 0, 0, 0});
+    const std::vector<std::string> lines = {SyntheticLine1("25544", "56001.00000000"),
+                                            SyntheticLine2("25544")};
+    const std::string path = WriteHistoric("iss.txt", lines);
+    AddToIndex(SyntheticLine1("25544", "26318.25000000"), SyntheticLine2("25544"));
+
+    RunStep(Folder());
+
+    EXPECT_EQ(ReadBytes(path), CrLfText(lines));
+    EXPECT_THAT(ui.LogLines(),
+                ElementsAre("*** iss.txt: its newest element set is dated 2056-01-01T00:00:00Z, "
+                            "after the computer's clock"));
+    EXPECT_EQ(ui.failures, 1);
+}
+
 // The message says when the refused set is dated.
 TEST_F(HistoricArchiveTest, TheRefusedSetIsNamedWithItsDate)
 {
