@@ -240,7 +240,7 @@ bool FileReplacementBatch::Append(const std::string& path, std::string_view byte
     return true;
 }
 
-std::vector<std::optional<IoError>> FileReplacementBatch::Commit()
+std::vector<std::optional<IoError>> FileReplacementBatch::Commit(AfterAFailure after)
 {
     std::vector<Replacement> pending = std::exchange(impl_->pending, {});
     files_ = bytes_ = 0;
@@ -253,7 +253,14 @@ std::vector<std::optional<IoError>> FileReplacementBatch::Commit()
     std::vector<OpenFile> replaced;
     std::vector<std::optional<IoError>> results(pending.size());
     std::set<std::string> folders;
+    std::optional<std::size_t> firstFailed;
     for (std::size_t i = 0; i < pending.size(); ++i) {
+        if (!firstFailed && i > 0 && results[i - 1])
+            firstFailed = i - 1;
+        if (firstFailed && after == AfterAFailure::Stop) {
+            results[i] = results[*firstFailed];
+            continue;
+        }
         Replacement& replacement = pending[i];
         if (errors[i] == 0 && replacement.appended)
             continue;

@@ -119,11 +119,18 @@ public:
     std::size_t FileCount() const { return files_; }
     std::size_t ByteCount() const { return bytes_; }
 
+    // What a commit does with the files added after one it could not replace.
+    enum class AfterAFailure {
+        GoOn, // replaces them all the same: each file stands on its own
+        Stop, // keeps them as they were, each with the first one's error: each file added
+              // depends on those added before it, as a record of what they hold does
+    };
+
     // Makes the appends durable and replaces the files added since the last commit; gives for
     // each, in the order added, the error that kept it from being replaced or made durable (a
     // replaced file then keeps its old content), nothing when it was. A file whose identity was
     // no longer the expected one gives an error that tells so (IoError::ChangedMeanwhile).
-    std::vector<std::optional<IoError>> Commit();
+    std::vector<std::optional<IoError>> Commit(AfterAFailure after = AfterAFailure::GoOn);
 
 private:
     struct Replacement;

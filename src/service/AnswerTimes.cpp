@@ -59,15 +59,6 @@ std::optional<ServiceTime> KeptAnswerTime(const std::string& path)
     }
 }
 
-void KeepAnswerTime(const std::string& path, std::optional<ServiceTime> time)
-{
-    platform::FileReplacementBatch batch;
-    AddAnswerTime(batch, path, time);
-    for (auto& error : batch.Commit())
-        if (error)
-            throw *error;
-}
-
 void AddAnswerTime(platform::FileReplacementBatch& batch, const std::string& path,
                    std::optional<ServiceTime> time)
 {

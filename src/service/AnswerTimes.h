@@ -18,12 +18,9 @@ inline constexpr const char* AnswerTimesName = "Orvane.answers";
 // none was kept or the record cannot be read.
 std::optional<ServiceTime> KeptAnswerTime(const std::string& path);
 
-// Keeps time as the service's time of the answer now stored at path, or, with none, forgets what
-// was kept for it. The record is replaced whole or not at all; throws IoError when it cannot be.
-void KeepAnswerTime(const std::string& path, std::optional<ServiceTime> time);
-
-// Adds the record that KeepAnswerTime would write to batch, so that it becomes durable with the
-// files written beside it; nothing when it would not change. Throws IoError.
+// Adds to batch the record that keeps time as the service's time of the answer now stored at path,
+// or, with none, forgets what was kept for it, so that it becomes durable with the files written
+// beside it; nothing when it would not change. Throws IoError.
 void AddAnswerTime(platform::FileReplacementBatch& batch, const std::string& path,
                    std::optional<ServiceTime> time);
 

@@ -36,7 +36,6 @@ void CommitWithAnswerTime(RunContext& ctx, platform::FileReplacementBatch& batch
         *lastSecond +=
             std::chrono::floor<std::chrono::seconds>(requestTook) + std::chrono::seconds(1);
     const std::size_t files = batch.FileCount();
-    const std::optional<ServiceTime> before = files > 0 ? KeptAnswerTime(path) : std::nullopt;
     bool recordAdded = false;
     try {
         AddAnswerTime(batch, path, lastSecond);
@@ -44,19 +43,12 @@ void CommitWithAnswerTime(RunContext& ctx, platform::FileReplacementBatch& batch
     } catch (const IoError& error) {
         LogUnwrittenRecord(ctx, path, error);
     }
-    std::vector<std::optional<IoError>> results = batch.Commit();
+    // A file not replaced keeps every file after it, the record last, as it was.
+    const std::vector<std::optional<IoError>> results =
+        batch.Commit(platform::FileReplacementBatch::AfterAFailure::Stop);
     for (std::size_t i = 0; i < files; ++i) {
-        if (!results[i])
-            continue;
-        // The file holds what it held: so must its record.
-        if (recordAdded && !results[files]) {
-            try {
-                KeepAnswerTime(path, before);
-            } catch (const IoError& error) {
-                LogUnwrittenRecord(ctx, path, error);
-            }
-        }
-        throw *results[i];
+        if (results[i])
+            throw *results[i];
     }
     if (recordAdded && results[files])
         LogUnwrittenRecord(ctx, path, *results[files]);

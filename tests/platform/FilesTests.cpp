@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace orvane::platform {
 namespace {
@@ -153,6 +156,36 @@ TEST(WriteFileAtomically, FailsWithoutTraceWhenTheTargetCannotBeWritten)
     EXPECT_THROW(WriteFileAtomically(dir.File("taken.tle"), "data"), IoError);
     EXPECT_TRUE(DirectoryExists(dir.File("taken.tle")));
     EXPECT_EQ(NamesIn(dir.Path()), std::vector<std::string>{"taken.tle"});
+}
+
+// A file that cannot be replaced when its batch commits (a folder took its place) keeps the files
+// added after it as they were only when the commit is asked to stop; no temporary file stays.
+TEST(FileReplacementBatch, AFailedReplacementStopsTheFilesAfterItOnlyWhenAsked)
+{
+    using After = FileReplacementBatch::AfterAFailure;
+    for (const After after : {After::GoOn, After::Stop}) {
+        const bool stops = after == After::Stop;
+        SCOPED_TRACE(stops ? "stop" : "go on");
+        test::TempDir dir;
+        const std::vector<std::string> names = {"first", "second", "third"};
+        FileReplacementBatch batch;
+        for (const std::string& name : names) {
+            test::WriteBytes(dir.File(name), "old");
+            batch.Add(dir.File(name), "new");
+        }
+        fs::remove(dir.File("second"));
+        fs::create_directories(dir.File("second/inside"));
+
+        const std::vector<std::optional<IoError>> results = batch.Commit(after);
+
+        ASSERT_EQ(results.size(), 3u);
+        EXPECT_FALSE(results[0]);
+        ASSERT_TRUE(results[1]);
+        EXPECT_EQ(results[2].has_value(), stops);
+        EXPECT_EQ(test::ReadBytes(dir.File("first")), "new");
+        EXPECT_EQ(test::ReadBytes(dir.File("third")), stops ? "old" : "new");
+        EXPECT_EQ(NamesIn(dir.Path()), names);
+    }
 }
 
 TEST(Files, DeleteFileAndDirectoryExists)
