@@ -102,7 +102,10 @@ std::vector<double> HeightTicks(double low, double high, int maxTicks)
 TimeTicks TimeAxisTicks(double firstMs, double lastMs, double widthPx,
                         const std::function<double(const QString& format)>& labelWidth)
 {
-    if (!(lastMs > firstMs))
+    // Some three thousand years either side of 1970: beyond, a calendar date no longer reads
+    // (nor converts without overflow), and a view zoomed or panned that far has no sets to show.
+    constexpr double FarthestMs = 1e14;
+    if (!(lastMs > firstMs) || !(firstMs > -FarthestMs) || !(lastMs < FarthestMs))
         return {};
     for (const TimeStep& step : TimeSteps) {
         const QString format = QString::fromLatin1(step.format);

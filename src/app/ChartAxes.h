@@ -17,7 +17,8 @@ std::vector<double> HeightTicks(double low, double high, int maxTicks);
 // Ticks of the time axis (milliseconds since 1970, UTC) on round calendar times: whole minutes,
 // hours, days, the first of a month or of a year, the finest step whose labels fit side by side in
 // widthPx. The format (QDateTime's) tells as much of the date as the step needs; labelWidth is the
-// room a label of a format takes, gap included.
+// room a label of a format takes, gap included. None for a range reaching thousands of years
+// from today.
 struct TimeTicks {
     std::vector<double> ms;
     QString format;

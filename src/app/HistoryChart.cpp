@@ -18,6 +18,8 @@ constexpr double DaysTo1970 = 25569.0;
 constexpr double MsPerDay = 86400000.0;
 // Zooming in stops at a span of a minute, the finest the time axis labels.
 constexpr double ShortestSpanMs = 60000.0;
+// Two centuries, more than any satellite's history: zooming out further shows nothing more.
+constexpr double LongestSpanMs = 200 * 365.25 * MsPerDay;
 
 constexpr int Padding = 8;
 constexpr int LegendSwatch = 18;
@@ -345,7 +347,7 @@ void HistoryChart::wheelEvent(QWheelEvent* event)
     // Zooms the time axis only, keeping the time under the mouse where it is.
     const double factor = event->angleDelta().y() > 0 ? 0.8 : 1.25;
     const double span = (lastMs_ - firstMs_) * factor;
-    if (span < ShortestSpanMs)
+    if (span < ShortestSpanMs || span > LongestSpanMs)
         return;
     const double at = Mapping().TimeAt(event->position().x());
     firstMs_ = at - (at - firstMs_) * factor;

@@ -89,6 +89,16 @@ TEST(ChartAxesTest, TimeTicksFallOnRoundCalendarTimesLabelledAsFinelyAsTheStep)
     }
 }
 
+// A view zoomed or dragged far out of any history gets no ticks, at once: such a range once kept
+// the window drawing for ever.
+TEST(ChartAxesTest, TimeTicksOfARangeFarBeyondAnyCalendarAreNone)
+{
+    const auto labelWidth = [](const QString& format) { return 10.0 * format.size(); };
+    const double ranges[][2] = {{1.1e19, 1.6e20}, {-1.6e20, 1.7e12}, {1.7e12, 1e15}};
+    for (const auto& range : ranges)
+        EXPECT_TRUE(TimeAxisTicks(range[0], range[1], 600, labelWidth).ms.empty()) << range[0];
+}
+
 TEST(ChartAxesTest, MappingPutsTimeToTheRightAndHeightUpwardsAndReadsTimeBack)
 {
     const ChartMapping mapping{QRectF(50, 20, 400, 200), 1000, 5000, 400, 420};
