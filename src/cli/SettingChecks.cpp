@@ -130,6 +130,7 @@ CheckedSetting CheckProxy(const std::string& value)
 {
     if (value.empty())
         return {value, {}};
+    // Quoted without its login: what is refused goes to the screen and to logs.
     const std::string address = SplitProxyLogin(value).address;
     std::string_view hostAndPort = address;
     if (const std::size_t end = address.find("://"); end != std::string::npos) {
@@ -137,9 +138,9 @@ CheckedSetting CheckProxy(const std::string& value)
                                                 "socks4a", "socks5", "socks5h"};
         const std::string scheme = AsciiLowerCase(address.substr(0, end));
         if (std::find(std::begin(Schemes), std::end(Schemes), scheme) == std::end(Schemes))
-            return Refused(Quoted(value) + " cannot be used: a proxy is asked by http://, "
-                                           "https://, socks4://, socks4a://, socks5:// or "
-                                           "socks5h://");
+            return Refused(Quoted(address) + " cannot be used: a proxy is asked by http://, "
+                                             "https://, socks4://, socks4a://, socks5:// or "
+                                             "socks5h://");
         hostAndPort.remove_prefix(end + 3);
     }
     if (hostAndPort.ends_with('/'))
@@ -150,9 +151,9 @@ CheckedSetting CheckProxy(const std::string& value)
     const bool hasPort =
         colon != std::string_view::npos && (bracket == std::string_view::npos || colon > bracket);
     if (!hasPort || !IsHostAndPort(hostAndPort))
-        return Refused(Quoted(value) + " is not a proxy address: a host and its port are "
-                                       "expected (http://host:port, a login optional: "
-                                       "http://user:password@host:port)");
+        return Refused(Quoted(address) + " is not a proxy address: a host and its port are "
+                                         "expected (http://host:port, a login optional: "
+                                         "http://user:password@host:port)");
     return {value, {}};
 }
 

@@ -207,6 +207,13 @@ TEST_F(CommandLineTest, RefusesWrongNamesAndValuesAndStoresNothing)
         {{"--set", "Proxy=ftp://proxy.example:21"},
          "Proxy: \"ftp://proxy.example:21\" cannot be used: a proxy is asked by http://, "
          "https://, socks4://, socks4a://, socks5:// or socks5h://"},
+        // A refused address is told without its login.
+        {{"--set", "Proxy=ftp://alice:pa/ss@proxy.example:21"},
+         "Proxy: \"ftp://proxy.example:21\" cannot be used: a proxy is asked by http://, "
+         "https://, socks4://, socks4a://, socks5:// or socks5h://"},
+        {{"--set", "Proxy=http://alice:pa/ss@proxy.example"},
+         "Proxy: \"http://proxy.example\" is not a proxy address: a host and its port are "
+         "expected (http://host:port, a login optional: http://user:password@host:port)"},
         {{"--set", "Groups=Amateur", "Alpha5Groups=2"}, "Alpha5Groups: \"2\" is neither 0 nor 1"},
         {{"--set", "Groups"}, "\"Groups\" is not Name=Value"},
         {{"--set"}, "--set needs Name=Value"},
