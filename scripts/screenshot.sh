@@ -24,7 +24,7 @@ fi
 scratch=$(mktemp -d)
 server=
 cleanup() {
-  [ -n "$server" ] && kill "$server" 2>/dev/null
+  [ -n "$server" ] && { kill "$server" 2>/dev/null || true; }
   rm -rf "$scratch" "$station"
 }
 trap cleanup EXIT
@@ -79,8 +79,13 @@ export ORVANE_REGISTRY_DIR=$scratch LC_ALL=C.UTF-8
   ElementsHost="http://$host" SecondaryHost="http://$host"
 
 mkdir -p "$(dirname "$picture")"
+# The pictures of the last run are in the repository: only new ones may count.
+rm -f "$picture" "$history_picture"
 cd "$station/tle"
 env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen ORVANE_SCREENSHOT="$picture" \
   ORVANE_HISTORY_SCREENSHOT="$history_picture" timeout 60 "$program" /AUTO >/dev/null 2>&1 || true
-test -s "$picture" && test -s "$history_picture"
+if [[ ! -s "$picture" || ! -s "$history_picture" ]]; then
+  echo "*** the program saved no pictures" >&2
+  exit 1
+fi
 echo "Saved $picture and $history_picture"
