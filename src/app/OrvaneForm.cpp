@@ -221,6 +221,9 @@ void TFormOrvane::AddHistoryView()
 {
     FHistory = new HistoryView(
         [this](const std::string& number) {
+            // The work's thread may be replacing the list; the view is listed anew after a run.
+            if (Working())
+                return std::string();
             const auto value = orvane::ParseAlpha5(number);
             const auto set = value ? FRun->ActiveList().Find(*value) : std::nullopt;
             return set ? set->name : std::string();
