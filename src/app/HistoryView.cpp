@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -216,17 +217,53 @@ void HistoryView::ShowSteps(const QString& path, int steps)
 void HistoryView::ShowSelected()
 {
     const auto selected = table_->selectedItems();
-    if (selected.isEmpty()) {
+    const QString path =
+        selected.isEmpty()
+            ? QString()
+            : table_->item(selected.front()->row(), File)->data(Qt::UserRole).toString();
+    // One file is read at a time, on a worker: a file may take a while, and a user going down the
+    // list with the arrow keys wants the file he stops at, not every one he passed.
+    wantedSeries_ = path;
+    if (!readingSeries_)
+        ReadWantedSeries();
+}
+
+void HistoryView::ReadWantedSeries()
+{
+    JoinFinishedWorkers();
+    const QString path = std::exchange(wantedSeries_, std::nullopt).value_or(QString());
+    if (path.isEmpty()) {
         chart_->Show({});
+        emit seriesShown();
         return;
     }
-    const QString path = table_->item(selected.front()->row(), File)->data(Qt::UserRole).toString();
-    try {
-        const auto series = orvane::ReadHistorySeries(path.toStdString());
-        chart_->Show(series ? *series : orvane::HistorySeries{});
-    } catch (const orvane::IoError&) {
-        chart_->Show({});
-    }
+    readingSeries_ = true;
+    auto finished = std::make_shared<std::atomic<bool>>(false);
+    std::thread thread([this, path = path.toStdString(), finished] {
+        struct Finish {
+            std::atomic<bool>& finished;
+            ~Finish() { finished = true; }
+        } finish{*finished};
+        auto series = std::make_shared<orvane::HistorySeries>();
+        try {
+            if (auto read = orvane::ReadHistorySeries(path))
+                *series = std::move(*read);
+        } catch (const orvane::IoError&) {
+        }
+        QMetaObject::invokeMethod(
+            this,
+            [this, series] {
+                readingSeries_ = false;
+                if (wantedSeries_) {
+                    ReadWantedSeries();
+                    return;
+                }
+                chart_->Show(*series);
+                emit seriesShown();
+            },
+            Qt::QueuedConnection);
+    });
+    workers_.push_back({std::move(thread), std::move(finished)});
 }
 
 void HistoryView::RunStarted()

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <memory>
 #include <thread>
@@ -51,11 +52,14 @@ signals:
     void listed();
     // Every file's steps are counted.
     void stepsCounted();
+    // The chart shows the file selected (none when none is).
+    void seriesShown();
 
 private:
     void Fill(std::vector<orvane::HistoryFileSummary> files);
     void ShowSteps(const QString& path, int steps);
     void ShowSelected();
+    void ReadWantedSeries();
     void ShowLastRun();
     void JoinFinishedWorkers();
     int RowOf(const QString& path) const;
@@ -73,6 +77,9 @@ private:
     };
     std::vector<Worker> workers_;
     std::atomic<int> listing_{0}; // the latest ShowFolder; changed on the window's thread only
+    // The file to show once the one being read is in (empty: none); window's thread only.
+    std::optional<QString> wantedSeries_;
+    bool readingSeries_ = false;
     // The run's lines, noted from whichever thread logs them.
     std::mutex runLinesMutex_;
     std::vector<std::string> runLines_;

@@ -88,10 +88,15 @@ protected:
         return row < 0 ? QStringLiteral("(no row)") : view_.Table()->item(row, column)->text();
     }
 
+    // Selects the file's row and waits until the chart shows the file, read on a worker.
     void Select(const QString& file)
     {
-        view_.Table()->selectRow(RowOf(file));
-        QApplication::processEvents();
+        const int row = RowOf(file);
+        if (view_.Table()->item(row, HistoryView::File)->isSelected())
+            return;
+        QSignalSpy shown(&view_, &HistoryView::seriesShown);
+        view_.Table()->selectRow(row);
+        EXPECT_TRUE(shown.wait(10000)) << file.toStdString();
     }
 
     // Where the set's perigee is drawn, in the chart's own coordinates.
@@ -183,6 +188,19 @@ TEST_F(HistoryViewTest, DrawsEverySetsHeightsAsSgp4ReadsThemAndMarksNewestAndSte
                             }),
               0)
         << "the quiet decay until the next reboost";
+}
+
+// Going down the list faster than the files are read: the chart ends on the file stopped at.
+TEST_F(HistoryViewTest, RowsChangedFasterThanTheFilesReadEndOnTheLastOne)
+{
+    List();
+    QSignalSpy shown(&view_, &HistoryView::seriesShown);
+    for (const char* file : {"25544.txt", "24876.txt", "43013.txt"})
+        view_.Table()->selectRow(RowOf(QString::fromLatin1(file)));
+    ASSERT_TRUE(shown.wait(10000));
+    while (shown.wait(500)) {
+    }
+    EXPECT_EQ(view_.Chart()->Perigees().size(), Cell("43013.txt", HistoryView::Sets).toInt());
 }
 
 TEST_F(HistoryViewTest, ShowsTheSetUnderTheMouseAndZoomsAndPansInTime)
