@@ -18,8 +18,9 @@ std::optional<HistorySeries> ReadHistorySeries(const std::string& path)
         return std::nullopt;
     HistorySeries series{*number, {}};
     // One decoded copy of the file, its lines looked at in place: a file of little but line
-    // breaks must not become a string per line.
-    const std::string text = DecodeTextFile(platform::ReadWholeFile(path));
+    // breaks must not become a string per line. Read to the size judged above at most, however
+    // much another program appends meanwhile.
+    const std::string text = DecodeTextFile(platform::ReadFileHead(path, LargestHistoricFile));
     TextLines lines(text);
     std::string_view previous;
     for (std::string_view line; lines.Next(line);) {
