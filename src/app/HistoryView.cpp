@@ -121,7 +121,8 @@ void HistoryView::ShowFolder(const QString& folder)
             std::atomic<bool>& finished;
             ~Finish() { finished = true; }
         } finish{*finished};
-        auto files = orvane::ListHistoricFiles(path);
+        auto files =
+            orvane::ListHistoricFiles(path, [this, listing] { return listing != listing_; });
         std::vector<std::string> paths;
         for (const auto& file : files)
             paths.push_back(file.path);

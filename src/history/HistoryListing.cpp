@@ -72,12 +72,15 @@ std::optional<HistoryFileSummary> SummariseHistoricFile(const std::string& path)
     return summary;
 }
 
-std::vector<HistoryFileSummary> ListHistoricFiles(const std::string& folder)
+std::vector<HistoryFileSummary> ListHistoricFiles(const std::string& folder,
+                                                  const std::function<bool()>& stopped)
 {
     std::vector<std::string> paths;
     ListFiles(folder + "*.txt", paths);
     std::vector<HistoryFileSummary> summaries;
     for (const std::string& path : paths) {
+        if (stopped && stopped())
+            break;
         try {
             if (auto summary = SummariseHistoricFile(path))
                 summaries.push_back(std::move(*summary));

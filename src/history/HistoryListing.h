@@ -3,6 +3,7 @@
 #include "utils/DateTime.h"
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,7 +28,9 @@ struct HistoryFileSummary {
 std::optional<HistoryFileSummary> SummariseHistoricFile(const std::string& path);
 
 // The summaries of the historic files in folder (which ends with a folder delimiter), in the
-// order the system lists them; entries that cannot be read are passed over.
-std::vector<HistoryFileSummary> ListHistoricFiles(const std::string& folder);
+// order the system lists them; entries that cannot be read are passed over. Once stopped says so,
+// asked before each file, the files summarised so far.
+std::vector<HistoryFileSummary> ListHistoricFiles(const std::string& folder,
+                                                  const std::function<bool()>& stopped = {});
 
 } // namespace orvane

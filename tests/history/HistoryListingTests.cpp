@@ -19,6 +19,19 @@ std::string EpochOr(const std::optional<TDateTime>& epoch)
     return epoch ? IsoUtc(*epoch) : "none";
 }
 
+// A listing stopped part-way gives the files summarised until then, without reading the rest.
+TEST(ListHistoricFiles, AStoppedListingEndsBeforeItsNextFile)
+{
+    test::TempDir dir;
+    for (const char* name : {"25544.txt", "25545.txt", "25546.txt"})
+        test::WriteBytes(dir.File(name), ReadRealTestData("history_iss_25544_2024-12.txt"));
+    int asked = 0;
+    const auto files =
+        ListHistoricFiles(IncludeTrailingPathDelimiter(dir.Path()), [&] { return ++asked > 1; });
+    EXPECT_EQ(files.size(), 1u);
+    EXPECT_EQ(asked, 2);
+}
+
 // A historic folder as a user has it: real histories in both line-break forms, one of an Alpha-5
 // number, and files the historic step passes over.
 TEST(ListHistoricFiles, SummarisesTheHistoricFilesOfAFolderAndLeavesOutTheRest)
